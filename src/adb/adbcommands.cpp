@@ -1,0 +1,91 @@
+#include "adb/adbcommands.h"
+
+namespace AdbCommands {
+
+namespace {
+AdbCommand shell(const QString &serial, const QStringList &command, double timeoutSeconds)
+{
+    return {QStringList{QStringLiteral("-s"), serial, QStringLiteral("shell")} + command,
+            timeoutSeconds};
+}
+} // namespace
+
+AdbCommand startServer() { return {{QStringLiteral("start-server")}, 20}; }
+
+AdbCommand mdnsServices() { return {{QStringLiteral("mdns"), QStringLiteral("services")}, 10}; }
+
+AdbCommand devices() { return {{QStringLiteral("devices"), QStringLiteral("-l")}, 10}; }
+
+AdbCommand pair(const QString &address, const QString &code)
+{
+    // The code goes as an argument (adb 30+); without it adb would prompt on stdin.
+    return {{QStringLiteral("pair"), address, code}, 30};
+}
+
+AdbCommand connect(const QString &address) { return {{QStringLiteral("connect"), address}, 20}; }
+
+AdbCommand waitForDevice(const QString &serial)
+{
+    // wait-for-device has no limit of its own and waits for ever on an unauthorized device.
+    return {{QStringLiteral("-s"), serial, QStringLiteral("wait-for-device")}, 20};
+}
+
+AdbCommand getProperty(const QString &serial, const QString &property)
+{
+    return shell(serial, {QStringLiteral("getprop"), property}, 15);
+}
+
+AdbCommand listOwners(const QString &serial)
+{
+    return shell(serial, {QStringLiteral("dpm"), QStringLiteral("list-owners")}, 15);
+}
+
+AdbCommand dumpDevicePolicy(const QString &serial)
+{
+    return shell(serial, {QStringLiteral("dumpsys"), QStringLiteral("device_policy")}, 15);
+}
+
+AdbCommand listAccounts(const QString &serial)
+{
+    return shell(serial, {QStringLiteral("dumpsys"), QStringLiteral("account")}, 15);
+}
+
+AdbCommand listUsers(const QString &serial)
+{
+    return shell(serial, {QStringLiteral("pm"), QStringLiteral("list"), QStringLiteral("users")}, 15);
+}
+
+AdbCommand install(const QString &serial, const QString &apkPath)
+{
+    // -r replaces an installed copy, -g grants every requested permission up front.
+    return {{QStringLiteral("-s"), serial, QStringLiteral("install"), QStringLiteral("-r"),
+             QStringLiteral("-g"), apkPath},
+            300};
+}
+
+AdbCommand removeActiveAdmin(const QString &serial)
+{
+    return shell(serial, {QStringLiteral("dpm"), QStringLiteral("remove-active-admin"), adminComponent}, 15);
+}
+
+AdbCommand setDeviceOwner(const QString &serial)
+{
+    return shell(serial, {QStringLiteral("dpm"), QStringLiteral("set-device-owner"), adminComponent}, 30);
+}
+
+AdbCommand putGlobalSetting(const QString &serial, const QString &key, const QString &value)
+{
+    return shell(serial,
+                 {QStringLiteral("settings"), QStringLiteral("put"), QStringLiteral("global"), key, value},
+                 15);
+}
+
+AdbCommand startApp(const QString &serial)
+{
+    return shell(serial,
+                 {QStringLiteral("monkey"), QStringLiteral("-p"), packageName, QStringLiteral("-c"),
+                  launcherCategory, QStringLiteral("1")},
+                 20);
+}
+
+} // namespace AdbCommands

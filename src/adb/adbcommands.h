@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every command line this tool gives adb, in one place, with its time limit. The rest of
+// the code asks for a command by purpose. Decisions are taken from fixed fragments of
+// the output text, never from exit statuses: adb connect, old adb pair and Android 7-11
+// dpm all exit 0 on failure.
+struct AdbCommand
+{
+    QStringList arguments;
+    double timeoutSeconds = 0;
+};
+
+namespace AdbCommands {
+
+inline const QString packageName = QStringLiteral("com.tessary.app");
+inline const QString adminComponent = QStringLiteral("com.tessary.app/.AdminReceiver");
+inline const QString launcherCategory = QStringLiteral("android.intent.category.LAUNCHER");
+
+// Discovery (run without logging).
+AdbCommand startServer();
+AdbCommand mdnsServices();
+AdbCommand devices();
+
+// Pairing and connecting.
+AdbCommand pair(const QString &address, const QString &code);
+AdbCommand connect(const QString &address);
+AdbCommand waitForDevice(const QString &serial);
+AdbCommand getProperty(const QString &serial, const QString &property);
+
+// Device checks and enrollment.
+AdbCommand listOwners(const QString &serial);
+AdbCommand dumpDevicePolicy(const QString &serial);
+AdbCommand listAccounts(const QString &serial);
+AdbCommand listUsers(const QString &serial);
+AdbCommand install(const QString &serial, const QString &apkPath);
+AdbCommand removeActiveAdmin(const QString &serial);
+AdbCommand setDeviceOwner(const QString &serial);
+AdbCommand putGlobalSetting(const QString &serial, const QString &key, const QString &value);
+AdbCommand startApp(const QString &serial);
+
+} // namespace AdbCommands

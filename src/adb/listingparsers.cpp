@@ -1,0 +1,129 @@
+#include "adb/listingparsers.h"
+
+#include <limits>
+
+namespace AdbText {
+
+QList<QStringView> lines(QStringView text)
+{
+    QList<QStringView> result;
+    for (QStringView line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        result << line;
+    return result;
+}
+
+QList<QStringView> tokens(QStringView line)
+{
+    QList<QStringView> result;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const bool separator =
+            i == line.size() || line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t');
+        if (separator) {
+            if (start >= 0)
+                result << line.sliced(start, i - start);
+            start = -1;
+        } else if (start < 0) {
+            start = i;
+        }
+    }
+    return result;
+}
+
+bool startsWithNumeric(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    char32_t codePoint = text[0].unicode();
+    if (text[0].isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate())
+        codePoint = QChar::surrogateToUcs4(text[0], text[1]);
+    return QChar::isNumber(codePoint);
+}
+
+std::optional<qint64> parseSignedInteger(QStringView text)
+{
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-'))) {
+        negative = text[0] == QLatin1Char('-');
+        text = text.sliced(1);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    // Accumulate as a negative number so that the minimum value fits too.
+    qint64 value = 0;
+    constexpr qint64 minimum = std::numeric_limits<qint64>::min();
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        const int digit = c.unicode() - '0';
+        if (value < (minimum + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    if (value == minimum)
+        return std::nullopt;
+    return -value;
+}
+
+} // namespace AdbText
+
+QList<MdnsService> MdnsService::parse(const QString &output)
+{
+    QList<MdnsService> services;
+    for (QStringView line : AdbText::lines(output)) {
+        // Classified over the whole line, so the Bonjour era's trailing dot
+        // ("_adb-tls-connect._tcp.") and the header line need no special case.
+        Kind kind;
+        if (line.contains(u"_adb-tls-pairing"))
+            kind = Kind::pairing;
+        else if (line.contains(u"_adb-tls-connect"))
+            kind = Kind::connect;
+        else if (line.contains(u"_adb._tcp"))
+            kind = Kind::legacy;
+        else
+            continue;
+
+        const QList<QStringView> tokens = AdbText::tokens(line);
+        // Right-most candidate only: instance names may hold colons or digits.
+        QStringView address;
+        for (auto it = tokens.crbegin(); it != tokens.crend(); ++it) {
+            if (it->contains(QLatin1Char(':')) && AdbText::startsWithNumeric(*it)) {
+                address = *it;
+                break;
+            }
+        }
+        if (address.isEmpty())
+            continue;
+        const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
+        const std::optional<qint64> port = AdbText::parseSignedInteger(address.sliced(colon + 1));
+        if (!port)
+            continue;
+        services << MdnsService{tokens.first().toString(), kind, address.first(colon).toString(),
+                                *port};
+    }
+    return services;
+}
+
+QList<ConnectedDevice> ConnectedDevice::parse(const QString &output)
+{
+    QList<ConnectedDevice> devices;
+    const QList<QStringView> lines = AdbText::lines(output);
+    // The first line is adb's "List of devices attached" header, taken on trust.
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QStringView> tokens = AdbText::tokens(lines[i]);
+        // Only ready devices: unauthorized, offline and the rest cannot take commands.
+        if (tokens.size() < 2 || tokens[1] != u"device")
+            continue;
+        ConnectedDevice device{tokens[0].toString(), std::nullopt};
+        for (QStringView token : tokens) {
+            if (token.startsWith(u"model:")) {
+                device.model = token.sliced(6).toString().replace(QLatin1Char('_'), QLatin1Char(' '));
+                break;
+            }
+        }
+        devices << device;
+    }
+    return devices;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// Pure parsers of adb's two listings. Lenient: a line that does not fit is skipped
+// without a word; neither ever fails.
+
+// One advertised adb service from `adb mdns services`.
+struct MdnsService
+{
+    enum class Kind { pairing, connect, legacy };
+
+    QString instance;
+    Kind kind = Kind::connect;
+    QString host;
+    qint64 port = 0;
+
+    static QList<MdnsService> parse(const QString &output);
+};
+
+// One attached, ready device from `adb devices -l`.
+struct ConnectedDevice
+{
+    QString serial;
+    std::optional<QString> model;
+
+    static QList<ConnectedDevice> parse(const QString &output);
+};
+
+namespace AdbText {
+
+// Lines split at line feeds with empty lines dropped; tokens split at runs of spaces and tabs.
+QList<QStringView> lines(QStringView text);
+QList<QStringView> tokens(QStringView line);
+
+// True when the first character has a Unicode numeric value: how an address token
+// (or a network serial) is told apart from an instance name or a USB serial.
+bool startsWithNumeric(QStringView text);
+
+// Base-10 signed 64-bit: an optional "+" or "-" then ASCII digits only.
+std::optional<qint64> parseSignedInteger(QStringView text);
+
+} // namespace AdbText

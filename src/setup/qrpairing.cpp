@@ -1,0 +1,96 @@
+#include "setup/qrpairing.h"
+
+#include "setup/setupmodel.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+QString randomText(int length)
+{
+    static const QString alphabet =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString text;
+    text.reserve(length);
+    // QRandomGenerator::system() draws from the operating system's secure source; bounded()
+    // avoids modulo bias.
+    for (int i = 0; i < length; ++i)
+        text += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
+    return text;
+}
+
+} // namespace
+
+QString QrPairingPayload::text() const
+{
+    return QStringLiteral("WIFI:T:ADB;S:") + serviceName + QStringLiteral(";P:") + password
+           + QStringLiteral(";;");
+}
+
+QrPairingPayload QrPairingPayload::generate()
+{
+    return {QStringLiteral("tessary-") + randomText(10), randomText(12)};
+}
+
+namespace QrPairing {
+
+bool instanceMatches(const QString &instance, const QString &serviceName)
+{
+    QString name = instance;
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    const QString type = QStringLiteral("._adb-tls-pairing._tcp");
+    if (name.endsWith(type))
+        name.chop(type.size());
+    return name == serviceName;
+}
+
+std::optional<MdnsService> findService(const QList<MdnsService> &services, const QString &serviceName)
+{
+    for (const MdnsService &service : services) {
+        if (service.kind == MdnsService::Kind::pairing && instanceMatches(service.instance, serviceName))
+            return service;
+    }
+    return std::nullopt;
+}
+
+} // namespace QrPairing
+
+QrPairingWatcher::QrPairingWatcher(SetupModel *model, QrPairingPayload payload,
+                                   std::chrono::milliseconds patience, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_payload(std::move(payload))
+{
+    connect(model, &SetupModel::mdnsServicesListed, this, &QrPairingWatcher::inspect);
+    m_patience.setSingleShot(true);
+    connect(&m_patience, &QTimer::timeout, this, [this] {
+        stop();
+        Q_EMIT timedOut();
+    });
+    m_patience.start(patience);
+}
+
+void QrPairingWatcher::stop()
+{
+    m_watching = false;
+    m_patience.stop();
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+}
+
+void QrPairingWatcher::inspect(const QList<MdnsService> &services)
+{
+    if (!m_watching || !m_model)
+        return;
+    const std::optional<MdnsService> service = QrPairing::findService(services, m_payload.serviceName);
+    if (!service)
+        return;
+    stop();
+    // As a typed pairing address would: the host names the screen, and the connect port
+    // is left for discovery to find once pairing is done.
+    const QString address = service->host + QLatin1Char(':') + QString::number(service->port);
+    const Screen screen{service->host, service->host, address, std::nullopt, std::nullopt, false};
+    m_model->setUp(screen, m_payload.password, address, std::nullopt);
+    Q_EMIT scanned(screen);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "setup/records.h"
+
+namespace ScreenStatus {
+
+// The status line under a screen's name: the first matching rule decides.
+QString line(const Screen &screen);
+
+// True for exactly the screens whose "Set up" must first ask for the 6-digit code
+// (waiting to pair, not attached); every other screen starts at once with no code.
+bool needsPairingCode(const Screen &screen);
+
+} // namespace ScreenStatus

@@ -1,0 +1,147 @@
+#include "adb/listingparsers.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(MdnsService::Kind)
+
+// A service as "instance|kind|host|port" for compact tables.
+static QStringList describe(const QList<MdnsService> &services)
+{
+    QStringList out;
+    for (const MdnsService &s : services) {
+        const char *kind = s.kind == MdnsService::Kind::pairing   ? "pairing"
+                           : s.kind == MdnsService::Kind::connect ? "connect"
+                                                                  : "legacy";
+        out << QStringLiteral("%1|%2|%3|%4").arg(s.instance, QLatin1String(kind), s.host).arg(s.port);
+    }
+    return out;
+}
+
+static QStringList describe(const QList<ConnectedDevice> &devices)
+{
+    QStringList out;
+    for (const ConnectedDevice &d : devices)
+        out << d.serial + QLatin1Char('|') + (d.model ? *d.model : QStringLiteral("<none>"));
+    return out;
+}
+
+class TestListingParsers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void mdns_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("tab columns, connect")
+            << QStringLiteral("name\t_adb-tls-connect._tcp\t192.0.2.10:80")
+            << QStringList{QStringLiteral("name|connect|192.0.2.10|80")};
+        QTest::newRow("pairing") << QStringLiteral("name\t_adb-tls-pairing._tcp\t192.0.2.10:80")
+                                 << QStringList{QStringLiteral("name|pairing|192.0.2.10|80")};
+        QTest::newRow("legacy") << QStringLiteral("name\t_adb._tcp\t192.0.2.10:80")
+                                << QStringList{QStringLiteral("name|legacy|192.0.2.10|80")};
+        QTest::newRow("other service type") << QStringLiteral("name\t_http._tcp\t192.0.2.10:80") << QStringList{};
+        QTest::newRow("both types: pairing wins")
+            << QStringLiteral("_adb-tls-connect\t_adb-tls-pairing._tcp\t192.0.2.10:80")
+            << QStringList{QStringLiteral("_adb-tls-connect|pairing|192.0.2.10|80")};
+        QTest::newRow("Bonjour trailing dot") << QStringLiteral("n\t_adb-tls-connect._tcp.\t192.0.2.10:5555")
+                                              << QStringList{QStringLiteral("n|connect|192.0.2.10|5555")};
+        QTest::newRow("empty port") << QStringLiteral("n\t_adb-tls-connect._tcp\t10.0.0.9:1 192.0.2.10:")
+                                    << QStringList{};
+        QTest::newRow("letter in port") << QStringLiteral("n\t_adb-tls-connect._tcp\t10.0.0.9:1 192.0.2.10:8a")
+                                        << QStringList{};
+        QTest::newRow("port beyond 64 bits")
+            << QStringLiteral("n\t_adb-tls-connect._tcp\t192.0.2.10:99999999999999999999") << QStringList{};
+        QTest::newRow("largest 64-bit port") << QStringLiteral("n _adb-tls-connect 1.2.3.4:9223372036854775807")
+                                             << QStringList{QStringLiteral("n|connect|1.2.3.4|9223372036854775807")};
+        QTest::newRow("smallest 64-bit port") << QStringLiteral("n _adb-tls-connect 1.2.3.4:-9223372036854775808")
+                                              << QStringList{QStringLiteral("n|connect|1.2.3.4|-9223372036854775808")};
+        QTest::newRow("host name last, address further left")
+            << QStringLiteral("n\t_adb-tls-connect._tcp\t192.0.2.10:80 screen.local:5555")
+            << QStringList{QStringLiteral("n|connect|192.0.2.10|80")};
+        QTest::newRow("IPv6 with a digit first") << QStringLiteral("n\t_adb-tls-connect._tcp\t2001:db8::1:5555")
+                                                 << QStringList{QStringLiteral("n|connect|2001:db8::1|5555")};
+        QTest::newRow("IPv6 with a letter first") << QStringLiteral("n\t_adb-tls-connect._tcp\tfe80::1:5555")
+                                                  << QStringList{};
+        QTest::newRow("no IPv4 (empty host)") << QStringLiteral("n\t_adb-tls-connect._tcp\t:37000") << QStringList{};
+        QTest::newRow("signed ports") << QStringLiteral("a _adb-tls-connect 1.2.3.4:+80\nb _adb-tls-connect 1.2.3.4:-1")
+                                      << QStringList{QStringLiteral("a|connect|1.2.3.4|80"),
+                                                     QStringLiteral("b|connect|1.2.3.4|-1")};
+        QTest::newRow("full-width digit first")
+            << QStringLiteral("n _adb-tls-connect \uFF11.2.3.4:80")
+            << QStringList{QStringLiteral("n|connect|\uFF11.2.3.4|80")};
+        QTest::newRow("spaces and leading white space")
+            << QStringLiteral("   n   _adb-tls-connect._tcp    192.0.2.10:80  ")
+            << QStringList{QStringLiteral("n|connect|192.0.2.10|80")};
+        QTest::newRow("instance with spaces is cut at the first")
+            << QStringLiteral("Living room (2)\t_adb-tls-connect._tcp\t192.0.2.10:80")
+            << QStringList{QStringLiteral("Living|connect|192.0.2.10|80")};
+        QTest::newRow("header and blank lines")
+            << QStringLiteral("List of discovered mdns services\n\n\n") << QStringList{};
+        QTest::newRow("real listing")
+            << QStringLiteral("List of discovered mdns services\n"
+                              "adb-14141FDF600081-QXjCrW\t_adb-tls-pairing._tcp\t192.168.86.38:33861\n"
+                              "adb-14141FDF600081-TnSdi9\t_adb-tls-connect._tcp\t192.168.86.38:33015\n"
+                              "adb-14141FDF600081\t_adb._tcp\t192.168.86.38:5555\n"
+                              "studio-g@<xeYnap/\t_adb-tls-pairing._tcp\t192.168.86.39:55861")
+            << QStringList{QStringLiteral("adb-14141FDF600081-QXjCrW|pairing|192.168.86.38|33861"),
+                           QStringLiteral("adb-14141FDF600081-TnSdi9|connect|192.168.86.38|33015"),
+                           QStringLiteral("adb-14141FDF600081|legacy|192.168.86.38|5555"),
+                           QStringLiteral("studio-g@<xeYnap/|pairing|192.168.86.39|55861")};
+        QTest::newRow("old adb without mdns") << QStringLiteral("adb: unknown command mdns") << QStringList{};
+        QTest::newRow("time-out note") << QStringLiteral("List of discovered mdns services\n(timed out after 10 s)")
+                                       << QStringList{};
+    }
+    void mdns()
+    {
+        QFETCH(QString, output);
+        QFETCH(QStringList, expected);
+        QCOMPARE(describe(MdnsService::parse(output)), expected);
+    }
+
+    void devices_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty") << QString() << QStringList{};
+        QTest::newRow("header only") << QStringLiteral("List of devices attached") << QStringList{};
+        QTest::newRow("long line with model")
+            << QStringLiteral("List of devices attached\nSER1 device usb:1-1 product:p1 model:Panel_A_10 transport_id:3")
+            << QStringList{QStringLiteral("SER1|Panel A 10")};
+        QTest::newRow("no model") << QStringLiteral("List of devices attached\nSER1\tdevice")
+                                  << QStringList{QStringLiteral("SER1|<none>")};
+        QTest::newRow("bare model token") << QStringLiteral("List of devices attached\nSER1 device model:")
+                                          << QStringList{QStringLiteral("SER1|")};
+        QTest::newRow("states other than device")
+            << QStringLiteral("List of devices attached\nA unauthorized usb:1-4 transport_id:5\nB offline\nC\n"
+                              "D\tno permissions (user in plugdev group; are your udev rules wrong?)")
+            << QStringList{};
+        QTest::newRow("blank lines before the header do not save it")
+            << QStringLiteral("\n\nSER0 device model:X\nSER1 device model:Y")
+            << QStringList{QStringLiteral("SER1|Y")};
+        QTest::newRow("daemon start lines")
+            << QStringLiteral("* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"
+                              "List of devices attached\nSER1 device model:Y")
+            << QStringList{QStringLiteral("SER1|Y")};
+        QTest::newRow("real listing")
+            << QStringLiteral("List of devices attached\n"
+                              "0123456789ABCDEF       device usb:1-1 product:oriole model:Pixel_6 device:oriole transport_id:1\n"
+                              "192.168.1.42:5555      device product:a52qnsxx model:SM_A525F device:a52q transport_id:3\n"
+                              "adb-R58M123ABCD-Xyz12a._adb-tls-connect._tcp device product:a52qnsxx model:SM_A525F device:a52q transport_id:4\n"
+                              "R58M40ABCDE            unauthorized usb:1-4 transport_id:5\n"
+                              "10.255.255.1:5555      offline transport_id:1\n")
+            << QStringList{QStringLiteral("0123456789ABCDEF|Pixel 6"), QStringLiteral("192.168.1.42:5555|SM A525F"),
+                           QStringLiteral("adb-R58M123ABCD-Xyz12a._adb-tls-connect._tcp|SM A525F")};
+        QTest::newRow("duplicates kept") << QStringLiteral("h\nA device\nA device")
+                                         << QStringList{QStringLiteral("A|<none>"), QStringLiteral("A|<none>")};
+    }
+    void devices()
+    {
+        QFETCH(QString, output);
+        QFETCH(QStringList, expected);
+        QCOMPARE(describe(ConnectedDevice::parse(output)), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListingParsers)
+#include "tst_listingparsers.moc"

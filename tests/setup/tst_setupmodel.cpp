@@ -1,0 +1,249 @@
+#include "setup/setupmodel.h"
+
+#include "support/fakeadb.h"
+#include "support/testenvironment.h"
+
+#include <QCoro/QCoroTask>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+// The model core: preferences, the step primitives, the log and the logging adb wrapper.
+class TestSetupModel : public QObject
+{
+    Q_OBJECT
+
+    static QSettings preferences() { return QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")); }
+
+    // A model in the middle of a run: nine fresh steps, busy.
+    static void startRun(SetupModel &model)
+    {
+        // No adb and a screen without addresses: the run would wait for discovery, so
+        // only the state that setUp builds synchronously is used here.
+        model.setTimings({std::chrono::hours(1), std::chrono::hours(1), std::chrono::milliseconds(100)});
+        model.setUp(Screen{QStringLiteral("x"), QStringLiteral("Lobby"), {}, {}, {}, false}, {}, {}, {});
+    }
+
+private Q_SLOTS:
+    void initTestCase() { TestEnvironment::isolate(); }
+    void init() { preferences().clear(); qunsetenv("ANDROID_HOME"); }
+
+    void serverURLPreference_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing stored") << QVariant() << SetupModel::defaultServerURL();
+        QTest::newRow("empty text stored") << QVariant(QString()) << QString();
+        QTest::newRow("text stored") << QVariant(QStringLiteral("https://halvex.example.org"))
+                                     << QStringLiteral("https://halvex.example.org");
+    }
+    void serverURLPreference()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, expected);
+        if (stored.isValid())
+            preferences().setValue(SetupModel::serverURLKey, stored);
+        SetupModel model;
+        QCOMPARE(model.serverURL(), expected);
+        // Creation writes nothing.
+        QCOMPARE(preferences().contains(SetupModel::serverURLKey), stored.isValid());
+    }
+
+    void serverURLIsStoredOnEveryAssignment()
+    {
+        SetupModel model;
+        QSignalSpy changed(&model, &SetupModel::serverURLChanged);
+        model.setServerURL(QStringLiteral("https://a.example"));
+        QCOMPARE(preferences().value(SetupModel::serverURLKey).toString(), QStringLiteral("https://a.example"));
+        model.setServerURL(QStringLiteral("https://a.example/"));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(SetupModel().serverURL(), QStringLiteral("https://a.example/"));
+
+        // A URL for one headless run is used but never stored.
+        model.useServerURLWithoutStoring(QStringLiteral("https://once.example"));
+        QCOMPARE(model.serverURL(), QStringLiteral("https://once.example"));
+        QCOMPARE(preferences().value(SetupModel::serverURLKey).toString(), QStringLiteral("https://a.example/"));
+    }
+
+    void apkSourceTexts()
+    {
+        QCOMPARE(ApkSources::all(), (QList<ApkSource>{ApkSource::published, ApkSource::localFile}));
+        QCOMPARE(ApkSources::text(ApkSource::published), QStringLiteral("Latest published"));
+        QCOMPARE(ApkSources::fromText(QStringLiteral("Local APK file")), std::optional(ApkSource::localFile));
+        QCOMPARE(ApkSources::fromText(QStringLiteral("Latest published")), std::optional(ApkSource::published));
+        QCOMPARE(ApkSources::fromText(QStringLiteral("local apk file")), std::nullopt);
+        QCOMPARE(ApkSources::fromText(QStringLiteral("Local APK file ")), std::nullopt);
+    }
+
+    void screensDifferingOnlyInUsbAreNotEqual()
+    {
+        const Screen a{QStringLiteral("s"), QStringLiteral("S"), {}, {}, QStringLiteral("s"), true};
+        Screen b = a;
+        QCOMPARE(a, b);
+        b.isUSB = false;
+        QVERIFY(!(a == b));
+    }
+
+    void chooseLocalApk_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("apk") << QStringLiteral("/tmp/Tessary-2.3.1.apk") << true;
+        QTest::newRow("upper-case APK") << QStringLiteral("/tmp/Kiosk.APK") << true;
+        QTest::newRow("other extension") << QStringLiteral("/tmp/notes.txt") << false;
+        QTest::newRow("no extension") << QStringLiteral("/tmp/apk") << false;
+        QTest::newRow("nothing") << QString() << false;
+    }
+    void chooseLocalApk()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, accepted);
+        SetupModel model;
+        QCOMPARE(model.chooseLocalApk(path), accepted);
+        QCOMPARE(model.localApk(), accepted ? std::optional(path) : std::nullopt);
+        QCOMPARE(model.apkSource(), accepted ? ApkSource::localFile : ApkSource::published);
+    }
+
+    void stepsOfARun()
+    {
+        SetupModel model;
+        startRun(model);
+        QVERIFY(model.busy());
+        QCOMPARE(model.activeScreenLabel(), std::optional(QStringLiteral("Lobby")));
+        QStringList titles;
+        for (const Step &step : model.steps()) {
+            QCOMPARE(step.state, StepState::pending);
+            QVERIFY(step.detail.isEmpty());
+            titles << step.title;
+        }
+        QCOMPARE(titles, (QStringList{QStringLiteral("Pair with the screen"), QStringLiteral("Connect"),
+                                      QStringLiteral("Check the screen"), QStringLiteral("Get the Tessary app"),
+                                      QStringLiteral("Install Tessary"), QStringLiteral("Make Tessary the device owner"),
+                                      QStringLiteral("Turn off the Play Protect install prompt"),
+                                      QStringLiteral("Verify"), QStringLiteral("Start Tessary")}));
+        // Every run gets new identities.
+        const QUuid first = model.steps().first().id;
+        QCOMPARE(Steps::fresh().size(), 9);
+        QVERIFY(Steps::fresh().first().id != first);
+    }
+
+    void setStepBounds()
+    {
+        SetupModel model;
+        startRun(model);
+        const QList<Step> before = model.steps();
+        QSignalSpy changed(&model, &SetupModel::stepsChanged);
+        model.setStep(9, StepState::failed, QStringLiteral("x"));
+        model.setStep(-1, StepState::done, QStringLiteral("x"));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(model.steps(), before);
+
+        // An empty detail keeps the earlier one.
+        model.setStep(2, StepState::running, QStringLiteral("first"));
+        QCOMPARE(changed.count(), 2);
+        model.setStep(2, StepState::done);
+        QCOMPARE(model.steps()[2].state, StepState::done);
+        QCOMPARE(model.steps()[2].detail, QStringLiteral("first"));
+    }
+
+    void failEndsTheRun()
+    {
+        SetupModel model;
+        startRun(model);
+        const QList<Step> before = model.steps();
+        model.fail(3, QStringLiteral("Broken."));
+        QCOMPARE(model.steps()[3].state, StepState::failed);
+        QCOMPARE(model.steps()[3].detail, QStringLiteral("Broken."));
+        QCOMPARE(model.resultMessage(), std::optional(QStringLiteral("Broken.")));
+        QVERIFY(!model.resultIsSuccess());
+        QVERIFY(!model.busy());
+        QCOMPARE(model.steps().mid(4), before.mid(4));
+    }
+
+    void setUpWhileBusyChangesNothing()
+    {
+        SetupModel model;
+        startRun(model);
+        model.appendLog(QStringLiteral("kept"));
+        const QList<Step> steps = model.steps();
+        model.setUp(Screen{QStringLiteral("y"), QStringLiteral("Other"), {}, {}, {}, false}, {}, {}, {});
+        QCOMPARE(model.activeScreenLabel(), std::optional(QStringLiteral("Lobby")));
+        QCOMPARE(model.log(), QStringLiteral("kept\n"));
+        QCOMPARE(model.steps(), steps);
+    }
+
+    void logRule()
+    {
+        SetupModel model;
+        model.appendLog(QStringLiteral("one"));
+        model.appendLog(QStringLiteral("two\n"));
+        model.appendLog(QString());
+        QCOMPARE(model.log(), QStringLiteral("one\ntwo\n\n"));
+    }
+
+    void echoLines_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("echo");
+        QTest::newRow("getprop") << QStringList{QStringLiteral("-s"), QStringLiteral("SER"), QStringLiteral("shell"),
+                                                QStringLiteral("getprop"), QStringLiteral("ro.product.model")}
+                                 << QStringLiteral("$ adb -s SER shell getprop ro.product.model");
+        QTest::newRow("pair masks the code")
+            << QStringList{QStringLiteral("pair"), QStringLiteral("10.0.0.2:37001"), QStringLiteral("123456")}
+            << QStringLiteral("$ adb pair 10.0.0.2:37001 ******");
+        QTest::newRow("QR password masked by its length")
+            << QStringList{QStringLiteral("pair"), QStringLiteral("10.0.0.2:1"), QStringLiteral("Ab3dEf7hIj9k")}
+            << QStringLiteral("$ adb pair 10.0.0.2:1 ************");
+        QTest::newRow("only pair is masked") << QStringList{QStringLiteral("connect"), QStringLiteral("123456")}
+                                             << QStringLiteral("$ adb connect 123456");
+        QTest::newRow("arguments are not quoted") << QStringList{QStringLiteral("install"), QStringLiteral("/tmp/my app.apk")}
+                                                  << QStringLiteral("$ adb install /tmp/my app.apk");
+    }
+    void echoLines()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, echo);
+        QCOMPARE(SetupModel::echoLine(arguments), echo);
+    }
+
+    void adbWrapperLogsEchoAndOutput()
+    {
+        FakeAdb fake;
+        fake.install();
+        fake.setRules({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("SER"), QStringLiteral("shell"),
+                                      QStringLiteral("getprop"), QStringLiteral("ro.product.model")},
+                                     QStringLiteral("Panel A10\r\n")),
+                       FakeAdb::rule({QStringLiteral("pair"), QStringLiteral("**")}, QStringLiteral("Successfully paired")),
+                       FakeAdb::rule({QStringLiteral("quiet")}, {})});
+        SetupModel model;
+        QCOMPARE(model.adbPath(), std::optional(fake.adbPath()));
+
+        CommandResult result = QCoro::waitFor(model.adb(
+            {QStringLiteral("-s"), QStringLiteral("SER"), QStringLiteral("shell"), QStringLiteral("getprop"),
+             QStringLiteral("ro.product.model")},
+            15));
+        QCOMPARE(result, (CommandResult{0, QStringLiteral("Panel A10")}));
+        QCOMPARE(model.log(), QStringLiteral("$ adb -s SER shell getprop ro.product.model\nPanel A10\n"));
+
+        result = QCoro::waitFor(model.adb({QStringLiteral("quiet")}, 15));
+        QCOMPARE(model.log(), QStringLiteral("$ adb -s SER shell getprop ro.product.model\nPanel A10\n$ adb quiet\n"));
+
+        // The command receives the code; the log never shows it.
+        QCoro::waitFor(model.adb({QStringLiteral("pair"), QStringLiteral("10.0.0.2:1"), QStringLiteral("654321")}, 30));
+        QCOMPARE(fake.calls().last(), (QStringList{QStringLiteral("pair"), QStringLiteral("10.0.0.2:1"), QStringLiteral("654321")}));
+        QVERIFY(!model.log().contains(QLatin1String("654321")));
+    }
+
+    void missingAdb()
+    {
+        SetupModel model;
+        QCOMPARE(model.adbPath(), std::nullopt);
+        model.appendLog(QStringLiteral("before"));
+        const CommandResult result = QCoro::waitFor(model.adb({QStringLiteral("devices")}, 10));
+        QCOMPARE(result, (CommandResult{-1, QStringLiteral("adb not found")}));
+        QCOMPARE(model.log(), QStringLiteral("before\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSetupModel)
+#include "tst_setupmodel.moc"

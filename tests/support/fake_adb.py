@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""A scripted stand-in for adb, for tests.
+
+Installed (copied or linked) as <dir>/platform-tools/adb; <dir> holds:
+  rules.json   list of rules, first match wins:
+               {"args": [...], "if": {key: value}, "out": str, "err": str, "rc": int,
+                "delay": seconds, "hang": bool, "set": {key: value}, "times": n}
+               In "args", "*" matches one argument and a final "**" the rest.
+               "if" compares with state.json (a missing key reads as null).
+               "out" and "err" may name state keys as {key}.
+  state.json   shared state across calls (paired, connected, owner, ...).
+  calls.jsonl  every call's argument list, one JSON array a line, appended.
+Unmatched calls print a complaint on stderr and exit 1, so a missing rule shows in tests.
+"""
+import fcntl
+import json
+import os
+import sys
+import time
+
+here = os.path.dirname(os.path.dirname(os.path.abspath(sys.argv[0])))
+args = sys.argv[1:]
+
+
+def locked(fn):
+    with open(os.path.join(here, ".lock"), "a+") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            return fn()
+        finally:
+            fcntl.flock(lock, fcntl.LOCK_UN)
+
+
+def load(name, default):
+    try:
+        with open(os.path.join(here, name), encoding="utf-8") as f:
+            return json.load(f)
+    except (FileNotFoundError, json.JSONDecodeError):
+        return default
+
+
+def matches(pattern, actual):
+    for i, p in enumerate(pattern):
+        if p == "**":
+            return True
+        if i >= len(actual) or (p != "*" and p != actual[i]):
+            return False
+    return len(pattern) == len(actual)
+
+
+def choose():
+    with open(os.path.join(here, "calls.jsonl"), "a", encoding="utf-8") as f:
+        f.write(json.dumps(args) + "\n")
+    rules = load("rules.json", [])
+    state = load("state.json", {})
+    used = state.setdefault("_used", {})
+    for index, rule in enumerate(rules):
+        if not matches(rule.get("args", []), args):
+            continue
+        if any(state.get(k) != v for k, v in rule.get("if", {}).items()):
+            continue
+        if "times" in rule and used.get(str(index), 0) >= rule["times"]:
+            continue
+        used[str(index)] = used.get(str(index), 0) + 1
+        state.update(rule.get("set", {}))
+        with open(os.path.join(here, "state.json"), "w", encoding="utf-8") as f:
+            json.dump(state, f)
+        view = {k: v for k, v in state.items() if not k.startswith("_")}
+        return rule, view
+    return None, {}
+
+
+rule, state = locked(choose)
+if rule is None:
+    sys.stderr.write("fake adb: no rule for: %s\n" % " ".join(args))
+    sys.exit(1)
+
+
+def fill(text):
+    for key, value in state.items():
+        text = text.replace("{%s}" % key, str(value))
+    return text
+
+
+if rule.get("delay"):
+    time.sleep(rule["delay"])
+if rule.get("out"):
+    sys.stdout.write(fill(rule["out"]))
+    sys.stdout.flush()
+if rule.get("err"):
+    sys.stderr.write(fill(rule["err"]))
+    sys.stderr.flush()
+if rule.get("hang"):
+    while True:
+        time.sleep(1)
+sys.exit(rule.get("rc", 0))
