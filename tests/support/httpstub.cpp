@@ -1,0 +1,95 @@
+#include "support/httpstub.h"
+
+#include <QTcpSocket>
+
+HttpStub::HttpStub(QObject *parent)
+    : QObject(parent)
+{
+    if (!m_server.listen(QHostAddress::LocalHost, 0))
+        qFatal("HttpStub: cannot listen on loopback");
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+HttpStub::~HttpStub() { m_server.close(); }
+
+QUrl HttpStub::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+}
+
+void HttpStub::setResponse(const QString &pathWithQuery, const Response &response)
+{
+    m_responses.insert(pathWithQuery, response);
+}
+
+void HttpStub::setJson(const QString &pathWithQuery, const QByteArray &json, int status)
+{
+    Response response;
+    response.status = status;
+    response.body = json;
+    setResponse(pathWithQuery, response);
+}
+
+QByteArray HttpStub::patternBytes(qint64 offset, qint64 length)
+{
+    QByteArray bytes(length, Qt::Uninitialized);
+    for (qint64 i = 0; i < length; ++i)
+        bytes[i] = char(((offset + i) * 131 + ((offset + i) >> 12)) & 0xff);
+    return bytes;
+}
+
+void HttpStub::serve(QTcpSocket *socket)
+{
+    QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+    socket->setProperty("request", request);
+    if (socket->property("answered").toBool() || !request.contains("\r\n\r\n"))
+        return;
+    socket->setProperty("answered", true);
+
+    const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
+    const QString target = requestLine.size() > 1 ? QString::fromLatin1(requestLine[1]) : QString();
+    m_requests << target;
+
+    const auto found = m_responses.constFind(target);
+    Response response = found != m_responses.constEnd() ? *found : Response{404, "not found", -1, {}, -1};
+    const qint64 size = response.generate ? response.generatedSize : response.body.size();
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Stub\r\n";
+    head += "Content-Length: " + QByteArray::number(size) + "\r\n";
+    head += "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+    socket->write(head);
+
+    const qint64 limit = response.cutAfter >= 0 ? qMin(response.cutAfter, size) : size;
+    if (!response.generate) {
+        socket->write(response.body.left(limit));
+        if (response.cutAfter >= 0)
+            socket->flush(), socket->abort();
+        else
+            socket->disconnectFromHost();
+        return;
+    }
+    // Generated bodies go out a chunk at a time as the socket drains, so the stub's own
+    // memory stays flat whatever the size.
+    auto offset = std::make_shared<qint64>(0);
+    auto pump = [socket, response, offset, limit] {
+        constexpr qint64 chunk = 256 * 1024;
+        while (*offset < limit && socket->bytesToWrite() < 2 * chunk) {
+            const qint64 length = qMin(chunk, limit - *offset);
+            socket->write(response.generate(*offset, length));
+            *offset += length;
+        }
+        if (*offset >= limit && socket->bytesToWrite() == 0) {
+            if (response.cutAfter >= 0)
+                socket->abort();
+            else
+                socket->disconnectFromHost();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
+}

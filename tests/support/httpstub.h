@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <functional>
+
+// A loopback HTTP/1.1 server for tests and benchmarks: each path answers with a fixed
+// status and body, or with a generated body of any size streamed in chunks.
+class HttpStub : public QObject
+{
+    Q_OBJECT
+public:
+    struct Response
+    {
+        int status = 200;
+        QByteArray body;
+        // When set, the body is `size` bytes produced chunk by chunk (for huge downloads).
+        qint64 generatedSize = -1;
+        std::function<QByteArray(qint64 offset, qint64 length)> generate;
+        // Close the connection after this many body bytes (a transfer broken off).
+        qint64 cutAfter = -1;
+    };
+
+    explicit HttpStub(QObject *parent = nullptr);
+    ~HttpStub() override;
+
+    // http://127.0.0.1:<port>
+    QUrl baseUrl() const;
+    void setResponse(const QString &pathWithQuery, const Response &response);
+    void setJson(const QString &pathWithQuery, const QByteArray &json, int status = 200);
+    // Every request's path and query, in order.
+    const QStringList &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+    // The bytes of a generated body, for computing its digest the same way.
+    static QByteArray patternBytes(qint64 offset, qint64 length);
+
+private:
+    void serve(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QHash<QString, Response> m_responses;
+    QStringList m_requests;
+};
