@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3 -S
 """A scripted stand-in for adb, for tests.
 
 Installed (copied or linked) as <dir>/platform-tools/adb; <dir> holds:
