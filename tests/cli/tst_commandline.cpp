@@ -1,9 +1,350 @@
-#include <QTest>
+#include "setup/setupmodel.h"
 
-class Placeholder_commandline : public QObject
+#include "support/fakeadb.h"
+#include "support/httpstub.h"
+#include "support/testenvironment.h"
+
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+// The headless front end through the built executable, against the fake adb and a
+// loopback Halvex stand-in served from this process.
+class TestCommandLine : public QObject
 {
     Q_OBJECT
+
+    struct Outcome
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    QString m_apk;
+
+    // Runs the binary while this process's event loop keeps serving HTTP.
+    static Outcome run(const QStringList &arguments, const std::function<void(QProcess &)> &whileRunning = {})
+    {
+        QProcess process;
+        process.start(qEnvironmentVariable("TESSARY_SETUP_BIN"), arguments);
+        if (!process.waitForStarted(10000))
+            return {};
+        if (whileRunning)
+            whileRunning(process);
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (process.state() != QProcess::NotRunning)
+            loop.exec();
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    static QJsonObject json(const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+
+    static QStringList stepStates(const QJsonObject &report)
+    {
+        QStringList states;
+        for (const QJsonValue &step : report.value(QStringLiteral("steps")).toArray())
+            states << step.toObject().value(QStringLiteral("state")).toString();
+        return states;
+    }
+
+    // A USB screen, the screen at 192.168.1.50 waiting to pair, and one with only Wireless debugging on.
+    static QJsonArray threeScreens()
+    {
+        QJsonArray rules;
+        rules << FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")},
+                               FakeScreen::mdnsHeader + FakeScreen::instance + QStringLiteral("-QXjCrW\t_adb-tls-pairing._tcp\t")
+                                   + FakeScreen::pairAddress + QStringLiteral("\nadb-OTHER-aaaaaa\t_adb-tls-connect._tcp\t192.168.1.60:40001\n"),
+                               {{QStringLiteral("if"), QJsonObject{{QStringLiteral("paired"), false}}}});
+        rules << FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")},
+                               FakeScreen::devicesHeader
+                                   + QStringLiteral("0123456789ABCDEF       device usb:1-1 product:oriole model:Pixel_6 device:oriole transport_id:1\n"),
+                               {{QStringLiteral("if"), QJsonObject{{QStringLiteral("connected"), false}}}});
+        for (const QJsonValue &rule : FakeScreen::defaultRules())
+            rules << rule;
+        return rules;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestEnvironment::isolate();
+        QVERIFY(QFile::exists(qEnvironmentVariable("TESSARY_SETUP_BIN")));
+        m_apk = TestEnvironment::freshFolder(QStringLiteral("apk")) + QStringLiteral("/Kiosk.apk");
+        QFile apk(m_apk);
+        QVERIFY(apk.open(QIODevice::WriteOnly));
+        apk.write("PK fake apk");
+    }
+
+    void listsScreens()
+    {
+        FakeAdb fake;
+        fake.install();
+        fake.load(threeScreens(), FakeScreen::initialState());
+
+        const Outcome text = run({QStringLiteral("list")});
+        QCOMPARE(text.exitCode, 0);
+        const QStringList lines = text.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        // Sorted by label: bare hosts before model names.
+        QVERIFY(lines[1].startsWith(FakeScreen::host));
+        QVERIFY(lines[1].contains(QLatin1String("Waiting to pair: enter the 6-digit code")));
+        QVERIFY(lines[2].contains(QLatin1String("Wireless debugging on")) && lines[2].contains(QLatin1String("192.168.1.60:40001")));
+        QVERIFY(lines[3].startsWith(QLatin1String("0123456789ABCDEF")));
+        QVERIFY(lines[3].contains(QLatin1String("Pixel 6 (USB)")) && lines[3].contains(QLatin1String("Connected by USB")));
+
+        const Outcome listing = run({QStringLiteral("list"), QStringLiteral("--json")});
+        QCOMPARE(listing.exitCode, 0);
+        const QJsonArray screens = QJsonDocument::fromJson(listing.out.toUtf8()).array();
+        QCOMPARE(screens.size(), 3);
+        const QJsonObject waiting = screens[0].toObject();
+        QCOMPARE(waiting, (QJsonObject{{QStringLiteral("id"), FakeScreen::host},
+                                       {QStringLiteral("label"), FakeScreen::host},
+                                       {QStringLiteral("status"), QStringLiteral("Waiting to pair: enter the 6-digit code")},
+                                       {QStringLiteral("pairingAddress"), FakeScreen::pairAddress},
+                                       {QStringLiteral("connectAddress"), QJsonValue::Null},
+                                       {QStringLiteral("adbSerial"), QJsonValue::Null},
+                                       {QStringLiteral("isUSB"), false}}));
+        QCOMPARE(screens[2].toObject().value(QStringLiteral("isUSB")), QJsonValue(true));
+        QCOMPARE(fake.calls().first(), QStringList{QStringLiteral("start-server")});
+    }
+
+    void listingWithAnAdbThatCannotDoWifi()
+    {
+        FakeAdb fake;
+        fake.install();
+        fake.setRules({FakeAdb::rule({QStringLiteral("start-server")}, {}),
+                       FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, {},
+                                     {{QStringLiteral("err"), QStringLiteral("adb: unknown command mdns\n")}, {QStringLiteral("rc"), 1}}),
+                       FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, FakeScreen::devicesHeader)});
+        const Outcome outcome = run({QStringLiteral("list")});
+        QCOMPARE(outcome.exitCode, 0);
+        QCOMPARE(outcome.err.trimmed(), SetupModel::oldAdbWarning);
+        QCOMPARE(outcome.out.trimmed(), QStringLiteral("No screens found yet."));
+    }
+
+    void withoutAdb()
+    {
+        qputenv("ANDROID_HOME", TestEnvironment::freshFolder(QStringLiteral("no-sdk")).toLocal8Bit());
+        for (const QStringList &arguments : {QStringList{QStringLiteral("list")},
+                                             QStringList{QStringLiteral("setup"), QStringLiteral("x")}}) {
+            const Outcome outcome = run(arguments);
+            QCOMPARE(outcome.exitCode, 1);
+            QCOMPARE(outcome.err.trimmed(), QStringLiteral("adb not found"));
+        }
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")} << QStringLiteral("unknown command");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("list"), QStringLiteral("--bogus")} << QStringLiteral("bogus");
+        QTest::newRow("option of another command") << QStringList{QStringLiteral("list"), QStringLiteral("--code"), QStringLiteral("1")}
+                                                   << QStringLiteral("list does not take --code");
+        QTest::newRow("waiting screen without a code") << QStringList{QStringLiteral("setup"), FakeScreen::host}
+                                                       << QStringLiteral("6-digit code");
+        QTest::newRow("five digits") << QStringList{QStringLiteral("setup"), FakeScreen::host, QStringLiteral("--code"), QStringLiteral("12345")}
+                                     << QStringLiteral("6-digit code");
+        QTest::newRow("unknown screen") << QStringList{QStringLiteral("setup"), QStringLiteral("10.9.9.9")} << QStringLiteral("unknown screen");
+        QTest::newRow("neither screen nor address") << QStringList{QStringLiteral("setup")} << QStringLiteral("--pair-address");
+        QTest::newRow("screen and address") << QStringList{QStringLiteral("setup"), FakeScreen::host, QStringLiteral("--connect-address"), QStringLiteral("1.2.3.4:5")}
+                                            << QStringLiteral("not both");
+        QTest::newRow("missing APK file") << QStringList{QStringLiteral("setup"), QStringLiteral("--connect-address"), QStringLiteral("1.2.3.4:5"),
+                                                         QStringLiteral("--apk"), QStringLiteral("/nonexistent.apk")}
+                                          << QStringLiteral("no such APK file");
+        QTest::newRow("pair-qr with a screen") << QStringList{QStringLiteral("pair-qr"), QStringLiteral("x")} << QStringLiteral("no SCREEN-ID");
+        QTest::newRow("bad timeout") << QStringList{QStringLiteral("pair-qr"), QStringLiteral("--timeout"), QStringLiteral("soon")}
+                                     << QStringLiteral("--timeout");
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fragment);
+        FakeAdb fake;
+        fake.install();
+        fake.load(threeScreens(), FakeScreen::initialState());
+        const Outcome outcome = run(arguments);
+        QCOMPARE(outcome.exitCode, 2);
+        QCOMPARE(outcome.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(outcome.err.contains(fragment), qPrintable(outcome.err));
+        // A refused command line never starts a run.
+        for (const QStringList &call : fake.runCalls())
+            QVERIFY2(call.first() != QLatin1String("pair") && call.first() != QLatin1String("connect"), qPrintable(call.join(u' ')));
+    }
+
+    void helpAndVersion()
+    {
+        const Outcome help = run({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.contains(QLatin1String("pair-qr")));
+        const Outcome version = run({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY(version.out.contains(QStringLiteral(TESSARY_VERSION)));
+    }
+
+    void setsUpAListedScreenWithThePublishedBuild()
+    {
+        FakeAdb fake;
+        fake.install();
+        fake.load(threeScreens(), FakeScreen::initialState());
+        HttpStub halvex;
+        const QByteArray apk = "published apk bytes";
+        halvex.setJson(QStringLiteral("/api/app/version?platform=android"),
+                       QJsonDocument(QJsonObject{{QStringLiteral("versionName"), QStringLiteral("2.3.1")},
+                                                 {QStringLiteral("url"), QStringLiteral("/files/tessary.apk")},
+                                                 {QStringLiteral("sha256"), QString::fromLatin1(QCryptographicHash::hash(apk, QCryptographicHash::Sha256).toHex())}})
+                           .toJson());
+        halvex.setResponse(QStringLiteral("/files/tessary.apk"), {200, apk, -1, {}, -1});
+        const QString server = halvex.baseUrl().toString();
+
+        const Outcome outcome = run({QStringLiteral("setup"), FakeScreen::host, QStringLiteral("--code"), QStringLiteral("123-456"),
+                                     QStringLiteral("--server"), server, QStringLiteral("--json")});
+        QCOMPARE(outcome.exitCode, 0);
+        const QJsonObject report = json(outcome.out);
+        QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(true));
+        QCOMPARE(report.value(QStringLiteral("message")).toString(), SetupModel::successMessage);
+        QCOMPARE(report.value(QStringLiteral("screen")).toString(), QStringLiteral("Panel A10 \u2022 Android 14"));
+        QCOMPARE(stepStates(report), QStringList(9, QStringLiteral("done")));
+        QCOMPARE(report.value(QStringLiteral("steps")).toArray()[3].toObject().value(QStringLiteral("detail")).toString(),
+                 QStringLiteral("Version 2.3.1"));
+        const QString log = report.value(QStringLiteral("log")).toString();
+        QVERIFY(log.startsWith(QStringLiteral("$ adb pair ") + FakeScreen::pairAddress + QStringLiteral(" ******\n")));
+        QVERIFY(log.contains(QStringLiteral("GET ") + server + QStringLiteral("/api/app/version?platform=android\n")));
+        QVERIFY(fake.called({QStringLiteral("pair"), FakeScreen::pairAddress, FakeScreen::code}));
+        QCOMPARE(halvex.requests(), (QStringList{QStringLiteral("/api/app/version?platform=android"), QStringLiteral("/files/tessary.apk")}));
+        // --server is for this run only.
+        QVERIFY(!QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).contains(SetupModel::serverURLKey));
+        // The run's final discovery pass ran before the process ended.
+        QCOMPARE(fake.calls().last(), (QStringList{QStringLiteral("devices"), QStringLiteral("-l")}));
+    }
+
+    void textReportOfAFailedRun()
+    {
+        FakeAdb fake;
+        fake.install();
+        QJsonArray rules{FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("dpm"),
+                                        QStringLiteral("list-owners")},
+                                       FakeScreen::otherOwnerListing)};
+        for (const QJsonValue &rule : threeScreens())
+            rules << rule;
+        fake.load(rules, FakeScreen::initialState());
+        const Outcome outcome = run({QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("--apk"), m_apk});
+        QCOMPARE(outcome.exitCode, 1);
+        const QString message = QStringLiteral(
+            "Another app is already device owner on this screen (often the screen maker's management app). "
+            "Remove it or factory reset the screen first.");
+        QVERIFY2(outcome.out.contains(QStringLiteral("failed  Check the screen: ") + message), qPrintable(outcome.out));
+        QVERIFY(outcome.out.trimmed().endsWith(message));
+        QVERIFY(!outcome.out.contains(QLatin1String("Install Tessary")));
+        QVERIFY(!fake.called({QStringLiteral("-s"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("install")}));
+    }
+
+    void setsUpByTypedAddresses()
+    {
+        FakeAdb fake;
+        fake.install();
+        fake.load(FakeScreen::defaultRules(), FakeScreen::initialState());
+        const Outcome outcome = run({QStringLiteral("setup"), QStringLiteral("--pair-address"), QStringLiteral(" ") + FakeScreen::pairAddress,
+                                     QStringLiteral("--code"), QStringLiteral("12 34 56"), QStringLiteral("--connect-address"),
+                                     FakeScreen::connectAddress, QStringLiteral("--apk"), m_apk, QStringLiteral("--json")});
+        QCOMPARE(outcome.exitCode, 0);
+        const QJsonObject report = json(outcome.out);
+        QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(true));
+        QCOMPARE(report.value(QStringLiteral("steps")).toArray()[3].toObject().value(QStringLiteral("detail")).toString(),
+                 QStringLiteral("Kiosk.apk"));
+        QVERIFY(fake.called({QStringLiteral("connect"), FakeScreen::connectAddress}));
+    }
+
+    void pairsByQrCode()
+    {
+        FakeAdb fake;
+        fake.install();
+        // Until the code is scanned, the network shows nothing; afterwards the screen advertises
+        // the payload's service and accepts only its password.
+        const QString qrHost = QStringLiteral("192.168.1.77");
+        fake.load({FakeAdb::rule({QStringLiteral("start-server")}, {}),
+                   FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")},
+                                 FakeScreen::mdnsHeader + QStringLiteral("adb-Q-connect\t_adb-tls-connect._tcp\t") + qrHost + QStringLiteral(":41999\n"),
+                                 {{QStringLiteral("if"), QJsonObject{{QStringLiteral("paired"), true}}}}),
+                   FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")},
+                                 FakeScreen::mdnsHeader + QStringLiteral("{service}\t_adb-tls-pairing._tcp\t") + qrHost + QStringLiteral(":37999\n"),
+                                 {{QStringLiteral("if"), QJsonObject{{QStringLiteral("scanned"), true}}}}),
+                   FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")},
+                                 FakeScreen::mdnsHeader + FakeScreen::instance + QStringLiteral("\t_adb-tls-pairing._tcp\t10.1.1.1:1\n"))},
+                  QJsonObject{{QStringLiteral("paired"), false}, {QStringLiteral("connected"), false}, {QStringLiteral("owner"), false}});
+
+        QString password;
+        const Outcome outcome = run({QStringLiteral("pair-qr"), QStringLiteral("--apk"), m_apk}, [&](QProcess &process) {
+            QString shown;
+            QRegularExpressionMatch match;
+            const QRegularExpression payload(QStringLiteral("^WIFI:T:ADB;S:(tessary-[A-Za-z0-9]{10});P:([A-Za-z0-9]{12});;$"),
+                                             QRegularExpression::MultilineOption);
+            while (!(match = payload.match(shown)).hasMatch() && process.waitForReadyRead(10000))
+                shown += QString::fromUtf8(process.readAllStandardOutput());
+            QVERIFY2(match.hasMatch(), qPrintable(shown));
+            QVERIFY(shown.contains(QChar(0x2584)) || shown.contains(QChar(0x2580)));
+            password = match.captured(2);
+            // The scan-dependent listings stay ahead of the defaults.
+            QJsonArray rules;
+            rules << FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")},
+                                   FakeScreen::mdnsHeader + QStringLiteral("adb-Q-connect\t_adb-tls-connect._tcp\t") + qrHost + QStringLiteral(":41999\n"),
+                                   {{QStringLiteral("if"), QJsonObject{{QStringLiteral("paired"), true}}}})
+                  << FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")},
+                                   FakeScreen::mdnsHeader + QStringLiteral("{service}\t_adb-tls-pairing._tcp\t") + qrHost + QStringLiteral(":37999\n"),
+                                   {{QStringLiteral("if"), QJsonObject{{QStringLiteral("scanned"), true}}}})
+                  << FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, FakeScreen::mdnsHeader)
+                  << FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, FakeScreen::devicesHeader,
+                                   {{QStringLiteral("if"), QJsonObject{{QStringLiteral("connected"), false}}}})
+                  << FakeAdb::rule({QStringLiteral("pair"), qrHost + QStringLiteral(":37999"), password},
+                                   QStringLiteral("Successfully paired to ") + qrHost + QStringLiteral(":37999 [guid=adb-Q]\n"),
+                                   {{QStringLiteral("set"), QJsonObject{{QStringLiteral("paired"), true}, {QStringLiteral("scanned"), false}}}})
+                  << FakeAdb::rule({QStringLiteral("connect"), qrHost + QStringLiteral(":41999")},
+                                   QStringLiteral("connected to ") + qrHost + QStringLiteral(":41999\n"));
+            for (const QJsonValue &rule : FakeScreen::defaultRules())
+                rules << rule;
+            fake.setRules(rules);
+            // The screen scans the code.
+            fake.setState(QStringLiteral("service"), match.captured(1));
+            fake.setState(QStringLiteral("scanned"), true);
+        });
+        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY2(outcome.out.trimmed().endsWith(SetupModel::successMessage), qPrintable(outcome.out + outcome.err));
+        QVERIFY(fake.called({QStringLiteral("pair"), qrHost + QStringLiteral(":37999"), password}));
+        QVERIFY(fake.called({QStringLiteral("connect"), qrHost + QStringLiteral(":41999")}));
+    }
+
+    void qrCodeNobodyScans()
+    {
+        FakeAdb fake;
+        fake.install();
+        fake.load(FakeScreen::defaultRules(), FakeScreen::initialState());
+        const Outcome outcome = run({QStringLiteral("pair-qr"), QStringLiteral("--timeout"), QStringLiteral("1"), QStringLiteral("--json")});
+        QCOMPARE(outcome.exitCode, 1);
+        const QJsonObject report = json(outcome.out);
+        QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(false));
+        QVERIFY(report.value(QStringLiteral("message")).toString().startsWith(QLatin1String("No screen scanned the code")));
+        // With --json the code goes to standard error, keeping standard output one document.
+        QVERIFY(outcome.err.contains(QLatin1String("WIFI:T:ADB;S:tessary-")));
+        QVERIFY(!fake.called({QStringLiteral("pair")}));
+    }
 };
 
-QTEST_GUILESS_MAIN(Placeholder_commandline)
+QTEST_GUILESS_MAIN(TestCommandLine)
 #include "tst_commandline.moc"
