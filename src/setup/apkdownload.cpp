@@ -16,6 +16,7 @@
 #include <QThreadPool>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -101,19 +102,51 @@ bool isTransportFailure(const QNetworkReply &reply)
     return reply.error() != QNetworkReply::NoError && (!status.isValid() || status.toInt() == 200);
 }
 
+// Runs blocking file work on a pool thread; awaiting the future keeps the event loop turning.
+// A plain function, not a coroutine: GCC 12 mishandles lambdas passed by value to coroutines.
+template<typename Work>
+QFuture<std::invoke_result_t<Work>> onPool(Work work)
+{
+    using Result = std::invoke_result_t<Work>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+// Resumes once the reply has bytes to read or has finished.
+QCoro::Task<> dataOrFinished(QNetworkReply *reply)
+{
+    if (reply->bytesAvailable() > 0 || reply->isFinished())
+        co_return;
+    auto woken = std::make_shared<QPromise<void>>();
+    woken->start();
+    const QFuture<void> future = woken->future();
+    const auto wake = [woken] {
+        if (!woken->future().isFinished())
+            woken->finish();
+    };
+    QObject context;
+    QObject::connect(reply, &QNetworkReply::readyRead, &context, wake);
+    QObject::connect(reply, &QNetworkReply::finished, &context, wake);
+    co_await future;
+}
+
+// Reads and writes of the APK go a chunk at a time: small enough that handling one never
+// holds the GUI thread for long, large enough that a gigabyte takes few round trips.
+constexpr qint64 downloadChunk = 1 << 20;
+
 } // namespace
 
 QCoro::Task<std::optional<QString>> SetupModel::sha256(QString filePath)
 {
     // Hashing a large APK takes seconds: keep it off the GUI thread.
-    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
-    QFuture<std::optional<QString>> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, filePath] {
-        promise->addResult(hashFile(filePath));
-        promise->finish();
-    });
-    co_return co_await future;
+    QFuture<std::optional<QString>> hashing = onPool([filePath] { return hashFile(filePath); });
+    co_return co_await hashing;
 }
 
 QCoro::Task<PublishedApk> SetupModel::downloadPublishedApk()
@@ -178,20 +211,34 @@ QCoro::Task<PublishedApk> SetupModel::downloadPublishedApk()
         co_return PublishedApk::failure(
             QStringLiteral("Could not write in %1: %2").arg(folder, partial.errorString()));
     std::unique_ptr<QNetworkReply> apkReply(m_network->get(QNetworkRequest(apkUrl)));
-    apkReply->setReadBufferSize(1 << 20);
+    // A bounded buffer: while a chunk is being written the client stops reading the socket
+    // instead of piling the rest of the APK up in memory.
+    apkReply->setReadBufferSize(downloadChunk);
     QString writeError;
-    auto drain = [&] {
-        while (apkReply->bytesAvailable() > 0) {
-            const QByteArray chunk = apkReply->read(1 << 20);
-            if (writeError.isEmpty() && partial.write(chunk) != chunk.size())
-                writeError = partial.errorString();
+    qint64 received = 0;
+    for (;;) {
+        co_await dataOrFinished(apkReply.get());
+        if (!self)
+            co_return PublishedApk::failure(QStringLiteral("Cancelled."));
+        if (apkReply->bytesAvailable() == 0) {
+            if (apkReply->isFinished())
+                break;
+            continue;
         }
-    };
-    QObject::connect(apkReply.get(), &QNetworkReply::readyRead, apkReply.get(), drain);
-    co_await qCoro(apkReply.get()).waitForFinished();
-    if (!self)
-        co_return PublishedApk::failure(QStringLiteral("Cancelled."));
-    drain();
+        const QByteArray chunk = apkReply->read(downloadChunk);
+        received += chunk.size();
+        if (!writeError.isEmpty())
+            continue; // drained to the end all the same, so the status can still be told
+        // A write can block on a slow or busy disk: never on the GUI thread. Awaiting each
+        // write keeps them in order and the temporary file untouched by this thread meanwhile.
+        QFile *file = &partial;
+        QFuture<bool> writing = onPool([file, chunk] { return file->write(chunk) == chunk.size(); });
+        const bool written = co_await writing;
+        if (!self)
+            co_return PublishedApk::failure(QStringLiteral("Cancelled."));
+        if (!written)
+            writeError = partial.errorString();
+    }
 
     if (isTransportFailure(*apkReply))
         co_return PublishedApk::failure(apkReply->errorString());
@@ -199,7 +246,18 @@ QCoro::Task<PublishedApk> SetupModel::downloadPublishedApk()
     if (status.isValid() && status.toInt() != 200)
         co_return PublishedApk::failure(QStringLiteral("Server returned HTTP %1").arg(status.toInt()),
                                         errorDomain, status.toInt());
-    if (!writeError.isEmpty() || !partial.flush())
+    // Qt can resend a GET whose connection dropped mid-body and then finish the retry
+    // without an error although it broke off too: the announced length is what tells.
+    // A compressed answer announces its compressed length, so only plain bodies are compared.
+    const QByteArray encoding = apkReply->rawHeader("Content-Encoding").trimmed().toLower();
+    const QVariant announced = apkReply->header(QNetworkRequest::ContentLengthHeader);
+    if ((encoding.isEmpty() || encoding == "identity") && announced.isValid() && announced.toLongLong() != received)
+        co_return PublishedApk::failure(QStringLiteral("The download broke off after %1 of %2 bytes.")
+                                            .arg(received)
+                                            .arg(announced.toLongLong()));
+    if (writeError.isEmpty() && !partial.flush())
+        writeError = partial.errorString();
+    if (!writeError.isEmpty())
         co_return PublishedApk::failure(
             QStringLiteral("Could not save the download in %1: %2").arg(folder, writeError));
 

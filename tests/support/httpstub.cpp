@@ -39,8 +39,11 @@ void HttpStub::setJson(const QString &pathWithQuery, const QByteArray &json, int
 QByteArray HttpStub::patternBytes(qint64 offset, qint64 length)
 {
     QByteArray bytes(length, Qt::Uninitialized);
+    // Through the raw pointer: QByteArray::operator[] checks for sharing on every byte,
+    // which made gigabyte bodies cost the server more CPU than the client under test.
+    char *data = bytes.data();
     for (qint64 i = 0; i < length; ++i)
-        bytes[i] = char(((offset + i) * 131 + ((offset + i) >> 12)) & 0xff);
+        data[i] = char(((offset + i) * 131 + ((offset + i) >> 12)) & 0xff);
     return bytes;
 }
 
