@@ -1,1 +1,140 @@
 #include "ui/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// All glyphs are drawn on a 20 x 20 grid and scaled to the target rect.
+constexpr qreal grid = 20.0;
+
+void filledCircleWithMark(QPainter *p, const QColor &color, const QPainterPath &mark)
+{
+    p->setPen(Qt::NoPen);
+    p->setBrush(color);
+    p->drawEllipse(QRectF(1, 1, 18, 18));
+    // The mark is punched out in white: the filled symbols read the same on any background.
+    QPen pen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    p->drawPath(mark);
+}
+
+void drawExclamation(QPainter *p, qreal top, qreal bottom, qreal dot, const QColor &color, qreal width)
+{
+    p->setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
+    p->drawLine(QPointF(10, top), QPointF(10, bottom));
+    p->setPen(Qt::NoPen);
+    p->setBrush(color);
+    p->drawEllipse(QPointF(10, dot), width * 0.6, width * 0.6);
+}
+
+} // namespace
+
+namespace Icons {
+
+void paint(QPainter *p, const QRectF &rect, Icon icon, const QColor &color)
+{
+    const qreal side = std::min(rect.width(), rect.height());
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    p->scale(side / grid, side / grid);
+
+    switch (icon) {
+    case Icon::circle:
+        p->setPen(QPen(color, 1.5));
+        p->setBrush(Qt::NoBrush);
+        p->drawEllipse(QRectF(1.75, 1.75, 16.5, 16.5));
+        break;
+    case Icon::checkCircle: {
+        QPainterPath check;
+        check.moveTo(5.8, 10.3);
+        check.lineTo(8.7, 13.2);
+        check.lineTo(14.3, 7.2);
+        filledCircleWithMark(p, color, check);
+        break;
+    }
+    case Icon::xCircle: {
+        QPainterPath cross;
+        cross.moveTo(6.8, 6.8);
+        cross.lineTo(13.2, 13.2);
+        cross.moveTo(13.2, 6.8);
+        cross.lineTo(6.8, 13.2);
+        filledCircleWithMark(p, color, cross);
+        break;
+    }
+    case Icon::exclamationCircle:
+        filledCircleWithMark(p, color, QPainterPath());
+        drawExclamation(p, 5.2, 11.2, 14.6, Qt::white, 2.2);
+        break;
+    case Icon::warningTriangle: {
+        QPainterPath triangle;
+        triangle.moveTo(10, 1.5);
+        triangle.lineTo(19, 18);
+        triangle.lineTo(1, 18);
+        triangle.closeSubpath();
+        p->setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->setBrush(color);
+        p->drawPath(triangle);
+        drawExclamation(p, 7.2, 12.3, 15.3, Qt::white, 2.0);
+        break;
+    }
+    case Icon::tv:
+        p->setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(QRectF(1.8, 3, 16.4, 11.2), 1.8, 1.8);
+        p->drawLine(QPointF(6.5, 17.5), QPointF(13.5, 17.5));
+        p->drawLine(QPointF(10, 14.2), QPointF(10, 17.5));
+        break;
+    case Icon::cableConnector:
+        p->setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->setBrush(Qt::NoBrush);
+        // Plug head with two contacts, then the strain relief and the cable.
+        p->drawRoundedRect(QRectF(5.5, 4.5, 9, 6.5), 1.2, 1.2);
+        p->drawLine(QPointF(8, 1.5), QPointF(8, 4.5));
+        p->drawLine(QPointF(12, 1.5), QPointF(12, 4.5));
+        p->drawLine(QPointF(7.5, 11), QPointF(8.5, 14));
+        p->drawLine(QPointF(12.5, 11), QPointF(11.5, 14));
+        p->drawLine(QPointF(8.5, 14), QPointF(11.5, 14));
+        p->drawLine(QPointF(10, 14), QPointF(10, 19));
+        break;
+    }
+    p->restore();
+}
+
+} // namespace Icons
+
+IconWidget::IconWidget(Icon icon, int size, QWidget *parent)
+    : QWidget(parent)
+    , m_icon(icon)
+    , m_size(size)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void IconWidget::setIcon(Icon icon)
+{
+    if (m_icon == icon)
+        return;
+    m_icon = icon;
+    update();
+}
+
+void IconWidget::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+QSize IconWidget::sizeHint() const
+{
+    return {m_size, m_size};
+}
+
+void IconWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QColor color = m_color.isValid() ? m_color : palette().color(foregroundRole());
+    Icons::paint(&painter, QRectF(rect()), m_icon, color);
+}

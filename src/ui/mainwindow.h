@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class ContentView;
 class SetupModel;
 
 // The one window: "Tessary Setup", never smaller than 880 x 620. Showing it brings the
@@ -12,9 +13,12 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(SetupModel *model, QWidget *parent = nullptr);
 
+    ContentView *contentView() const { return m_content; }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     SetupModel *m_model;
+    ContentView *m_content;
 };

@@ -1,1 +1,90 @@
 #include "ui/manualsheet.h"
+
+#include "setup/manualentry.h"
+#include "ui/textstyles.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace TextStyles;
+
+ManualSheet::ManualSheet(QWidget *parent)
+    : Sheet(parent)
+    , m_pairField(new QLineEdit(this))
+    , m_codeField(new QLineEdit(this))
+    , m_connectField(new QLineEdit(this))
+    , m_startButton(new QPushButton(QStringLiteral("Set up"), this))
+{
+    setWindowTitle(QStringLiteral("Enter the screen's details"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(22, 22, 22, 22);
+    layout->setSpacing(12);
+
+    auto *title = new QLabel(QStringLiteral("Enter the screen's details"), this);
+    apply(title, Style::title3, true);
+    layout->addWidget(title);
+
+    auto *callout = new QLabel(
+        QStringLiteral("Use this if the screen doesn't appear automatically (some networks block discovery)."), this);
+    callout->setWordWrap(true);
+    apply(callout, Style::callout);
+    makeSecondary(callout);
+    layout->addWidget(callout);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    const struct
+    {
+        QString label;
+        QString placeholder;
+        QLineEdit *field;
+    } rows[] = {
+        {QStringLiteral("Pairing IP & port"), QStringLiteral("192.168.1.50:37123"), m_pairField},
+        {QStringLiteral("Pairing code"), QStringLiteral("123456"), m_codeField},
+        {QStringLiteral("IP address & port"), QStringLiteral("192.168.1.50:41567 (under Wireless debugging)"),
+         m_connectField},
+    };
+    int row = 0;
+    for (const auto &r : rows) {
+        auto *label = new QLabel(r.label, this);
+        apply(label, Style::body);
+        // No buddy: with one, the "&" of the labels would turn into a mnemonic.
+        r.field->setPlaceholderText(r.placeholder);
+        r.field->setAccessibleName(r.label);
+        grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(r.field, row, 1);
+        connect(r.field, &QLineEdit::textChanged, this, &ManualSheet::updateStartButton);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    layout->addLayout(grid);
+
+    connect(m_startButton, &QPushButton::clicked, this, &ManualSheet::start);
+    layout->addLayout(buttonRow(m_startButton));
+
+    updateStartButton();
+    fixWidth(520);
+    m_pairField->setFocus();
+}
+
+void ManualSheet::updateStartButton()
+{
+    // On the text as typed: a field holding only spaces counts as filled.
+    m_startButton->setEnabled(!m_pairField->text().isEmpty() || !m_connectField->text().isEmpty());
+}
+
+void ManualSheet::start()
+{
+    if (m_started || !m_startButton->isEnabled())
+        return;
+    m_started = true;
+    const QString pair = ManualEntry::trimSpacesAndTabs(m_pairField->text());
+    const QString code = ManualEntry::codeDigits(m_codeField->text());
+    const QString connect = ManualEntry::trimSpacesAndTabs(m_connectField->text());
+    accept();
+    Q_EMIT started(pair, code, connect);
+}

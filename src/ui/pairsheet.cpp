@@ -1,1 +1,77 @@
 #include "ui/pairsheet.h"
+
+#include "setup/manualentry.h"
+#include "ui/textstyles.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBoundaryFinder>
+#include <QVBoxLayout>
+
+using namespace TextStyles;
+
+PairSheet::PairSheet(const Screen &screen, QWidget *parent)
+    : Sheet(parent)
+    , m_screen(screen)
+    , m_codeField(new QLineEdit(this))
+    // "&&": a single ampersand would make a mnemonic of the next letter.
+    , m_startButton(new QPushButton(QStringLiteral("Pair && set up"), this))
+{
+    setWindowTitle(QStringLiteral("Pair with ") + screen.label);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(22, 22, 22, 22);
+    layout->setSpacing(14);
+
+    auto *title = new QLabel(QStringLiteral("Pair with ") + screen.label, this);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    apply(title, Style::title3, true);
+    layout->addWidget(title);
+
+    auto *prompt = new QLabel(QStringLiteral("Type the 6-digit Wi-Fi pairing code shown on the screen."), this);
+    prompt->setWordWrap(true);
+    apply(prompt, Style::body);
+    layout->addWidget(prompt);
+
+    m_codeField->setPlaceholderText(QStringLiteral("123456"));
+    m_codeField->setFont(monospace(22));
+    m_codeField->setFixedWidth(160);
+    m_codeField->setAccessibleName(QStringLiteral("Pairing code"));
+    layout->addWidget(m_codeField, 0, Qt::AlignLeft);
+    connect(m_codeField, &QLineEdit::textChanged, this, &PairSheet::updateStartButton);
+    connect(m_codeField, &QLineEdit::returnPressed, this, &PairSheet::start);
+
+    m_startButton->setAccessibleName(QStringLiteral("Pair & set up"));
+    connect(m_startButton, &QPushButton::clicked, this, &PairSheet::start);
+    layout->addLayout(buttonRow(m_startButton));
+
+    updateStartButton();
+    fixWidth(400);
+    m_codeField->setFocus();
+}
+
+int PairSheet::perceivedLength(const QString &text)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (graphemes.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+void PairSheet::updateStartButton()
+{
+    m_startButton->setEnabled(perceivedLength(ManualEntry::codeDigits(m_codeField->text())) == 6);
+}
+
+void PairSheet::start()
+{
+    const QString digits = ManualEntry::codeDigits(m_codeField->text());
+    // Return in the field also reaches the default button: start only once.
+    if (m_started || perceivedLength(digits) != 6)
+        return;
+    m_started = true;
+    accept();
+    Q_EMIT started(digits);
+}

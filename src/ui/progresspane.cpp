@@ -1,1 +1,314 @@
 #include "ui/progresspane.h"
+
+#include "setup/setupmodel.h"
+#include "ui/icons.h"
+#include "ui/spinner.h"
+#include "ui/textstyles.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+using namespace TextStyles;
+
+// A step's state marker: an icon, or the spinner while the step runs.
+class StepMarker : public QWidget
+{
+public:
+    explicit StepMarker(QWidget *parent)
+        : QWidget(parent)
+        , m_stack(new QStackedLayout(this))
+        , m_icon(new IconWidget(Icon::circle, 14, this))
+        , m_spinner(new Spinner(14, this))
+    {
+        setFixedWidth(18);
+        auto wrap = [this](QWidget *w) {
+            auto *box = new QWidget(this);
+            auto *l = new QHBoxLayout(box);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(w, 0, Qt::AlignHCenter | Qt::AlignTop);
+            return box;
+        };
+        m_stack->addWidget(wrap(m_icon));
+        m_stack->addWidget(wrap(m_spinner));
+    }
+
+    void setState(StepState state)
+    {
+        setAccessibleName(stepStateName(state));
+        if (state == StepState::running) {
+            m_stack->setCurrentIndex(1);
+            return;
+        }
+        m_stack->setCurrentIndex(0);
+        const QPalette &p = palette();
+        switch (state) {
+        case StepState::pending:
+            m_icon->setIcon(Icon::circle);
+            m_icon->setColor(Colors::secondary(p));
+            break;
+        case StepState::done:
+            m_icon->setIcon(Icon::checkCircle);
+            m_icon->setColor(Colors::green(p));
+            break;
+        case StepState::warning:
+            m_icon->setIcon(Icon::exclamationCircle);
+            m_icon->setColor(Colors::orange(p));
+            break;
+        case StepState::failed:
+            m_icon->setIcon(Icon::xCircle);
+            m_icon->setColor(Colors::red(p));
+            break;
+        case StepState::running:
+            break;
+        }
+    }
+
+private:
+    QStackedLayout *m_stack;
+    IconWidget *m_icon;
+    Spinner *m_spinner;
+};
+
+// One step: marker, title, and the detail below it when there is one.
+class StepLine : public QWidget
+{
+public:
+    explicit StepLine(QWidget *parent)
+        : QWidget(parent)
+        , m_marker(new StepMarker(this))
+        , m_title(new QLabel(this))
+        , m_detail(new QLabel(this))
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(m_marker, 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        m_title->setTextFormat(Qt::PlainText);
+        m_detail->setTextFormat(Qt::PlainText);
+        m_detail->setWordWrap(true);
+        apply(m_detail, Style::caption);
+        makeSecondary(m_detail);
+        // Details carry serials and error texts the operator may want to copy.
+        m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        texts->addWidget(m_title);
+        texts->addWidget(m_detail);
+        row->addLayout(texts, 1);
+    }
+
+    void setStep(const Step &step)
+    {
+        m_marker->setState(step.state);
+        m_title->setText(step.title);
+        m_detail->setText(step.detail);
+        m_detail->setVisible(!step.detail.isEmpty());
+    }
+
+private:
+    StepMarker *m_marker;
+    QLabel *m_title;
+    QLabel *m_detail;
+};
+
+// The result message on a green or red tint with rounded corners.
+class ResultBanner : public QLabel
+{
+public:
+    explicit ResultBanner(QWidget *parent)
+        : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setContentsMargins(10, 10, 10, 10);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    void setSuccess(bool success)
+    {
+        m_success = success;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QColor base = m_success ? Colors::green(palette()) : Colors::red(palette());
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()), 8, 8);
+            painter.fillPath(shape, Colors::tint(base));
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    bool m_success = false;
+};
+
+namespace {
+
+// The log's background: the colour of text areas, rounded like the banner.
+class RoundedFrame : public QWidget
+{
+public:
+    explicit RoundedFrame(QWidget *parent)
+        : QWidget(parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.fillPath(shape, palette().color(QPalette::Base));
+    }
+};
+
+} // namespace
+
+ProgressPane::ProgressPane(SetupModel *model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(12);
+
+    m_heading = new QLabel(this);
+    m_heading->setTextFormat(Qt::PlainText);
+    apply(m_heading, Style::title3, true);
+    layout->addWidget(m_heading);
+
+    m_noSteps = new QLabel(noStepsText, this);
+    makeSecondary(m_noSteps);
+    layout->addWidget(m_noSteps);
+
+    m_stepsBox = new QWidget(this);
+    m_stepsLayout = new QVBoxLayout(m_stepsBox);
+    m_stepsLayout->setContentsMargins(0, 0, 0, 0);
+    m_stepsLayout->setSpacing(6);
+    layout->addWidget(m_stepsBox);
+
+    m_banner = new ResultBanner(this);
+    layout->addWidget(m_banner);
+
+    auto *logHeader = new QHBoxLayout;
+    auto *logTitle = new QLabel(QStringLiteral("Log"), this);
+    apply(logTitle, Style::headline);
+    m_copyButton = new QPushButton(QStringLiteral("Copy log"), this);
+    m_copyButton->setAccessibleName(m_copyButton->text());
+    connect(m_copyButton, &QPushButton::clicked, this, &ProgressPane::copyLog);
+    logHeader->addWidget(logTitle);
+    logHeader->addStretch();
+    logHeader->addWidget(m_copyButton);
+    layout->addLayout(logHeader);
+
+    auto *logFrame = new RoundedFrame(this);
+    auto *frameLayout = new QVBoxLayout(logFrame);
+    frameLayout->setContentsMargins(4, 4, 4, 4);
+    m_logView = new QPlainTextEdit(logFrame);
+    m_logView->setReadOnly(true);
+    m_logView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_logView->setFrameShape(QFrame::NoFrame);
+    m_logView->setFont(monospace(Style::caption));
+    m_logView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_logView->setAccessibleName(QStringLiteral("Log"));
+    m_logView->document()->setDocumentMargin(4);
+    m_logView->setMinimumHeight(80);
+    frameLayout->addWidget(m_logView);
+    layout->addWidget(logFrame, 1);
+
+    connect(m_model, &SetupModel::activeScreenLabelChanged, this, &ProgressPane::showHeading);
+    connect(m_model, &SetupModel::stepsChanged, this, &ProgressPane::showSteps);
+    connect(m_model, &SetupModel::resultMessageChanged, this, &ProgressPane::showResult);
+    connect(m_model, &SetupModel::resultIsSuccessChanged, this, &ProgressPane::showResult);
+    connect(m_model, &SetupModel::logChanged, this, &ProgressPane::showLog);
+
+    showHeading();
+    showSteps();
+    showResult();
+    m_logView->setPlainText(QStringLiteral(" "));
+    showLog();
+}
+
+void ProgressPane::showHeading()
+{
+    m_heading->setText(m_model->activeScreenLabel().value_or(QStringLiteral("Progress")));
+}
+
+void ProgressPane::showSteps()
+{
+    const QList<Step> &steps = m_model->steps();
+    // Lines are reused: a run updates its steps many times and keeps their number.
+    while (m_stepLines.size() > steps.size())
+        delete m_stepLines.takeLast();
+    while (m_stepLines.size() < steps.size()) {
+        auto *line = new StepLine(m_stepsBox);
+        m_stepsLayout->addWidget(line);
+        m_stepLines << line;
+    }
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        m_stepLines[i]->setStep(steps[i]);
+    m_noSteps->setVisible(steps.isEmpty());
+    m_stepsBox->setVisible(!steps.isEmpty());
+}
+
+void ProgressPane::showResult()
+{
+    const std::optional<QString> &message = m_model->resultMessage();
+    m_banner->setText(message.value_or(QString()));
+    m_banner->setSuccess(m_model->resultIsSuccess());
+    m_banner->setVisible(message.has_value());
+}
+
+void ProgressPane::showLog()
+{
+    const QString &log = m_model->log();
+    m_copyButton->setEnabled(!log.isEmpty());
+    if (log == m_shownLog)
+        return;
+
+    // The view never scrolls by itself: the operator may be reading further up.
+    QScrollBar *vertical = m_logView->verticalScrollBar();
+    QScrollBar *horizontal = m_logView->horizontalScrollBar();
+    const int top = vertical->value();
+    const int left = horizontal->value();
+
+    if (!m_shownLog.isEmpty() && log.startsWith(m_shownLog)) {
+        // Appending keeps the operator's selection as well as the position.
+        QTextCursor end(m_logView->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(log.sliced(m_shownLog.size()));
+    } else {
+        // A single space keeps one blank line rather than a collapsed area.
+        m_logView->setPlainText(log.isEmpty() ? QStringLiteral(" ") : log);
+    }
+    m_shownLog = log;
+
+    vertical->setValue(top);
+    horizontal->setValue(left);
+}
+
+void ProgressPane::copyLog()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(m_model->log());
+}

@@ -1,1 +1,71 @@
 #include "ui/qrpairsheet.h"
+
+#include "setup/setupmodel.h"
+#include "ui/qrcodewidget.h"
+#include "ui/spinner.h"
+#include "ui/textstyles.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace TextStyles;
+
+QrPairSheet::QrPairSheet(SetupModel *model, QWidget *parent, std::chrono::milliseconds patience)
+    : Sheet(parent)
+    , m_watcher(new QrPairingWatcher(model, QrPairingPayload::generate(), patience, this))
+    , m_code(new QrCodeWidget(this))
+    , m_spinner(new Spinner(14, this))
+    , m_status(new QLabel(waitingText, this))
+{
+    setWindowTitle(QStringLiteral("Pair with QR code"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(22, 22, 22, 22);
+    layout->setSpacing(14);
+
+    auto *title = new QLabel(QStringLiteral("Pair with QR code"), this);
+    apply(title, Style::title3, true);
+    layout->addWidget(title);
+
+    m_code->setText(m_watcher->payload().text());
+    layout->addWidget(m_code, 0, Qt::AlignHCenter);
+
+    auto *how = new QLabel(QStringLiteral("On the screen: Settings → Developer options → Wireless debugging → "
+                                          "Pair device with QR code, then scan this code."),
+                           this);
+    how->setWordWrap(true);
+    apply(how, Style::body);
+    layout->addWidget(how);
+
+    auto *waiting = new QHBoxLayout;
+    waiting->setSpacing(8);
+    m_status->setWordWrap(true);
+    apply(m_status, Style::callout);
+    makeSecondary(m_status);
+    waiting->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    waiting->addWidget(m_status, 1);
+    layout->addLayout(waiting);
+
+    layout->addLayout(buttonRow(nullptr));
+
+    // The watcher reads the running discovery loop's passes.
+    model->startDiscovery();
+    // The watcher has already asked the model for the run.
+    connect(m_watcher, &QrPairingWatcher::scanned, this, [this] { accept(); });
+    connect(m_watcher, &QrPairingWatcher::timedOut, this, &QrPairSheet::giveUp);
+
+    fixWidth(420);
+}
+
+void QrPairSheet::done(int result)
+{
+    // Cancel must not let a late scan start a run.
+    m_watcher->stop();
+    Sheet::done(result);
+}
+
+void QrPairSheet::giveUp()
+{
+    m_status->setText(timedOutText);
+    m_spinner->hide();
+}

@@ -1,1 +1,390 @@
 #include "ui/screenlistpane.h"
+
+#include "setup/screenstatus.h"
+#include "setup/setupmodel.h"
+#include "ui/elidedlabel.h"
+#include "ui/icons.h"
+#include "ui/spinner.h"
+#include "ui/textstyles.h"
+
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace TextStyles;
+
+// One screen in the list: icon, name, status line and its "Set up" button.
+class ScreenRow : public QWidget
+{
+public:
+    explicit ScreenRow(QWidget *parent)
+        : QWidget(parent)
+        , m_icon(new IconWidget(Icon::tv, 18, this))
+        , m_name(new QLabel(this))
+        , m_status(new QLabel(this))
+        , m_setUp(new QPushButton(QStringLiteral("Set up"), this))
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(8, 3, 8, 3);
+        layout->setSpacing(8);
+
+        auto *iconBox = new QWidget(this);
+        iconBox->setFixedWidth(22);
+        auto *iconLayout = new QHBoxLayout(iconBox);
+        iconLayout->setContentsMargins(0, 0, 0, 0);
+        iconLayout->addWidget(m_icon, 0, Qt::AlignCenter);
+        layout->addWidget(iconBox);
+
+        QFont nameFont = TextStyles::font(Style::body);
+        nameFont.setWeight(QFont::Medium);
+        m_name->setFont(nameFont);
+        m_name->setTextFormat(Qt::PlainText);
+        apply(m_status, Style::caption);
+        makeSecondary(m_status);
+        m_status->setTextFormat(Qt::PlainText);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(m_name);
+        texts->addWidget(m_status);
+        layout->addLayout(texts, 1);
+
+        layout->addWidget(m_setUp, 0, Qt::AlignVCenter);
+    }
+
+    void setScreen(const Screen &screen)
+    {
+        m_screen = screen;
+        m_icon->setIcon(screen.isUSB ? Icon::cableConnector : Icon::tv);
+        m_icon->setAccessibleName(screen.isUSB ? QStringLiteral("USB") : QStringLiteral("Network screen"));
+        m_name->setText(screen.label);
+        m_status->setText(ScreenStatus::line(screen));
+        // Every row's button reads "Set up"; the name tells them apart for screen readers.
+        m_setUp->setAccessibleName(QStringLiteral("Set up ") + screen.label);
+    }
+
+    const Screen &screen() const { return m_screen; }
+    QPushButton *setUpButton() const { return m_setUp; }
+
+private:
+    Screen m_screen;
+    IconWidget *m_icon;
+    QLabel *m_name;
+    QLabel *m_status;
+    QPushButton *m_setUp;
+};
+
+namespace {
+
+QLabel *label(const QString &text, Style style, QWidget *parent, bool bold = false)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    apply(l, style, bold);
+    return l;
+}
+
+QLabel *emphasisLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(emphasisToHtml(text), parent);
+    l->setTextFormat(Qt::RichText);
+    l->setWordWrap(true);
+    apply(l, Style::callout);
+    return l;
+}
+
+} // namespace
+
+ScreenListPane::ScreenListPane(SetupModel *model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(14);
+
+    layout->addWidget(label(QStringLiteral("Tessary Setup"), Style::title, this, true));
+    layout->addWidget(buildInstructions());
+    layout->addWidget(buildAppSource());
+    layout->addWidget(buildScreensHeader());
+    layout->addWidget(buildScreenList(), 1);
+
+    m_manualButton = new QPushButton(QStringLiteral("Enter IP address manually…"), this);
+    m_manualButton->setAccessibleName(m_manualButton->text());
+    m_qrButton = new QPushButton(QStringLiteral("Pair with QR code…"), this);
+    m_qrButton->setAccessibleName(m_qrButton->text());
+    connect(m_manualButton, &QPushButton::clicked, this, &ScreenListPane::manualEntryRequested);
+    connect(m_qrButton, &QPushButton::clicked, this, &ScreenListPane::qrPairingRequested);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addWidget(m_manualButton);
+    buttons->addWidget(m_qrButton);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    connect(m_model, &SetupModel::apkSourceChanged, this, &ScreenListPane::showApkSource);
+    connect(m_model, &SetupModel::localApkChanged, this, &ScreenListPane::showLocalApk);
+    connect(m_model, &SetupModel::serverURLChanged, this, &ScreenListPane::showServerURL);
+    connect(m_model, &SetupModel::adbWarningChanged, this, &ScreenListPane::showAdbState);
+    connect(m_model, &SetupModel::screensChanged, this, &ScreenListPane::showScreens);
+    connect(m_model, &SetupModel::busyChanged, this, &ScreenListPane::showBusy);
+
+    showApkSource();
+    showLocalApk();
+    showServerURL();
+    showAdbState();
+    showScreens();
+    showBusy();
+}
+
+QWidget *ScreenListPane::buildInstructions()
+{
+    auto *box = new QGroupBox(this);
+    auto *lines = new QVBoxLayout(box);
+    lines->setSpacing(6);
+    lines->addWidget(label(QStringLiteral("On each screen, once:"), Style::headline, box));
+    lines->addWidget(emphasisLabel(QStringLiteral("1. Settings → About → tap **Build number** 7 times."), box));
+    lines->addWidget(emphasisLabel(
+        QStringLiteral("2. Settings → Developer options → turn on **Wireless debugging**."), box));
+    lines->addWidget(emphasisLabel(QStringLiteral("3. Tap **Pair device with pairing code** and leave it open."), box));
+    lines->addWidget(emphasisLabel(QStringLiteral("4. Make sure no account is signed in on the screen."), box));
+    QLabel *last = emphasisLabel(
+        QStringLiteral("The screen appears below. Click **Set up** and type its 6-digit code."), box);
+    makeSecondary(last);
+    lines->addWidget(last);
+    return box;
+}
+
+QWidget *ScreenListPane::buildAppSource()
+{
+    auto *box = new QGroupBox(QStringLiteral("App to install"), this);
+    auto *stack = new QVBoxLayout(box);
+    stack->setSpacing(8);
+
+    // A two-segment control: adjacent exclusive toggle buttons.
+    m_sourceGroup = new QButtonGroup(box);
+    m_sourceGroup->setExclusive(true);
+    auto *segments = new QHBoxLayout;
+    segments->setSpacing(0);
+    for (ApkSource source : ApkSources::all()) {
+        auto *segment = new QPushButton(ApkSources::text(source), box);
+        segment->setCheckable(true);
+        segment->setAccessibleName(ApkSources::text(source));
+        segment->setAccessibleDescription(QStringLiteral("App to install"));
+        m_sourceGroup->addButton(segment, int(source));
+        segments->addWidget(segment);
+    }
+    segments->addStretch();
+    stack->addLayout(segments);
+    connect(m_sourceGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { m_model->setApkSource(ApkSource(id)); });
+
+    m_serverRow = new QWidget(box);
+    auto *serverLayout = new QHBoxLayout(m_serverRow);
+    serverLayout->setContentsMargins(0, 0, 0, 0);
+    auto *serverLabel = label(QStringLiteral("Halvex:"), Style::body, m_serverRow);
+    m_serverField = new QLineEdit(m_serverRow);
+    m_serverField->setPlaceholderText(SetupModel::defaultServerURL());
+    m_serverField->setAccessibleName(QStringLiteral("Halvex server address"));
+    m_serverField->setClearButtonEnabled(false);
+    serverLabel->setBuddy(m_serverField);
+    serverLayout->addWidget(serverLabel);
+    serverLayout->addWidget(m_serverField, 1);
+    // textEdited, not textChanged: only the operator's edits are stored.
+    connect(m_serverField, &QLineEdit::textEdited, m_model, &SetupModel::setServerURL);
+    stack->addWidget(m_serverRow);
+
+    m_fileRow = new QWidget(box);
+    auto *fileLayout = new QHBoxLayout(m_fileRow);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
+    m_fileName = new ElidedLabel(m_fileRow);
+    apply(m_fileName, Style::body);
+    m_chooseButton = new QPushButton(QStringLiteral("Choose…"), m_fileRow);
+    m_chooseButton->setAccessibleName(QStringLiteral("Choose APK file"));
+    connect(m_chooseButton, &QPushButton::clicked, this, &ScreenListPane::chooseApk);
+    fileLayout->addWidget(m_fileName, 1);
+    fileLayout->addWidget(m_chooseButton);
+    stack->addWidget(m_fileRow);
+    return box;
+}
+
+QWidget *ScreenListPane::buildScreensHeader()
+{
+    auto *header = new QWidget(this);
+    auto *stack = new QVBoxLayout(header);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(label(QStringLiteral("Screens on this network"), Style::headline, header));
+    row->addStretch();
+    m_spinner = new Spinner(12, header);
+    m_searching = label(QStringLiteral("Searching…"), Style::caption, header);
+    makeSecondary(m_searching);
+    m_adbMissingIcon = new IconWidget(Icon::warningTriangle, 12, header);
+    m_adbMissing = label(QStringLiteral("adb not found"), Style::caption, header);
+    const QColor red = Colors::red(palette());
+    m_adbMissingIcon->setColor(red);
+    Colors::setForeground(m_adbMissing, red);
+    row->addWidget(m_spinner);
+    row->addWidget(m_searching);
+    row->addWidget(m_adbMissingIcon);
+    row->addWidget(m_adbMissing);
+    stack->addLayout(row);
+
+    m_adbWarning = label(QString(), Style::caption, header);
+    m_adbWarning->setWordWrap(true);
+    Colors::setForeground(m_adbWarning, red);
+    stack->addWidget(m_adbWarning);
+    return header;
+}
+
+QWidget *ScreenListPane::buildScreenList()
+{
+    auto *area = new QWidget(this);
+    auto *grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    auto *scroll = new QScrollArea(area);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAccessibleName(QStringLiteral("Screens"));
+    // The rows' buttons take focus; the area itself would only be an extra Tab stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *rows = new QWidget(scroll);
+    rows->setBackgroundRole(QPalette::Base);
+    rows->setAutoFillBackground(true);
+    m_rowsLayout = new QVBoxLayout(rows);
+    m_rowsLayout->setContentsMargins(0, 4, 0, 4);
+    m_rowsLayout->setSpacing(0);
+    m_rowsLayout->addStretch();
+    scroll->setWidget(rows);
+    grid->addWidget(scroll, 0, 0);
+
+    m_emptyHint = label(emptyHint, Style::body, area);
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_emptyHint->setWordWrap(true);
+    m_emptyHint->setContentsMargins(12, 0, 12, 0);
+    makeSecondary(m_emptyHint);
+    m_emptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    grid->addWidget(m_emptyHint, 0, 0, Qt::AlignCenter);
+    return area;
+}
+
+void ScreenListPane::chooseApk()
+{
+    auto *dialog = new QFileDialog(window(), QStringLiteral("Choose the Tessary APK to install"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's own dialog matches name filters in any letter case; the upper-case pattern is
+    // for native dialogs that do not.
+    dialog->setNameFilter(QStringLiteral("APK files (*.apk *.APK)"));
+    dialog->setWindowModality(Qt::WindowModal);
+    // The model applies the extension rule; anything else leaves it unchanged.
+    connect(dialog, &QFileDialog::fileSelected, m_model,
+            [model = m_model](const QString &path) { model->chooseLocalApk(path); });
+    dialog->open();
+}
+
+void ScreenListPane::showApkSource()
+{
+    const ApkSource source = m_model->apkSource();
+    m_sourceGroup->button(int(source))->setChecked(true);
+    m_serverRow->setVisible(source == ApkSource::published);
+    m_fileRow->setVisible(source == ApkSource::localFile);
+}
+
+void ScreenListPane::showLocalApk()
+{
+    const std::optional<QString> &path = m_model->localApk();
+    m_fileName->setFullText(path ? QFileInfo(*path).fileName() : QStringLiteral("No file chosen"));
+}
+
+void ScreenListPane::showServerURL()
+{
+    // Rewriting the same text would move the operator's cursor.
+    if (m_serverField->text() != m_model->serverURL())
+        m_serverField->setText(m_model->serverURL());
+}
+
+void ScreenListPane::showAdbState()
+{
+    const bool found = m_model->adbPath().has_value();
+    m_spinner->setVisible(found);
+    m_searching->setVisible(found);
+    m_adbMissingIcon->setVisible(!found);
+    m_adbMissing->setVisible(!found);
+    m_adbWarning->setText(m_model->adbWarning());
+    m_adbWarning->setVisible(!m_model->adbWarning().isEmpty());
+    showBusy();
+}
+
+void ScreenListPane::showScreens()
+{
+    // Rows are kept by screen id, so a refreshed list keeps the focused button.
+    QHash<QString, ScreenRow *> previous = std::move(m_rows);
+    m_rows.clear();
+    for (ScreenRow *row : std::as_const(m_rowOrder))
+        m_rowsLayout->removeWidget(row);
+    m_rowOrder.clear();
+
+    const QList<Screen> &screens = m_model->screens();
+    for (const Screen &screen : screens) {
+        ScreenRow *row = previous.take(screen.id);
+        if (!row) {
+            row = new ScreenRow(m_rowsLayout->parentWidget());
+            connect(row->setUpButton(), &QPushButton::clicked, this,
+                    [this, row] { Q_EMIT setUpRequested(row->screen()); });
+        }
+        row->setScreen(screen);
+        m_rowsLayout->insertWidget(int(m_rowOrder.size()), row);
+        // Layouts show new children only from the event loop; the row is ready now.
+        row->show();
+        m_rowOrder << row;
+        m_rows.insert(screen.id, row);
+    }
+    qDeleteAll(previous);
+
+    m_emptyHint->setVisible(screens.isEmpty());
+    showBusy();
+    updateTabOrder();
+}
+
+void ScreenListPane::showBusy()
+{
+    const bool busy = m_model->busy();
+    for (ScreenRow *row : std::as_const(m_rowOrder))
+        row->setUpButton()->setEnabled(!busy);
+    const bool canStart = !busy && m_model->adbPath().has_value();
+    m_manualButton->setEnabled(canStart);
+    m_qrButton->setEnabled(canStart);
+}
+
+void ScreenListPane::updateTabOrder()
+{
+    // Rows come and go after the buttons below them exist; keep the chain in layout order.
+    QList<QWidget *> chain;
+    for (QAbstractButton *segment : m_sourceGroup->buttons())
+        chain << segment;
+    chain << m_serverField << m_chooseButton;
+    for (ScreenRow *row : std::as_const(m_rowOrder))
+        chain << row->setUpButton();
+    chain << m_manualButton << m_qrButton;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+QPushButton *ScreenListPane::setUpButton(const QString &screenId) const
+{
+    ScreenRow *row = m_rows.value(screenId);
+    return row ? row->setUpButton() : nullptr;
+}

@@ -1,1 +1,26 @@
 #pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+// A small indeterminate progress indicator, drawn by the application. It only animates
+// while visible, so hidden spinners cost nothing.
+class Spinner : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Spinner(int size = 16, QWidget *parent = nullptr);
+
+    bool isSpinning() const { return m_timer.isActive(); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QTimer m_timer;
+    int m_size;
+    int m_phase = 0;
+};

@@ -1,1 +1,136 @@
 #include "ui/textstyles.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStringList>
+#include <QWidget>
+
+namespace {
+
+// Sizes relative to the platform's body font, after the usual desktop type ramp
+// (body 13 pt: title 22, title 3 15, callout 12, caption 10).
+qreal scale(TextStyles::Style style)
+{
+    switch (style) {
+    case TextStyles::Style::title: return 22.0 / 13.0;
+    case TextStyles::Style::title3: return 15.0 / 13.0;
+    case TextStyles::Style::headline:
+    case TextStyles::Style::body: return 1.0;
+    case TextStyles::Style::callout: return 12.0 / 13.0;
+    case TextStyles::Style::caption: return 10.0 / 13.0;
+    }
+    return 1.0;
+}
+
+qreal pointSizeOf(TextStyles::Style style)
+{
+    const QFont base = QApplication::font();
+    const qreal body = base.pointSizeF() > 0 ? base.pointSizeF() : 10.0;
+    // Small platform fonts would make captions unreadable: keep them legible.
+    return std::max(body * scale(style), 7.5);
+}
+
+} // namespace
+
+namespace TextStyles {
+
+QFont font(Style style)
+{
+    QFont f = QApplication::font();
+    f.setPointSizeF(pointSizeOf(style));
+    if (style == Style::headline)
+        f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+void apply(QWidget *widget, Style style, bool bold)
+{
+    QFont f = font(style);
+    if (bold)
+        f.setBold(true);
+    widget->setFont(f);
+}
+
+void makeSecondary(QWidget *widget)
+{
+    widget->setForegroundRole(QPalette::PlaceholderText);
+}
+
+QFont monospace(Style style)
+{
+    return monospace(pointSizeOf(style));
+}
+
+QFont monospace(qreal pointSize)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSizeF(pointSize);
+    return f;
+}
+
+QString emphasisToHtml(const QString &text)
+{
+    const QStringList pieces = text.split(QStringLiteral("**"));
+    QString html;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString escaped = pieces[i].toHtmlEscaped();
+        // Odd pieces sit between a pair of markers; an unpaired last marker stays plain.
+        const bool bold = i % 2 == 1 && i + 1 < pieces.size();
+        if (bold)
+            html += QStringLiteral("<b>") + escaped + QStringLiteral("</b>");
+        else if (i % 2 == 1)
+            html += QStringLiteral("**") + escaped;
+        else
+            html += escaped;
+    }
+    return html;
+}
+
+} // namespace TextStyles
+
+namespace Colors {
+
+bool isDark(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+QColor secondary(const QPalette &palette)
+{
+    return palette.color(QPalette::PlaceholderText);
+}
+
+// The system colours of the usual desktop palettes, a little brighter on dark backgrounds.
+QColor green(const QPalette &palette)
+{
+    return isDark(palette) ? QColor(48, 209, 88) : QColor(40, 167, 69);
+}
+
+QColor red(const QPalette &palette)
+{
+    return isDark(palette) ? QColor(255, 69, 58) : QColor(215, 38, 30);
+}
+
+QColor orange(const QPalette &palette)
+{
+    return isDark(palette) ? QColor(255, 159, 10) : QColor(230, 126, 0);
+}
+
+QColor tint(QColor color, qreal opacity)
+{
+    color.setAlphaF(float(opacity));
+    return color;
+}
+
+void setForeground(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+    widget->setForegroundRole(QPalette::WindowText);
+}
+
+} // namespace Colors

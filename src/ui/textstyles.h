@@ -1,1 +1,43 @@
 #pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QPalette;
+class QWidget;
+
+// The window's few text styles and colours, derived from the platform font and palette
+// so that light and dark themes both read well.
+namespace TextStyles {
+
+enum class Style { title, title3, headline, body, callout, caption };
+
+QFont font(Style style);
+// The style's font, bold where the window wants emphasis (titles).
+void apply(QWidget *widget, Style style, bool bold = false);
+// Dimmed text that follows palette changes (the palette's placeholder role).
+void makeSecondary(QWidget *widget);
+// A fixed-pitch font at the point size of a style or at an explicit size.
+QFont monospace(Style style);
+QFont monospace(qreal pointSize);
+
+// "**bold**" spans as rich text; everything else escaped.
+QString emphasisToHtml(const QString &text);
+
+} // namespace TextStyles
+
+namespace Colors {
+
+bool isDark(const QPalette &palette);
+QColor secondary(const QPalette &palette);
+QColor green(const QPalette &palette);
+QColor red(const QPalette &palette);
+QColor orange(const QPalette &palette);
+// A colour at the opacity of a background tint.
+QColor tint(QColor color, qreal opacity = 0.15);
+// Sets the foreground of a label (text and icon widgets use WindowText).
+void setForeground(QWidget *widget, const QColor &color);
+
+} // namespace Colors

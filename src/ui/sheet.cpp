@@ -1,0 +1,40 @@
+#include "ui/sheet.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+
+Sheet::Sheet(QWidget *parent)
+    : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    setSizeGripEnabled(false);
+}
+
+QHBoxLayout *Sheet::buttonRow(QPushButton *defaultButton)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setAccessibleName(cancel->text());
+    // Return belongs to the default button, even while Cancel has focus.
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    row->addWidget(cancel);
+    if (defaultButton) {
+        defaultButton->setDefault(true);
+        if (defaultButton->accessibleName().isEmpty())
+            defaultButton->setAccessibleName(defaultButton->text());
+        row->addWidget(defaultButton);
+    }
+    return row;
+}
+
+void Sheet::fixWidth(int width)
+{
+    setFixedWidth(width);
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                     : layout()->totalSizeHint().height();
+    setFixedHeight(height);
+}

@@ -1,0 +1,287 @@
+// The left pane against a fake adb: rows and their status lines, the Set up rule, the
+// enable states, the app source box and the discovery header.
+
+#include "uirig.h"
+
+#include "setup/records.h"
+#include "support/testenvironment.h"
+#include "ui/contentview.h"
+#include "ui/elidedlabel.h"
+#include "ui/icons.h"
+#include "ui/pairsheet.h"
+#include "ui/screenlistpane.h"
+#include "ui/spinner.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace UiRig;
+
+namespace {
+
+// Four screens as discovery reports them: attached by USB, attached over the network,
+// waiting to pair, and Wireless debugging on without the pairing dialog.
+const QString mdnsListing = QStringLiteral(
+    "adb-WAIT-aaa-QXjCrW\t_adb-tls-pairing._tcp\t192.168.1.50:37001\n"
+    "adb-WAIT-aaa\t_adb-tls-connect._tcp\t192.168.1.50:41567\n"
+    "adb-ON-bbb\t_adb-tls-connect._tcp\t192.168.1.70:40123\n");
+const QString devicesListing = QStringLiteral(
+    "R58M123ABCD            device usb:1-1 product:a52q model:Panel_USB device:a52q transport_id:1\n"
+    "192.168.1.60:5555      device product:a52q model:Panel_Net device:a52q transport_id:2\n");
+
+QLabel *rowLabel(QPushButton *setUp, const QString &text)
+{
+    return visibleWithText(setUp->parentWidget(), text);
+}
+
+} // namespace
+
+class TestScreenList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TestEnvironment::isolate(); }
+
+    void rowsAndSetUpRule_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("asksForCode");
+
+        QTest::newRow("usb") << "R58M123ABCD" << "Connected by USB" << int(Icon::cableConnector) << false;
+        QTest::newRow("network attached") << "192.168.1.60" << "Connected" << int(Icon::tv) << false;
+        QTest::newRow("waiting to pair") << "192.168.1.50" << "Waiting to pair: enter the 6-digit code"
+                                         << int(Icon::tv) << true;
+        QTest::newRow("wireless debugging on") << "192.168.1.70" << "Wireless debugging on" << int(Icon::tv) << false;
+    }
+
+    void rowsAndSetUpRule()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, status);
+        QFETCH(int, icon);
+        QFETCH(bool, asksForCode);
+
+        Rig rig(listingRules(mdnsListing, devicesListing));
+        ContentView content(rig.model.get());
+        content.show();
+        QCoro::waitFor(rig.model->refresh());
+        QCOMPARE(rig.model->screens().size(), 4);
+
+        QPushButton *setUp = content.screenListPane()->setUpButton(id);
+        QVERIFY(setUp);
+        QVERIFY(setUp->isEnabled());
+        QVERIFY2(rowLabel(setUp, status), qPrintable(status));
+        const auto icons = setUp->parentWidget()->findChildren<IconWidget *>();
+        QCOMPARE(icons.size(), 1);
+        QCOMPARE(int(icons.first()->icon()), icon);
+
+        const auto screen = std::find_if(rig.model->screens().cbegin(), rig.model->screens().cend(),
+                                         [&](const Screen &s) { return s.id == id; });
+        QTest::mouseClick(setUp, Qt::LeftButton);
+        if (asksForCode) {
+            QVERIFY(content.pairSheet());
+            QCOMPARE(content.pairSheet()->screen(), *screen);
+            QVERIFY(!rig.model->busy());
+            QVERIFY(rig.fake.runCalls().isEmpty());
+            content.pairSheet()->reject();
+        } else {
+            QVERIFY(!content.pairSheet());
+            QVERIFY(rig.model->busy());
+            QCOMPARE(rig.model->activeScreenLabel(), std::optional<QString>(screen->label));
+            QVERIFY(rig.waitForRunEnd());
+            // Started with an empty code: nothing was paired.
+            QVERIFY(!rig.fake.called({QStringLiteral("pair")}));
+        }
+    }
+
+    void screenWithoutAddressesStartsAtOnce()
+    {
+        Rig rig;
+        ContentView content(rig.model.get());
+        content.setUpScreen(Screen{QStringLiteral("lobby"), QStringLiteral("Lobby"), {}, {}, {}, false});
+        QVERIFY(!content.pairSheet());
+        QCOMPARE(rig.model->activeScreenLabel(), std::optional<QString>(QStringLiteral("Lobby")));
+    }
+
+    void emptyListShowsHint()
+    {
+        Rig rig(listingRules({}, {}));
+        ContentView content(rig.model.get());
+        content.show();
+        QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint));
+
+        rig.fake.setRules(listingRules({}, devicesListing));
+        QCoro::waitFor(rig.model->refresh());
+        QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint));
+
+        rig.fake.setRules(listingRules({}, {}));
+        QCoro::waitFor(rig.model->refresh());
+        QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint));
+    }
+
+    void busyDisablesStartsOnly()
+    {
+        Rig rig(listingRules(mdnsListing, devicesListing));
+        ContentView content(rig.model.get());
+        content.show();
+        QCoro::waitFor(rig.model->refresh());
+        auto *manual = byAccessibleName(&content, QStringLiteral("Enter IP address manually…"));
+        auto *qr = byAccessibleName(&content, QStringLiteral("Pair with QR code…"));
+        QVERIFY(manual && qr);
+        QVERIFY(manual->isEnabled() && qr->isEnabled());
+
+        QTest::mouseClick(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD")), Qt::LeftButton);
+        QVERIFY(rig.model->busy());
+        for (const Screen &screen : rig.model->screens())
+            QVERIFY2(!content.screenListPane()->setUpButton(screen.id)->isEnabled(), qPrintable(screen.id));
+        QVERIFY(!manual->isEnabled());
+        QVERIFY(!qr->isEnabled());
+        // The app source box stays usable during a run.
+        QVERIFY(byAccessibleName(&content, QStringLiteral("Latest published"))->isEnabled());
+        QVERIFY(byAccessibleName(&content, QStringLiteral("Local APK file"))->isEnabled());
+        QVERIFY(byAccessibleName<QLineEdit>(&content, QStringLiteral("Halvex server address"))->isEnabled());
+
+        QVERIFY(rig.waitForRunEnd());
+        QVERIFY(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD"))->isEnabled());
+        QVERIFY(manual->isEnabled());
+    }
+
+    void withoutAdb()
+    {
+        qunsetenv("ANDROID_HOME");
+        SetupModel model;
+        QVERIFY(!model.adbPath());
+        ContentView content(&model);
+        content.show();
+        QVERIFY(visibleWithText(&content, QStringLiteral("adb not found")));
+        QVERIFY(!visibleWithText(&content, QStringLiteral("Searching…")));
+        QVERIFY(!byAccessibleName(&content, QStringLiteral("Enter IP address manually…"))->isEnabled());
+        QVERIFY(!byAccessibleName(&content, QStringLiteral("Pair with QR code…"))->isEnabled());
+    }
+
+    void searchingIndicatorWithAdb()
+    {
+        Rig rig;
+        ContentView content(rig.model.get());
+        content.show();
+        QVERIFY(visibleWithText(&content, QStringLiteral("Searching…")));
+        QVERIFY(!visibleWithText(&content, QStringLiteral("adb not found")));
+        const auto spinners = content.screenListPane()->findChildren<Spinner *>();
+        QVERIFY(std::any_of(spinners.cbegin(), spinners.cend(), [](Spinner *s) { return s->isSpinning(); }));
+    }
+
+    void oldAdbWarningUnderHeader()
+    {
+        QJsonArray rules = shortRunRules();
+        rules << rule({QStringLiteral("mdns"), QStringLiteral("services")}, {},
+                      {{QStringLiteral("err"), QStringLiteral("adb: unknown command mdns\n")}, {QStringLiteral("rc"), 1}});
+        rules << rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader);
+        Rig rig(rules);
+        ContentView content(rig.model.get());
+        content.show();
+        QVERIFY(!visibleWithText(&content, SetupModel::oldAdbWarning));
+        QCoro::waitFor(rig.model->refresh());
+        QVERIFY(visibleWithText(&content, SetupModel::oldAdbWarning));
+
+        rig.fake.setRules(listingRules({}, {}));
+        QCoro::waitFor(rig.model->refresh());
+        QVERIFY(!visibleWithText(&content, SetupModel::oldAdbWarning));
+    }
+
+    void appSourceControl()
+    {
+        Rig rig;
+        ContentView content(rig.model.get());
+        content.show();
+        auto *published = byAccessibleName(&content, QStringLiteral("Latest published"));
+        auto *local = byAccessibleName(&content, QStringLiteral("Local APK file"));
+        auto *server = byAccessibleName<QLineEdit>(&content, QStringLiteral("Halvex server address"));
+        QVERIFY(published->isChecked());
+        QVERIFY(server->isVisible());
+        QCOMPARE(server->placeholderText(), SetupModel::defaultServerURL());
+
+        // Every edit is stored; an emptied field shows the default as placeholder.
+        server->selectAll();
+        QTest::keyClick(server, Qt::Key_Backspace);
+        QCOMPARE(rig.model->serverURL(), QString());
+        typeText(server, QStringLiteral("https://halvex.example.com"));
+        QCOMPARE(rig.model->serverURL(), QStringLiteral("https://halvex.example.com"));
+
+        QTest::mouseClick(local, Qt::LeftButton);
+        QCOMPARE(rig.model->apkSource(), ApkSource::localFile);
+        QVERIFY(!server->isVisible());
+        QVERIFY(visibleWithText<ElidedLabel>(&content, QStringLiteral("No file chosen")));
+
+        QTest::mouseClick(published, Qt::LeftButton);
+        QCOMPARE(rig.model->apkSource(), ApkSource::published);
+        QVERIFY(server->isVisible());
+    }
+
+    void chooseLocalApk_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("lower case") << "tessary.apk" << true;
+        QTest::newRow("upper case") << "Tessary-Kiosk.APK" << true;
+        QTest::newRow("not an apk") << "notes.txt" << false;
+    }
+
+    void chooseLocalApk()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, accepted);
+        Rig rig;
+        ContentView content(rig.model.get());
+        content.show();
+        const QString path = TestEnvironment::freshFolder(QStringLiteral("apk")) + QLatin1Char('/') + fileName;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QTest::mouseClick(byAccessibleName(&content, QStringLiteral("Local APK file")), Qt::LeftButton);
+        QTest::mouseClick(byAccessibleName(&content, QStringLiteral("Choose APK file")), Qt::LeftButton);
+        auto *dialog = content.findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose the Tessary APK to install"));
+        // A successful choice switches the source back to the local file by itself.
+        rig.model->setApkSource(ApkSource::published);
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+
+        if (accepted) {
+            QCOMPARE(rig.model->localApk(), std::optional<QString>(path));
+            QCOMPARE(rig.model->apkSource(), ApkSource::localFile);
+            QVERIFY(visibleWithText<ElidedLabel>(&content, fileName));
+        } else {
+            QCOMPARE(rig.model->localApk(), std::nullopt);
+            QCOMPARE(rig.model->apkSource(), ApkSource::published);
+        }
+    }
+
+    void longFileNameElidedInTheMiddle()
+    {
+        Rig rig;
+        ContentView content(rig.model.get());
+        content.show();
+        const QString name = QStringLiteral("Tessary-") + QString(300, QLatin1Char('x')) + QStringLiteral("-end.apk");
+        QVERIFY(rig.model->chooseLocalApk(QStringLiteral("/tmp/") + name));
+        auto *label = visibleWithText<ElidedLabel>(&content, name);
+        QVERIFY(label);
+        QCOMPARE(label->toolTip(), name);
+        const QString shown = label->shownText();
+        QVERIFY2(shown.startsWith(QStringLiteral("Tessary-")) && shown.endsWith(QStringLiteral("-end.apk"))
+                     && shown.contains(QChar(0x2026)),
+                 qPrintable(shown));
+        QVERIFY(!shown.contains(QLatin1Char('\n')));
+    }
+};
+
+QTEST_MAIN(TestScreenList)
+#include "tst_ui_screenlist.moc"

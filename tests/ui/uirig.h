@@ -1,0 +1,135 @@
+#pragma once
+
+// What the window tests share: a fake adb, a model that found it, and helpers to find
+// widgets by what the operator sees.
+
+#include "setup/setupmodel.h"
+#include "support/fakeadb.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace UiRig {
+
+inline const QString devicesHeader = QStringLiteral("List of devices attached\n");
+inline const QString mdnsHeader = QStringLiteral("List of discovered mdns services\n");
+
+inline QJsonObject rule(const QStringList &args, const QString &out, const QJsonObject &extra = {})
+{
+    return FakeAdb::rule(args, out, extra);
+}
+
+// A run that reaches "pair" or "connect" ends there: pairing succeeds, connecting fails.
+inline QJsonArray shortRunRules()
+{
+    return {
+        rule({QStringLiteral("pair"), QStringLiteral("**")}, QStringLiteral("Successfully paired to somewhere [guid=x]\n")),
+        rule({QStringLiteral("connect"), QStringLiteral("**")}, QStringLiteral("failed to connect to somewhere\n")),
+        // Attached screens stop at the owner check.
+        rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("dpm"),
+              QStringLiteral("list-owners")},
+             FakeScreen::otherOwnerListing),
+        rule({QStringLiteral("-s"), QStringLiteral("**")}, QStringLiteral("\n")),
+        rule({QStringLiteral("start-server")}, {}),
+    };
+}
+
+inline QJsonArray listingRules(const QString &mdns, const QString &devices)
+{
+    QJsonArray rules = shortRunRules();
+    rules << rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader + mdns + QLatin1Char('\n'));
+    rules << rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader + devices + QLatin1Char('\n'));
+    return rules;
+}
+
+inline SetupModel::Timings fastTimings()
+{
+    using namespace std::chrono_literals;
+    // A long pass delay: a test drives passes itself with refresh().
+    return {1ms, 60s, 500ms};
+}
+
+// A fresh fake adb and a model that uses it.
+struct Rig
+{
+    FakeAdb fake;
+    std::unique_ptr<SetupModel> model;
+
+    explicit Rig(const QJsonArray &rules = listingRules({}, {}))
+    {
+        fake.setRules(rules);
+        fake.install();
+        model = std::make_unique<SetupModel>();
+        model->setTimings(fastTimings());
+    }
+
+    ~Rig()
+    {
+        // A run still going must not outlive its fake adb.
+        waitForRunEnd();
+    }
+
+    bool waitForRunEnd()
+    {
+        if (!model || !model->busy())
+            return true;
+        QSignalSpy finished(model.get(), &SetupModel::runFinished);
+        return finished.wait(20000);
+    }
+
+    // Calls of a run that started with pair or connect.
+    QList<QStringList> pairAndConnectCalls() const
+    {
+        QList<QStringList> result;
+        for (const QStringList &call : fake.runCalls()) {
+            if (!call.isEmpty() && (call[0] == QLatin1String("pair") || call[0] == QLatin1String("connect")))
+                result << call;
+        }
+        return result;
+    }
+};
+
+// Types text key by key; characters outside ASCII arrive as text-only key events, as an
+// input method delivers them, and a tab (which moves focus when typed) is pasted.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t')) {
+            QGuiApplication::clipboard()->setText(QString(c));
+            QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+        } else if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Widgets as the operator finds them: by text, visible.
+template<typename T = QLabel>
+T *visibleWithText(const QWidget *root, const QString &text)
+{
+    for (T *widget : root->findChildren<T *>()) {
+        if (widget->text() == text && widget->isVisibleTo(root->window()))
+            return widget;
+    }
+    return nullptr;
+}
+
+template<typename T = QAbstractButton>
+T *byAccessibleName(const QWidget *root, const QString &name)
+{
+    for (T *widget : root->findChildren<T *>()) {
+        if (widget->accessibleName() == name)
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace UiRig
