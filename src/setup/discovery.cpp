@@ -79,10 +79,14 @@ QList<Screen> merge(const QList<MdnsService> &services, const QList<ConnectedDev
     }
 
     QList<Screen> screens = byKey.values();
-    // QString's operator< compares UTF-16 code units; labels outside the BMP are rare
-    // enough that code-unit order stands in for code-point order.
-    std::sort(screens.begin(), screens.end(),
-              [](const Screen &a, const Screen &b) { return a.label < b.label; });
+    // Code points, not QString's UTF-16 code units: those put characters beyond U+FFFF
+    // (surrogate pairs) before U+E000..U+FFFF. Equal labels fall back to the id so that the
+    // hash's iteration order never makes an unchanged list look changed.
+    std::sort(screens.begin(), screens.end(), [](const Screen &a, const Screen &b) {
+        if (a.label == b.label)
+            return a.id < b.id;
+        return a.label.toUcs4() < b.label.toUcs4();
+    });
     return screens;
 }
 

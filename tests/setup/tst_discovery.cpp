@@ -1,9 +1,271 @@
+#include "setup/discovery.h"
+#include "setup/setupmodel.h"
+
+#include "support/fakeadb.h"
+#include "support/testenvironment.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
 #include <QTest>
 
-class Placeholder_discovery : public QObject
+#include <memory>
+
+Q_DECLARE_METATYPE(Screen)
+
+namespace {
+
+using namespace std::chrono_literals;
+
+Screen network(const QString &host, const QString &label, std::optional<QString> pair,
+               std::optional<QString> connect, std::optional<QString> serial = std::nullopt)
+{
+    return Screen{host, label, std::move(pair), std::move(connect), std::move(serial), false};
+}
+
+Screen usb(const QString &serial, const QString &label)
+{
+    return Screen{serial, label, std::nullopt, std::nullopt, serial, true};
+}
+
+QString describe(const QList<Screen> &screens)
+{
+    QStringList lines;
+    for (const Screen &s : screens) {
+        lines << QStringLiteral("%1 | %2 | pair=%3 | connect=%4 | serial=%5 | usb=%6")
+                     .arg(s.id, s.label, s.pairingAddress.value_or(QStringLiteral("-")),
+                          s.connectAddress.value_or(QStringLiteral("-")), s.adbSerial.value_or(QStringLiteral("-")),
+                          s.isUSB ? QStringLiteral("yes") : QStringLiteral("no"));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+const QString mdnsHeader = QStringLiteral("List of discovered mdns services\n");
+const QString devicesHeader = QStringLiteral("List of devices attached\n");
+
+} // namespace
+
+// Folding the two listings into screens, and the discovery loop over a fake adb.
+class TestDiscovery : public QObject
 {
     Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TestEnvironment::isolate(); }
+    void init() { qunsetenv("ANDROID_HOME"); }
+
+    void merge_data()
+    {
+        QTest::addColumn<QString>("mdns");
+        QTest::addColumn<QString>("devices");
+        QTest::addColumn<QList<Screen>>("expected");
+
+        const QString host = QStringLiteral("192.168.1.50");
+        const QString pairLine = QStringLiteral("adb-R58M123ABCD-QXjCrW\t_adb-tls-pairing._tcp\t192.168.1.50:37001\n");
+        const QString connectLine = QStringLiteral("adb-R58M123ABCD-Xyz12a\t_adb-tls-connect._tcp\t192.168.1.50:41567\n");
+        const QString pairAddress = QStringLiteral("192.168.1.50:37001");
+        const QString connectAddress = QStringLiteral("192.168.1.50:41567");
+        const QString mdnsSerial = QStringLiteral("adb-R58M123ABCD-Xyz12a._adb-tls-connect._tcp");
+
+        QTest::newRow("nothing") << mdnsHeader << devicesHeader << QList<Screen>{};
+        QTest::newRow("pair and connect of one host")
+            << mdnsHeader + pairLine + connectLine << devicesHeader
+            << QList<Screen>{network(host, host, pairAddress, connectAddress)};
+        QTest::newRow("connected by address, with model")
+            << mdnsHeader + connectLine
+            << devicesHeader + QStringLiteral("192.168.1.50:41567     device product:a52qnsxx model:SM_A525F device:a52q transport_id:3\n")
+            << QList<Screen>{network(host, QStringLiteral("SM A525F (192.168.1.50)"), std::nullopt, connectAddress, connectAddress)};
+        QTest::newRow("connected by address, no model")
+            << mdnsHeader + connectLine << devicesHeader + QStringLiteral("192.168.1.50:41567\tdevice\n")
+            << QList<Screen>{network(host, host, std::nullopt, connectAddress, connectAddress)};
+        QTest::newRow("connected by address, no service")
+            << mdnsHeader
+            << devicesHeader + QStringLiteral("10.0.0.7:5555          device product:p model:Panel_A10 device:d transport_id:2\n")
+            << QList<Screen>{network(QStringLiteral("10.0.0.7"), QStringLiteral("Panel A10 (10.0.0.7)"), std::nullopt,
+                                     std::nullopt, QStringLiteral("10.0.0.7:5555"))};
+        QTest::newRow("mDNS-named serial with its service")
+            << mdnsHeader + pairLine + connectLine
+            << devicesHeader + mdnsSerial + QStringLiteral(" device product:a52qnsxx model:SM_A525F device:a52q transport_id:4\n")
+            << QList<Screen>{network(host, QStringLiteral("SM A525F (192.168.1.50)"), pairAddress, connectAddress, mdnsSerial)};
+        QTest::newRow("mDNS-named serial without model")
+            << mdnsHeader + connectLine << devicesHeader + mdnsSerial + QStringLiteral("\tdevice\n")
+            << QList<Screen>{network(host, host, std::nullopt, connectAddress, mdnsSerial)};
+        QTest::newRow("mDNS-named serial, no matching instance")
+            << mdnsHeader + QStringLiteral("adb-OTHER0000-abcdef\t_adb-tls-connect._tcp\t192.168.1.60:40000\n")
+            << devicesHeader + mdnsSerial + QStringLiteral(" device product:a52qnsxx model:SM_A525F device:a52q transport_id:4\n")
+            << QList<Screen>{network(QStringLiteral("192.168.1.60"), QStringLiteral("192.168.1.60"), std::nullopt,
+                                     QStringLiteral("192.168.1.60:40000"))};
+        QTest::newRow("mDNS-named serial, no services") << mdnsHeader
+                                                        << devicesHeader + mdnsSerial + QStringLiteral("\tdevice\n")
+                                                        << QList<Screen>{};
+        QTest::newRow("USB with model")
+            << mdnsHeader
+            << devicesHeader + QStringLiteral("0123456789ABCDEF       device usb:1-1 product:oriole model:Pixel_6 device:oriole transport_id:1\n")
+            << QList<Screen>{usb(QStringLiteral("0123456789ABCDEF"), QStringLiteral("Pixel 6 (USB)"))};
+        QTest::newRow("USB without model")
+            << mdnsHeader << devicesHeader + QStringLiteral("0123456789ABCDEF\tdevice\n")
+            << QList<Screen>{usb(QStringLiteral("0123456789ABCDEF"), QStringLiteral("0123456789ABCDEF (USB)"))};
+        // A screen on a cable that also advertises shows twice: USB never merges with the network.
+        QTest::newRow("USB screen also advertising")
+            << mdnsHeader + connectLine
+            << devicesHeader + QStringLiteral("R58M123ABCD            device usb:1-4 product:a52qnsxx model:SM_A525F device:a52q transport_id:5\n")
+            << QList<Screen>{network(host, host, std::nullopt, connectAddress),
+                             usb(QStringLiteral("R58M123ABCD"), QStringLiteral("SM A525F (USB)"))};
+        QTest::newRow("unauthorized and offline")
+            << mdnsHeader + connectLine
+            << devicesHeader + QStringLiteral("R58M40ABCDE            unauthorized usb:1-4 transport_id:5\n"
+                                              "192.168.1.50:41567     offline transport_id:1\n")
+            << QList<Screen>{network(host, host, std::nullopt, connectAddress)};
+        QTest::newRow("two connect lines: later wins")
+            << mdnsHeader + connectLine + QStringLiteral("adb-R58M123ABCD-Xyz12a\t_adb-tls-connect._tcp\t192.168.1.50:42000\n")
+            << devicesHeader << QList<Screen>{network(host, host, std::nullopt, QStringLiteral("192.168.1.50:42000"))};
+        QTest::newRow("connect then legacy: legacy wins")
+            << mdnsHeader + connectLine + QStringLiteral("adb-R58M123ABCD\t_adb._tcp\t192.168.1.50:5555\n") << devicesHeader
+            << QList<Screen>{network(host, host, std::nullopt, QStringLiteral("192.168.1.50:5555"))};
+        QTest::newRow("legacy then connect: connect wins")
+            << mdnsHeader + QStringLiteral("adb-R58M123ABCD\t_adb._tcp.\t192.168.1.50:5555\n") + connectLine << devicesHeader
+            << QList<Screen>{network(host, host, std::nullopt, connectAddress)};
+        // Code-point order: digits, then upper case, then lower case.
+        QTest::newRow("sorted by label")
+            << mdnsHeader + QStringLiteral("adb-X-1\t_adb-tls-connect._tcp\t10.0.0.9:40001\n")
+            << devicesHeader + QStringLiteral("serialb                device usb:1-2 model:alpha transport_id:2\n"
+                                              "seriala                device usb:1-3 model:Zeta transport_id:3\n"
+                                              "serialc                device usb:1-4 model:Beta transport_id:4\n")
+            << QList<Screen>{network(QStringLiteral("10.0.0.9"), QStringLiteral("10.0.0.9"), std::nullopt,
+                                     QStringLiteral("10.0.0.9:40001")),
+                             usb(QStringLiteral("serialc"), QStringLiteral("Beta (USB)")),
+                             usb(QStringLiteral("seriala"), QStringLiteral("Zeta (USB)")),
+                             usb(QStringLiteral("serialb"), QStringLiteral("alpha (USB)"))};
+        // U+1F600 sorts after U+FF21 by code point, though its UTF-16 form starts with a surrogate.
+        QTest::newRow("sorted by code point beyond U+FFFF")
+            << mdnsHeader
+            << devicesHeader + QStringLiteral("\U0001F600ser          device usb:1-2 transport_id:2\n"
+                                              "\uFF21ser              device usb:1-3 transport_id:3\n")
+            << QList<Screen>{usb(QStringLiteral("\uFF21ser"), QStringLiteral("\uFF21ser (USB)")),
+                             usb(QStringLiteral("\U0001F600ser"), QStringLiteral("\U0001F600ser (USB)"))};
+    }
+    void merge()
+    {
+        QFETCH(QString, mdns);
+        QFETCH(QString, devices);
+        QFETCH(QList<Screen>, expected);
+        const QList<Screen> screens = Discovery::merge(MdnsService::parse(mdns), ConnectedDevice::parse(devices));
+        QCOMPARE(describe(screens), describe(expected));
+        QCOMPARE(screens, expected);
+    }
+
+    void passEqualToTheListPublishesNothing()
+    {
+        FakeAdb fake;
+        fake.load(FakeScreen::defaultRules(), FakeScreen::initialState());
+        fake.install();
+        SetupModel model;
+        QSignalSpy changed(&model, &SetupModel::screensChanged);
+
+        QCoro::waitFor(model.refresh());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(model.screens().size(), 1);
+        QCoro::waitFor(model.refresh());
+        QCOMPARE(changed.count(), 1);
+
+        // A changed field publishes again; discovery never writes to the log.
+        fake.setState(QStringLiteral("connected"), true);
+        QCoro::waitFor(model.refresh());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(model.screens().first().adbSerial, std::optional(FakeScreen::connectAddress));
+        QVERIFY(model.log().isEmpty());
+    }
+
+    void oldAdbWarning_data()
+    {
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("adb 29") << QString() << QStringLiteral("adb: unknown command mdns\n");
+        QTest::newRow("distro build without mDNS") << mdnsHeader
+                                                   << QStringLiteral("error: unknown host service 'mdns:services'\n");
+    }
+    void oldAdbWarning()
+    {
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        FakeAdb fake;
+        const QJsonObject oldMdns = FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, out,
+                                                  {{QStringLiteral("err"), err}, {QStringLiteral("rc"), 1},
+                                                   {QStringLiteral("if"), QJsonObject{{QStringLiteral("old"), true}}}});
+        const QJsonObject usbDevice = FakeAdb::rule(
+            {QStringLiteral("devices"), QStringLiteral("-l")},
+            devicesHeader + QStringLiteral("R58M40ABCDE            device usb:1-4 model:Panel_A10 transport_id:5\n"));
+        QJsonArray rules{oldMdns, usbDevice};
+        for (const QJsonValue &rule : FakeScreen::defaultRules())
+            rules << rule;
+        QJsonObject state = FakeScreen::initialState();
+        state.insert(QStringLiteral("old"), true);
+        fake.load(rules, state);
+        fake.install();
+        SetupModel model;
+        QSignalSpy warned(&model, &SetupModel::adbWarningChanged);
+
+        QCoro::waitFor(model.refresh());
+        QCOMPARE(model.adbWarning(), SetupModel::oldAdbWarning);
+        QCOMPARE(warned.count(), 1);
+        // The listing itself is unchanged: the USB screen still shows.
+        QCOMPARE(describe(model.screens()), describe({usb(QStringLiteral("R58M40ABCDE"), QStringLiteral("Panel A10 (USB)"))}));
+        QCoro::waitFor(model.refresh());
+        QCOMPARE(warned.count(), 1);
+
+        // A newer adb on the path: the next working listing clears the warning.
+        fake.setState(QStringLiteral("old"), false);
+        QCoro::waitFor(model.refresh());
+        QVERIFY(model.adbWarning().isEmpty());
+        QCOMPARE(warned.count(), 2);
+        QCOMPARE(model.screens().size(), 2);
+    }
+
+    void noAdbRunsNothing()
+    {
+        FakeAdb fake; // present but not installed: the model cannot find it
+        fake.load(FakeScreen::defaultRules(), FakeScreen::initialState());
+        SetupModel model;
+        if (model.adbPath())
+            QSKIP("an adb is installed on this machine");
+        model.setTimings({20ms, 20ms, 200ms});
+        QSignalSpy changed(&model, &SetupModel::screensChanged);
+        model.startDiscovery();
+        model.startDiscovery();
+        QCoro::waitFor(model.refresh());
+        QTest::qWait(100);
+        QVERIFY(fake.calls().isEmpty());
+        QVERIFY(model.screens().isEmpty());
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void loopStartsServerOnceThenPassesForever()
+    {
+        FakeAdb fake;
+        fake.load(FakeScreen::defaultRules(), FakeScreen::initialState());
+        fake.install();
+        auto model = std::make_unique<SetupModel>();
+        model->setTimings({20ms, 50ms, 200ms});
+        model->startDiscovery();
+        model->startDiscovery();
+        const QStringList mdns{QStringLiteral("mdns"), QStringLiteral("services")};
+        const QStringList devices{QStringLiteral("devices"), QStringLiteral("-l")};
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().count(devices) >= 3, 10000);
+        QCOMPARE(model->screens().size(), 1);
+        model.reset();
+        // A pass under way still lists devices; after that the loop notices the model is gone.
+        QTRY_COMPARE_WITH_TIMEOUT(fake.calls().last(), devices, 10000);
+        QTest::qWait(300);
+
+        const QList<QStringList> calls = fake.calls();
+        QCOMPARE(calls.count(QStringList{QStringLiteral("start-server")}), 1);
+        QCOMPARE(calls.first(), QStringList{QStringLiteral("start-server")});
+        // Each pass lists services, then devices, never overlapping.
+        for (qsizetype i = 1; i < calls.size(); ++i)
+            QCOMPARE(calls[i], i % 2 ? mdns : devices);
+        QTest::qWait(300);
+        QCOMPARE(fake.calls().size(), calls.size());
+    }
 };
 
-QTEST_GUILESS_MAIN(Placeholder_discovery)
+QTEST_GUILESS_MAIN(TestDiscovery)
 #include "tst_discovery.moc"

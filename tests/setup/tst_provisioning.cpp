@@ -1,9 +1,710 @@
+#include "setup/manualentry.h"
+#include "setup/setupmodel.h"
+
+#include "support/fakeadb.h"
+#include "support/httpstub.h"
+#include "support/testenvironment.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
-class Placeholder_provisioning : public QObject
+#include <memory>
+
+Q_DECLARE_METATYPE(Screen)
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString usbSerial = QStringLiteral("R58M40ABCDE");
+const QString admin = QStringLiteral("com.tessary.app/.AdminReceiver");
+const QString versionPath = QStringLiteral("/api/app/version?platform=android");
+
+Screen usbScreen()
+{
+    return Screen{usbSerial, QStringLiteral("Panel A10 (USB)"), std::nullopt, std::nullopt, usbSerial, true};
+}
+
+Screen wirelessScreen(std::optional<QString> pair, std::optional<QString> connect)
+{
+    return Screen{FakeScreen::host, FakeScreen::host, std::move(pair), std::move(connect), std::nullopt, false};
+}
+
+QStringList stepLines(const QList<Step> &steps)
+{
+    QStringList lines;
+    for (const Step &step : steps)
+        lines << stepStateName(step.state) + (step.detail.isEmpty() ? QString() : QStringLiteral(": ") + step.detail);
+    return lines;
+}
+
+QStringList shellCall(const QString &serial, const QStringList &command)
+{
+    return QStringList{QStringLiteral("-s"), serial, QStringLiteral("shell")} + command;
+}
+
+QJsonObject shellRule(const QStringList &command, const QString &out, const QJsonObject &extra = {})
+{
+    return FakeAdb::rule(QStringList{QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell")} + command, out, extra);
+}
+
+// The test's rules first, so they override the healthy screen's.
+QJsonArray withDefaults(const QJsonArray &overrides, const FakeScreen::Options &options = {})
+{
+    QJsonArray rules = overrides;
+    for (const QJsonValue &rule : FakeScreen::defaultRules(options))
+        rules << rule;
+    return rules;
+}
+
+QJsonObject errRule(const QStringList &args, const QString &out, const QString &err, int rc)
+{
+    return FakeAdb::rule(args, out, {{QStringLiteral("err"), err}, {QStringLiteral("rc"), rc}});
+}
+
+bool callsContain(const QList<QStringList> &calls, const QString &argument)
+{
+    return std::any_of(calls.cbegin(), calls.cend(), [&](const QStringList &call) { return call.contains(argument); });
+}
+
+const QString pairingFailed = QStringLiteral(
+    "Pairing failed. Check the 6-digit code and that the pairing dialog is still open on the screen.");
+const QString noConnectPort = QStringLiteral(
+    "Couldn't find the screen's Wireless debugging port. Enter the IP address & port shown under Wireless debugging.");
+const QString anotherOwner = QStringLiteral(
+    "Another app is already device owner on this screen (often the screen maker's management app). Remove it or "
+    "factory reset the screen first.");
+const QString extraUsers = QStringLiteral(
+    "This screen has more than one user or profile (for example a work profile or Secure Folder). Android only "
+    "allows a device owner when there is a single user. Remove the others in Settings \u2192 System \u2192 Multiple "
+    "users (or factory reset), then try again.");
+const QString differentKey = QStringLiteral(
+    "The Tessary already on the screen was signed with a different key. Uninstall it on the screen, then try again.");
+const QString installFailed = QStringLiteral("Install failed. See the log for details.");
+const QString alreadySetUp = QStringLiteral(
+    "Android says the screen is already set up or has accounts. Factory reset it, skip every sign-in, and run this "
+    "again.");
+const QString androidRefused = QStringLiteral("Android refused. See the log for the exact reason.");
+const QString notListed = QStringLiteral("Tessary is not listed as device owner. See the log.");
+
+QString connectFailed(const QString &address)
+{
+#if defined(Q_OS_MACOS)
+    const QString computer = QStringLiteral("this Mac");
+#else
+    const QString computer = QStringLiteral("this computer");
+#endif
+    return QStringLiteral("Couldn't connect to ") + address
+           + QStringLiteral(". Make sure Wireless debugging is still on. If ") + computer
+           + QStringLiteral(" hasn't paired with this screen before, tap \"Pair device with pairing code\" on the "
+                            "screen, then click Set up again.");
+}
+
+QString accountsPresent(int count)
+{
+    return QString::number(count)
+           + QStringLiteral(" account(s) are signed in on this screen. Android only allows a device owner when no "
+                            "accounts exist. Remove them in Settings \u2192 Accounts (or factory reset and skip "
+                            "sign-in), then try again.");
+}
+
+const QString twoAccounts = QStringLiteral(
+    "User UserInfo{0:Owner:c13}:\n  Accounts: 2\n    Account {name=kiosk.ops@example.com, type=com.google}\n"
+    "    Account {name=ops, type=com.samsung.android.mobileservice}\n\n  Active Sessions: 0\n");
+
+} // namespace
+
+// Whole runs through SetupModel against a scripted adb: the steps, the result, the
+// commands that ran and did not run, and the log.
+class TestProvisioning : public QObject
 {
     Q_OBJECT
+
+    std::unique_ptr<FakeAdb> m_fake;
+    std::unique_ptr<SetupModel> m_model;
+    std::unique_ptr<HttpStub> m_stub;
+    QString m_apk;
+
+    void prepare(const QJsonArray &rules, const QJsonObject &state)
+    {
+        m_model.reset();
+        m_fake = std::make_unique<FakeAdb>();
+        m_fake->load(rules, state);
+        m_fake->install();
+        m_model = std::make_unique<SetupModel>();
+        m_model->setTimings({20ms, 50ms, 200ms});
+        QVERIFY(m_model->chooseLocalApk(m_apk));
+    }
+
+    // The published build comes from a loopback server; the APK answers with `apkStatus`.
+    void publishFromStub(const QString &version, int apkStatus)
+    {
+        m_stub = std::make_unique<HttpStub>();
+        const QByteArray apk = "PK\x03\x04 Tessary " + version.toUtf8();
+        const QByteArray digest = QCryptographicHash::hash(apk, QCryptographicHash::Sha256).toHex();
+        m_stub->setJson(versionPath, "{\"versionName\":\"" + version.toUtf8() + "\",\"url\":\"/files/Tessary-"
+                                         + version.toUtf8() + ".apk\",\"sha256\":\"" + digest + "\"}");
+        HttpStub::Response response;
+        response.status = apkStatus;
+        response.body = apkStatus == 200 ? apk : QByteArray("Not found");
+        m_stub->setResponse(QStringLiteral("/files/Tessary-") + version + QStringLiteral(".apk"), response);
+        m_model->setApkSource(ApkSource::published);
+        m_model->useServerURLWithoutStoring(m_stub->baseUrl().toString());
+    }
+
+    bool run(const Screen &screen, const QString &code = {}, const std::optional<QString> &pair = std::nullopt,
+             const std::optional<QString> &connect = std::nullopt)
+    {
+        QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
+        m_model->setUp(screen, code, pair, connect);
+        return finished.wait(60000);
+    }
+
+    void verifySuccess()
+    {
+        QCOMPARE(m_model->resultMessage(), std::optional(SetupModel::successMessage));
+        QVERIFY(m_model->resultIsSuccess());
+        QVERIFY(!m_model->busy());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestEnvironment::isolate();
+        m_apk = TestEnvironment::freshFolder(QStringLiteral("apks")) + QStringLiteral("/Tessary-2.3.1.apk");
+        QFile file(m_apk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 local build");
+    }
+    void cleanup()
+    {
+        m_model.reset();
+        m_stub.reset();
+        m_fake.reset();
+        qunsetenv("ANDROID_HOME");
+    }
+
+    void usbScreen_noPairingNoConnecting()
+    {
+        prepare(withDefaults({}), FakeScreen::initialState());
+        QVERIFY(run(usbScreen()));
+        verifySuccess();
+        QCOMPARE(stepLines(m_model->steps()),
+                 (QStringList{QStringLiteral("done: Already connected"), QStringLiteral("done: ") + usbSerial,
+                              QStringLiteral("done: Panel A10, Android 14, no accounts"),
+                              QStringLiteral("done: Tessary-2.3.1.apk"), QStringLiteral("done"), QStringLiteral("done"),
+                              QStringLiteral("done"), QStringLiteral("done: Tessary is device owner"),
+                              QStringLiteral("done")}));
+        QCOMPARE(m_model->activeScreenLabel(), std::optional(QStringLiteral("Panel A10 \u2022 Android 14")));
+
+        const QList<QStringList> expected{
+            {QStringLiteral("-s"), usbSerial, QStringLiteral("wait-for-device")},
+            shellCall(usbSerial, {QStringLiteral("getprop"), QStringLiteral("ro.product.model")}),
+            shellCall(usbSerial, {QStringLiteral("getprop"), QStringLiteral("ro.build.version.release")}),
+            shellCall(usbSerial, {QStringLiteral("dpm"), QStringLiteral("list-owners")}),
+            shellCall(usbSerial, {QStringLiteral("dumpsys"), QStringLiteral("account")}),
+            shellCall(usbSerial, {QStringLiteral("pm"), QStringLiteral("list"), QStringLiteral("users")}),
+            {QStringLiteral("-s"), usbSerial, QStringLiteral("install"), QStringLiteral("-r"), QStringLiteral("-g"), m_apk},
+            shellCall(usbSerial, {QStringLiteral("dpm"), QStringLiteral("remove-active-admin"), admin}),
+            shellCall(usbSerial, {QStringLiteral("dpm"), QStringLiteral("set-device-owner"), admin}),
+            shellCall(usbSerial, {QStringLiteral("settings"), QStringLiteral("put"), QStringLiteral("global"),
+                                  QStringLiteral("package_verifier_enable"), QStringLiteral("0")}),
+            shellCall(usbSerial, {QStringLiteral("settings"), QStringLiteral("put"), QStringLiteral("global"),
+                                  QStringLiteral("verifier_verify_adb_installs"), QStringLiteral("0")}),
+            shellCall(usbSerial, {QStringLiteral("settings"), QStringLiteral("put"), QStringLiteral("global"),
+                                  QStringLiteral("package_verifier_user_consent"), QStringLiteral("-1")}),
+            shellCall(usbSerial, {QStringLiteral("dpm"), QStringLiteral("list-owners")}),
+            shellCall(usbSerial, {QStringLiteral("monkey"), QStringLiteral("-p"), QStringLiteral("com.tessary.app"),
+                                  QStringLiteral("-c"), QStringLiteral("android.intent.category.LAUNCHER"),
+                                  QStringLiteral("1")}),
+        };
+        QCOMPARE(m_fake->runCalls(), expected);
+        QVERIFY(m_model->log().startsWith(QStringLiteral("$ adb -s R58M40ABCDE wait-for-device\n"
+                                                         "$ adb -s R58M40ABCDE shell getprop ro.product.model\n"
+                                                         "Panel A10\n")));
+        QVERIFY(m_model->log().contains(QStringLiteral("$ adb -s R58M40ABCDE shell monkey -p com.tessary.app")));
+    }
+
+    void pairingThenConnecting()
+    {
+        prepare(withDefaults({}), FakeScreen::initialState());
+        // When busy clears, the result is already shown and the final pass has not yet run.
+        bool successWhenIdle = false;
+        qsizetype callsWhenIdle = -1;
+        connect(m_model.get(), &SetupModel::busyChanged, this, [&] {
+            if (!m_model->busy()) {
+                successWhenIdle = m_model->resultIsSuccess();
+                callsWhenIdle = m_fake->calls().size();
+            }
+        });
+        QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
+        // The code arrives with spaces and a tab around it.
+        m_model->setUp(wirelessScreen(FakeScreen::pairAddress, FakeScreen::connectAddress), QStringLiteral("\t123456 "),
+                       std::nullopt, std::nullopt);
+        QVERIFY(m_model->busy());
+        QVERIFY(m_fake->calls().isEmpty()); // setUp returns before any command runs
+        QVERIFY(finished.wait(60000));
+        verifySuccess();
+        QVERIFY(successWhenIdle);
+
+        const QList<QStringList> runCalls = m_fake->runCalls();
+        QCOMPARE(runCalls.mid(0, 3),
+                 (QList<QStringList>{{QStringLiteral("pair"), FakeScreen::pairAddress, FakeScreen::code},
+                                     {QStringLiteral("connect"), FakeScreen::connectAddress},
+                                     {QStringLiteral("-s"), FakeScreen::connectAddress, QStringLiteral("wait-for-device")}}));
+        QCOMPARE(stepLines(m_model->steps()).mid(0, 3),
+                 (QStringList{QStringLiteral("done"), QStringLiteral("done: ") + FakeScreen::connectAddress,
+                              QStringLiteral("done: Panel A10, Android 14, no accounts")}));
+        QVERIFY(m_model->log().startsWith(QStringLiteral("$ adb pair 192.168.1.50:37001 ******\nSuccessfully paired")));
+        QVERIFY(!m_model->log().contains(FakeScreen::code));
+
+        // One discovery pass after success, once busy was already cleared.
+        const QList<QStringList> calls = m_fake->calls();
+        QCOMPARE(calls.mid(callsWhenIdle),
+                 (QList<QStringList>{{QStringLiteral("mdns"), QStringLiteral("services")},
+                                     {QStringLiteral("devices"), QStringLiteral("-l")}}));
+        QCOMPARE(m_model->screens().size(), 1);
+        QCOMPARE(m_model->screens().first().label, QStringLiteral("Panel A10 (192.168.1.50)"));
+        QCOMPARE(m_model->screens().first().adbSerial, std::optional(FakeScreen::connectAddress));
+    }
+
+    // Only the pairing service is advertised: the connect port shows up in discovery after pairing.
+    void pairingThenWaitingForThePort()
+    {
+        FakeScreen::Options options;
+        options.advertiseConnectBeforePairing = false;
+        prepare(withDefaults({}, options), FakeScreen::initialState(options));
+        QVERIFY(run(wirelessScreen(FakeScreen::pairAddress, std::nullopt), FakeScreen::code));
+        verifySuccess();
+        const QList<QStringList> calls = m_fake->calls();
+        const qsizetype paired = calls.indexOf(QStringList{QStringLiteral("pair"), FakeScreen::pairAddress, FakeScreen::code});
+        const qsizetype connected = calls.indexOf(QStringList{QStringLiteral("connect"), FakeScreen::connectAddress});
+        QVERIFY(paired >= 0 && connected > paired);
+        QVERIFY(calls.mid(paired, connected - paired).contains(QStringList{QStringLiteral("mdns"), QStringLiteral("services")}));
+        QCOMPARE(m_model->steps()[1].detail, FakeScreen::connectAddress);
+    }
+
+    // Nothing to pair: an empty code, or a code without any pairing address, goes straight to connect.
+    void nothingToPair_data()
+    {
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("connectOutput");
+        const QString connected = QStringLiteral("connected to ") + FakeScreen::connectAddress;
+        QTest::newRow("empty code") << wirelessScreen(FakeScreen::pairAddress, FakeScreen::connectAddress) << QString()
+                                    << connected;
+        QTest::newRow("code without pairing address") << wirelessScreen(std::nullopt, FakeScreen::connectAddress)
+                                                      << FakeScreen::code << connected;
+        QTest::newRow("already connected") << wirelessScreen(std::nullopt, FakeScreen::connectAddress) << QString()
+                                           << QStringLiteral("already ") + connected;
+    }
+    void nothingToPair()
+    {
+        QFETCH(Screen, screen);
+        QFETCH(QString, code);
+        QFETCH(QString, connectOutput);
+        prepare(withDefaults({FakeAdb::rule({QStringLiteral("connect"), FakeScreen::connectAddress}, connectOutput,
+                                            {{QStringLiteral("set"), QJsonObject{{QStringLiteral("connected"), true}}}})}),
+                QJsonObject{{QStringLiteral("paired"), true}});
+        QVERIFY(run(screen, code));
+        verifySuccess();
+        QCOMPARE(m_model->steps()[0].detail, QStringLiteral("Already paired"));
+        QCOMPARE(m_fake->runCalls().first(), (QStringList{QStringLiteral("connect"), FakeScreen::connectAddress}));
+        QVERIFY(!callsContain(m_fake->runCalls(), QStringLiteral("pair")));
+    }
+
+    // While waiting for the port, discovery reports the screen attached: no connect command.
+    void attachedWhileWaitingForThePort()
+    {
+        FakeScreen::Options options;
+        options.alreadyConnected = true;
+        prepare(withDefaults({}, options), FakeScreen::initialState(options));
+        QVERIFY(run(wirelessScreen(std::nullopt, std::nullopt)));
+        verifySuccess();
+        QVERIFY(!callsContain(m_fake->runCalls(), QStringLiteral("connect")));
+        QCOMPARE(m_fake->runCalls().first(),
+                 (QStringList{QStringLiteral("-s"), FakeScreen::connectAddress, QStringLiteral("wait-for-device")}));
+        QCOMPARE(stepLines(m_model->steps()).mid(0, 2),
+                 (QStringList{QStringLiteral("done: Already paired"), QStringLiteral("done: ") + FakeScreen::connectAddress}));
+    }
+
+    // Typed addresses win over what the screen knows, and no discovery attempt runs.
+    void manualAddresses()
+    {
+        prepare(withDefaults({}), FakeScreen::initialState());
+        const ManualEntry::Request typed =
+            ManualEntry::fromTypedAddresses(FakeScreen::pairAddress, QStringLiteral("123 456"), FakeScreen::connectAddress);
+        Screen screen = typed.screen;
+        screen.pairingAddress = QStringLiteral("192.168.1.50:30000");
+        screen.connectAddress = QStringLiteral("192.168.1.50:5555");
+        QVERIFY(run(screen, typed.code, typed.pairAddress, typed.connectAddress));
+        verifySuccess();
+        QCOMPARE(m_fake->runCalls().mid(0, 2),
+                 (QList<QStringList>{{QStringLiteral("pair"), FakeScreen::pairAddress, FakeScreen::code},
+                                     {QStringLiteral("connect"), FakeScreen::connectAddress}}));
+        // Only the final pass listed services.
+        QCOMPARE(m_fake->calls().count(QStringList{QStringLiteral("mdns"), QStringLiteral("services")}), 1);
+        QCOMPARE(m_model->activeScreenLabel(), std::optional(QStringLiteral("Panel A10 \u2022 Android 14")));
+    }
+
+    // Already owner: accounts are no obstacle and neither dpm command of step 5 runs.
+    void alreadyDeviceOwner()
+    {
+        FakeScreen::Options options;
+        options.alreadyOwner = true;
+        prepare(withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, twoAccounts)}, options),
+                FakeScreen::initialState(options));
+        QVERIFY(run(usbScreen()));
+        verifySuccess();
+        QCOMPARE(m_model->steps()[2].detail, QStringLiteral("Panel A10, Android 14, Tessary is already device owner"));
+        QCOMPARE(stepLines(m_model->steps()).mid(4),
+                 (QStringList{QStringLiteral("done"), QStringLiteral("done: Already device owner"), QStringLiteral("done"),
+                              QStringLiteral("done: Tessary is device owner"), QStringLiteral("done")}));
+        const QList<QStringList> calls = m_fake->runCalls();
+        QVERIFY(callsContain(calls, QStringLiteral("install")));
+        QVERIFY(!callsContain(calls, QStringLiteral("remove-active-admin")));
+        QVERIFY(!callsContain(calls, QStringLiteral("set-device-owner")));
+        QVERIFY(!callsContain(calls, QStringLiteral("users")));
+    }
+
+    // A downgrade only warns, and failed settings writes or start command never stop the run.
+    void warningsAndIgnoredErrorsStillSucceed()
+    {
+        prepare(withDefaults({errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"), QStringLiteral("**")},
+                                      QStringLiteral("Performing Streamed Install\n"),
+                                      QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_FAILED_VERSION_DOWNGRADE: "
+                                                     "Downgrade detected: Update version code 34 is older than current 35]\n\n"),
+                                      1),
+                              errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("settings"),
+                                       QStringLiteral("**")},
+                                      {}, QStringLiteral("Invalid namespace 'global'\n"), 255),
+                              errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("monkey"),
+                                       QStringLiteral("**")},
+                                      QStringLiteral("** No activities found to run, monkey aborted.\n"), {}, 252)}),
+                FakeScreen::initialState());
+        QVERIFY(run(usbScreen()));
+        verifySuccess();
+        QCOMPARE(stepLines(m_model->steps()).mid(4),
+                 (QStringList{QStringLiteral("warning: A newer Tessary is already installed; keeping it."),
+                              QStringLiteral("done"), QStringLiteral("done"), QStringLiteral("done: Tessary is device owner"),
+                              QStringLiteral("done")}));
+        QStringList keys;
+        for (const QStringList &call : m_fake->runCalls()) {
+            if (call.contains(QStringLiteral("settings")))
+                keys << call.mid(6).join(QLatin1Char('='));
+        }
+        QCOMPARE(keys, (QStringList{QStringLiteral("package_verifier_enable=0"), QStringLiteral("verifier_verify_adb_installs=0"),
+                                    QStringLiteral("package_verifier_user_consent=-1")}));
+    }
+
+    // Without adb every command answers "adb not found": pairing and connecting fail on it.
+    void withoutAdb_data()
+    {
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("has to pair") << wirelessScreen(FakeScreen::pairAddress, FakeScreen::connectAddress) << FakeScreen::code
+                                     << 0 << pairingFailed;
+        QTest::newRow("has to connect") << wirelessScreen(std::nullopt, FakeScreen::connectAddress) << QString() << 1
+                                        << connectFailed(FakeScreen::connectAddress);
+        QTest::newRow("no port to connect to") << wirelessScreen(std::nullopt, std::nullopt) << QString() << 1 << noConnectPort;
+    }
+    void withoutAdb()
+    {
+        QFETCH(Screen, screen);
+        QFETCH(QString, code);
+        QFETCH(int, step);
+        QFETCH(QString, message);
+        m_model = std::make_unique<SetupModel>();
+        if (m_model->adbPath())
+            QSKIP("an adb is installed on this machine");
+        m_model->setTimings({1ms, 1ms, 200ms});
+        QVERIFY(run(screen, code));
+        QCOMPARE(m_model->resultMessage(), std::optional(message));
+        QCOMPARE(m_model->steps()[step].state, StepState::failed);
+        QVERIFY(m_model->log().isEmpty());
+    }
+
+    void publishedApk()
+    {
+        prepare(withDefaults({}), FakeScreen::initialState());
+        publishFromStub(QStringLiteral("2.4.0"), 200);
+        QVERIFY(run(usbScreen()));
+        verifySuccess();
+        QCOMPARE(m_model->steps()[3].detail, QStringLiteral("Version 2.4.0"));
+        const QString cached = SetupModel::apkCacheFolder() + QStringLiteral("/Tessary-2.4.0.apk");
+        QVERIFY(m_fake->runCalls().contains(QStringList{QStringLiteral("-s"), usbSerial, QStringLiteral("install"),
+                                                        QStringLiteral("-r"), QStringLiteral("-g"), cached}));
+        QVERIFY(m_model->log().contains(QStringLiteral("GET ") + m_stub->baseUrl().toString() + versionPath));
+    }
+
+    void setUpWhileBusyIsIgnored()
+    {
+        prepare(withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("wait-for-device")}, {},
+                                            {{QStringLiteral("delay"), 0.3}})}),
+                FakeScreen::initialState());
+        QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
+        m_model->setUp(usbScreen(), {}, std::nullopt, std::nullopt);
+        QTRY_VERIFY(!m_fake->calls().isEmpty());
+        const QList<Step> steps = m_model->steps();
+        const QString log = m_model->log();
+        const Screen other{QStringLiteral("OTHER1"), QStringLiteral("Other (USB)"), {}, {}, QStringLiteral("OTHER1"), true};
+        m_model->setUp(other, {}, std::nullopt, std::nullopt);
+        QCOMPARE(m_model->activeScreenLabel(), std::optional(QStringLiteral("Panel A10 (USB)")));
+        QCOMPARE(m_model->steps(), steps);
+        QCOMPARE(m_model->log(), log);
+        QVERIFY(finished.wait(60000));
+        QTest::qWait(100);
+        QCOMPARE(finished.count(), 1);
+        verifySuccess();
+        QVERIFY(!callsContain(m_fake->calls(), QStringLiteral("OTHER1")));
+    }
+
+    void pairingOutcome_data()
+    {
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("failure"); // empty: paired
+
+        QTest::newRow("paired") << QStringLiteral("Successfully paired to 192.168.1.50:37001 [guid=adb-R58M123ABCD-Xyz12a]\n")
+                                << QString() << 0 << QString();
+        QTest::newRow("paired, other letter case") << QStringLiteral("SUCCESSFULLY PAIRED\n") << QString() << 0 << QString();
+        QTest::newRow("adb 35+ failure") << QString()
+                                         << QStringLiteral("error: protocol fault (couldn't read status message): Success\n")
+                                         << 1 << pairingFailed;
+        QTest::newRow("wrong code, older adb") << QStringLiteral("Failed: Wrong password or connection was dropped.\n")
+                                               << QString() << 0 << pairingFailed;
+        QTest::newRow("screen unreachable (time-out)") << QStringLiteral("Failed: Unable to start pairing client.\n")
+                                                       << QString() << 0 << pairingFailed;
+        QTest::newRow("adb too old to pair") << QString() << QStringLiteral("adb: unknown command pair\n") << 1
+                                             << SetupModel::oldAdbWarning;
+    }
+    void pairingOutcome()
+    {
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QFETCH(int, rc);
+        QFETCH(QString, failure);
+        QJsonObject pair = errRule({QStringLiteral("pair"), QStringLiteral("**")}, out, err, rc);
+        if (failure.isEmpty())
+            pair.insert(QStringLiteral("set"), QJsonObject{{QStringLiteral("paired"), true}});
+        prepare(withDefaults({pair}), FakeScreen::initialState());
+        QVERIFY(run(wirelessScreen(FakeScreen::pairAddress, FakeScreen::connectAddress), FakeScreen::code));
+        QVERIFY(m_model->log().startsWith(QStringLiteral("$ adb pair 192.168.1.50:37001 ******\n")));
+        if (failure.isEmpty()) {
+            verifySuccess();
+            QCOMPARE(m_model->steps()[0].state, StepState::done);
+            return;
+        }
+        QCOMPARE(m_model->resultMessage(), std::optional(failure));
+        QVERIFY(!m_model->resultIsSuccess());
+        QVERIFY(!m_model->busy());
+        QCOMPARE(stepLines(m_model->steps()),
+                 QStringList{QStringLiteral("failed: ") + failure} + QStringList(8, QStringLiteral("pending")));
+        QCOMPARE(m_fake->runCalls().size(), 1);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QJsonArray>("rules");
+        QTest::addColumn<QJsonObject>("state");
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<QString>("apk"); // "local", "none" or "404"
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("notRun");
+        QTest::addColumn<int>("discoveryPasses");
+
+        const QJsonObject healthy = FakeScreen::initialState();
+        const QString label14 = QStringLiteral("Panel A10 \u2022 Android 14");
+        const QString local = QStringLiteral("local");
+        const QStringList install{QStringLiteral("install")};
+        const QStringList enrolment{QStringLiteral("remove-active-admin"), QStringLiteral("set-device-owner")};
+        const QStringList start{QStringLiteral("monkey")};
+        auto ownerRule = [](const QString &out, const QString &err, int rc) {
+            return errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("dpm"),
+                            QStringLiteral("set-device-owner"), QStringLiteral("**")},
+                           out, err, rc);
+        };
+        auto installRule = [](const QString &err) {
+            return errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"), QStringLiteral("**")},
+                           QStringLiteral("Performing Streamed Install\n"), err, 1);
+        };
+        FakeScreen::Options legacy10;
+        legacy10.legacyDpm = true;
+        legacy10.androidVersion = QStringLiteral("10");
+        FakeScreen::Options noConnectYet;
+        noConnectYet.advertiseConnectBeforePairing = false;
+
+        QTest::newRow("no connect port after 10 attempts")
+            << withDefaults({}, noConnectYet) << healthy << wirelessScreen(std::nullopt, std::nullopt) << local << 1
+            << noConnectPort << FakeScreen::host << QStringList{QStringLiteral("connect"), QStringLiteral("wait-for-device")}
+            << 10;
+        QTest::newRow("connect failed") << withDefaults({}) << healthy << wirelessScreen(std::nullopt, FakeScreen::connectAddress)
+                                        << local << 1 << connectFailed(FakeScreen::connectAddress) << FakeScreen::host
+                                        << QStringList{QStringLiteral("wait-for-device")} << 0;
+        QTest::newRow("connect refused")
+            << withDefaults({FakeAdb::rule({QStringLiteral("connect"), QStringLiteral("*")},
+                                           QStringLiteral("failed to connect to '192.168.1.50:41567': Connection refused\n"))})
+            << healthy << wirelessScreen(std::nullopt, FakeScreen::connectAddress) << local << 1
+            << connectFailed(FakeScreen::connectAddress) << FakeScreen::host << QStringList{QStringLiteral("wait-for-device")}
+            << 0;
+        QTest::newRow("another owner")
+            << withDefaults({shellRule({QStringLiteral("dpm"), QStringLiteral("list-owners")}, FakeScreen::otherOwnerListing)})
+            << healthy << usbScreen() << local << 2 << anotherOwner << label14
+            << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
+        QTest::newRow("another owner, Android 10")
+            << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("device_policy")},
+                                       QStringLiteral("Current Device Policy Manager state:\n  Device Owner: \n"
+                                                      "    admin=ComponentInfo{com.vendor.mdm/com.vendor.mdm.Admin}\n"
+                                                      "    name=\n    package=com.vendor.mdm\n    canAccessDeviceIds=true\n"
+                                                      "    User ID: 0\n"))},
+                            legacy10)
+            << healthy << usbScreen() << local << 2 << anotherOwner << QStringLiteral("Panel A10 \u2022 Android 10")
+            << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
+        QTest::newRow("two accounts")
+            << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, twoAccounts)}) << healthy
+            << usbScreen() << local << 2 << accountsPresent(2) << label14
+            << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
+        QTest::newRow("work profile")
+            << withDefaults({shellRule({QStringLiteral("pm"), QStringLiteral("list"), QStringLiteral("users")},
+                                       FakeScreen::workProfileUsers)})
+            << healthy << usbScreen() << local << 2 << extraUsers << label14 << install << 0;
+        QTest::newRow("download failed") << withDefaults({}) << healthy << usbScreen() << QStringLiteral("404") << 3
+                                         << QStringLiteral("Couldn't download the published app: Server returned HTTP 404")
+                                         << label14 << install << 0;
+        QTest::newRow("no local file") << withDefaults({}) << healthy << usbScreen() << QStringLiteral("none") << 3
+                                       << QStringLiteral("Choose an APK file first.") << label14 << install << 0;
+        QTest::newRow("signed with another key")
+            << withDefaults({installRule(QStringLiteral(
+                   "adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_FAILED_UPDATE_INCOMPATIBLE: Existing package "
+                   "com.tessary.app signatures do not match newer version; ignoring!]\n\n"))})
+            << healthy << usbScreen() << local << 4 << differentKey << label14 << enrolment << 0;
+        QTest::newRow("other install failure")
+            << withDefaults({installRule(QStringLiteral(
+                   "adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_PARSE_FAILED_NOT_APK: Failed to parse "
+                   "/data/app/vmdl1013252374.tmp/base.apk]\n\n"))})
+            << healthy << usbScreen() << local << 4 << installFailed << label14 << enrolment << 0;
+        QTest::newRow("install success only in other case")
+            << withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"), QStringLiteral("**")},
+                                           QStringLiteral("Performing Streamed Install\nSUCCESS\n"))})
+            << healthy << usbScreen() << local << 4 << installFailed << label14 << enrolment << 0;
+        QTest::newRow("owner refused: accounts")
+            << withDefaults({ownerRule({}, QStringLiteral("\nException occurred while executing 'set-device-owner':\n"
+                                                          "java.lang.IllegalStateException: Not allowed to set the device owner "
+                                                          "because there are already some accounts on the device.\n\tat com.android."
+                                                          "server.devicepolicy.DevicePolicyManagerService.enforceCanSetDeviceOwner"
+                                                          "Locked(DevicePolicyManagerService.java:9021)\n"),
+                                       255)})
+            << healthy << usbScreen() << local << 5 << alreadySetUp << label14
+            << QStringList{QStringLiteral("settings"), QStringLiteral("monkey")} << 0;
+        QTest::newRow("owner refused: already provisioned")
+            << withDefaults({ownerRule({}, QStringLiteral("java.lang.IllegalStateException: Trying to set device owner but "
+                                                          "device is already provisioned.\n"),
+                                       1)})
+            << healthy << usbScreen() << local << 5 << alreadySetUp << label14
+            << QStringList{QStringLiteral("settings"), QStringLiteral("monkey")} << 0;
+        QTest::newRow("owner refused: other reason")
+            << withDefaults({ownerRule({}, QStringLiteral("\nException occurred while executing 'set-device-owner':\n"
+                                                          "java.lang.IllegalStateException: Not allowed to set the device owner "
+                                                          "because there are already several users on the device.\n"),
+                                       255)})
+            << healthy << usbScreen() << local << 5 << androidRefused << label14
+            << QStringList{QStringLiteral("settings"), QStringLiteral("monkey")} << 0;
+        QTest::newRow("verify does not list Tessary")
+            << withDefaults({ownerRule(QStringLiteral("Success: Device owner set to package com.tessary.app/.AdminReceiver\n"),
+                                       {}, 0)})
+            << healthy << usbScreen() << local << 7 << notListed << label14 << start << 0;
+        // Without its header the dump says nothing: no owner at the check, not owner at verify.
+        QTest::newRow("dump without header")
+            << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("device_policy")},
+                                       QStringLiteral("  Device Owner: \n    admin=ComponentInfo{com.vendor.mdm/com.vendor.mdm.Admin}\n"
+                                                      "    package=com.vendor.mdm\n"))},
+                            legacy10)
+            << healthy << usbScreen() << local << 7 << notListed << QStringLiteral("Panel A10 \u2022 Android 10") << start << 0;
+    }
+    void failures()
+    {
+        QFETCH(QJsonArray, rules);
+        QFETCH(QJsonObject, state);
+        QFETCH(Screen, screen);
+        QFETCH(QString, apk);
+        QFETCH(int, step);
+        QFETCH(QString, message);
+        QFETCH(QString, label);
+        QFETCH(QStringList, notRun);
+        QFETCH(int, discoveryPasses);
+
+        prepare(rules, state);
+        if (apk == QLatin1String("none")) {
+            m_model->setLocalApk(std::nullopt);
+        } else if (apk == QLatin1String("404")) {
+            publishFromStub(QStringLiteral("9.9.9"), 404);
+        }
+        QVERIFY(run(screen));
+
+        QCOMPARE(m_model->resultMessage(), std::optional(message));
+        QVERIFY(!m_model->resultIsSuccess());
+        QVERIFY(!m_model->busy());
+        QCOMPARE(m_model->activeScreenLabel(), std::optional(label));
+        const QList<Step> steps = m_model->steps();
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString line = QString::number(i) + QLatin1Char(' ') + stepLines({steps[i]}).first();
+            if (i < step)
+                QVERIFY2(steps[i].state == StepState::done || steps[i].state == StepState::warning, qPrintable(line));
+            else if (i == step)
+                QCOMPARE(line, QString::number(i) + QStringLiteral(" failed: ") + message);
+            else
+                QCOMPARE(line, QString::number(i) + QStringLiteral(" pending"));
+        }
+        const QList<QStringList> calls = m_fake->runCalls();
+        for (const QString &argument : notRun)
+            QVERIFY2(!callsContain(calls, argument), qPrintable(argument));
+        // A failed run ends without the success end's discovery pass.
+        QCOMPARE(m_fake->calls().count(QStringList{QStringLiteral("mdns"), QStringLiteral("services")}), discoveryPasses);
+    }
+
+    // Android 7-11 have no list-owners: the owner is read from the device policy dump.
+    void olderAndroid_data()
+    {
+        QTest::addColumn<bool>("alreadyOwner");
+        QTest::newRow("becomes owner") << false;
+        QTest::newRow("already owner") << true;
+    }
+    void olderAndroid()
+    {
+        QFETCH(bool, alreadyOwner);
+        FakeScreen::Options options;
+        options.legacyDpm = true;
+        options.androidVersion = QStringLiteral("11");
+        options.alreadyOwner = alreadyOwner;
+        prepare(withDefaults({}, options), FakeScreen::initialState(options));
+        QVERIFY(run(usbScreen()));
+        verifySuccess();
+        QCOMPARE(m_model->activeScreenLabel(), std::optional(QStringLiteral("Panel A10 \u2022 Android 11")));
+        QCOMPARE(m_model->steps()[2].detail, alreadyOwner ? QStringLiteral("Panel A10, Android 11, Tessary is already device owner")
+                                                          : QStringLiteral("Panel A10, Android 11, no accounts"));
+        QCOMPARE(m_model->steps()[5].detail, alreadyOwner ? QStringLiteral("Already device owner") : QString());
+        QCOMPARE(m_model->steps()[7].detail, QStringLiteral("Tessary is device owner"));
+
+        const QList<QStringList> calls = m_fake->runCalls();
+        const QStringList listOwners = shellCall(usbSerial, {QStringLiteral("dpm"), QStringLiteral("list-owners")});
+        const QStringList dump = shellCall(usbSerial, {QStringLiteral("dumpsys"), QStringLiteral("device_policy")});
+        QCOMPARE(calls.count(listOwners), 2);
+        QCOMPARE(calls.count(dump), 2);
+        // Each listing is followed by the dump that answers in its place.
+        QCOMPARE(calls[calls.indexOf(listOwners) + 1], dump);
+        QCOMPARE(calls[calls.lastIndexOf(listOwners) + 1], dump);
+        QCOMPARE(callsContain(calls, QStringLiteral("set-device-owner")), !alreadyOwner);
+        QCOMPARE(callsContain(calls, QStringLiteral("users")), !alreadyOwner);
+        QVERIFY(m_model->log().contains(QStringLiteral("Error: unknown command 'list-owners'")));
+    }
 };
 
-QTEST_GUILESS_MAIN(Placeholder_provisioning)
+QTEST_GUILESS_MAIN(TestProvisioning)
 #include "tst_provisioning.moc"

@@ -174,8 +174,22 @@ QJsonArray defaultRules(const Options &options)
                             QStringLiteral("ro.build.version.release")},
                            options.androidVersion + QLatin1Char('\n'));
 
-    // Checks and enrollment (Android 12+ texts).
     const QStringList shell = {QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell")};
+    if (options.legacyDpm) {
+        // Android 7-11 texts: no list-owners (usage on stderr, exit 0), the owner in the dump.
+        rules << FakeAdb::rule(shell + QStringList{QStringLiteral("dpm"), QStringLiteral("list-owners")}, {},
+                               {{QStringLiteral("err"), listOwnersUnknown}, {QStringLiteral("rc"), 0}});
+        rules << FakeAdb::rule(shell + QStringList{QStringLiteral("dumpsys"), QStringLiteral("device_policy")}, policyDumpOwned,
+                               {{QStringLiteral("if"), flags({{QStringLiteral("owner"), true}})}});
+        rules << FakeAdb::rule(shell + QStringList{QStringLiteral("dumpsys"), QStringLiteral("device_policy")}, policyDumpNoOwner);
+        rules << FakeAdb::rule(shell + QStringList{QStringLiteral("dpm"), QStringLiteral("set-device-owner"), QStringLiteral("**")},
+                               QStringLiteral("Success: Device owner set to package "
+                                              "ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
+                                              "Active admin set to component {com.tessary.app/com.tessary.app.AdminReceiver}\n"),
+                               {{QStringLiteral("set"), flags({{QStringLiteral("owner"), true}})}});
+    }
+
+    // Checks and enrollment (Android 12+ texts).
     rules << FakeAdb::rule(shell + QStringList{QStringLiteral("dpm"), QStringLiteral("list-owners")}, ownerListing,
                            {{QStringLiteral("if"), flags({{QStringLiteral("owner"), true}})}});
     rules << FakeAdb::rule(shell + QStringList{QStringLiteral("dpm"), QStringLiteral("list-owners")}, QStringLiteral("no owners\n"));

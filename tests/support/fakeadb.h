@@ -86,9 +86,12 @@ struct Options
     bool alreadyConnected = false;             // adb already lists the screen
     bool alreadyOwner = false;
     QString androidVersion = QStringLiteral("14");
+    // Android 7-11: `dpm list-owners` answers with its usage (exit 0); the owner is read from
+    // `dumpsys device_policy`, and set-device-owner prints the old ComponentInfo form.
+    bool legacyDpm = false;
 };
 
-// Discovery and a healthy Android 12+ screen. Prepend rules of a test to override.
+// Discovery and a healthy screen (Android 12+ unless legacyDpm). Prepend rules of a test to override.
 QJsonArray defaultRules(const Options &options = {});
 QJsonObject initialState(const Options &options = {});
 
