@@ -1,0 +1,38 @@
+#include "setup/messages.h"
+
+namespace Messages {
+
+namespace {
+QString thisComputer()
+{
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("this Mac");
+#else
+    return QStringLiteral("this computer");
+#endif
+}
+} // namespace
+
+QString screenStoppedAnswering(const QString &adbFirstLine)
+{
+    return QStringLiteral("The screen stopped answering (") + adbFirstLine
+           + QStringLiteral("). Check its cable or Wi-Fi connection, then click Set up again.");
+}
+
+QString connectFailed(const QString &address)
+{
+    return QStringLiteral("Couldn't connect to ") + address
+           + QStringLiteral(". Make sure Wireless debugging is still on. If ") + thisComputer()
+           + QStringLiteral(" hasn't paired with this screen before, tap \"Pair device with pairing "
+                            "code\" on the screen, then click Set up again.");
+}
+
+QString accountsPresent(int count)
+{
+    return QString::number(count)
+           + QStringLiteral(" account(s) are signed in on this screen. Android only allows a device "
+                            "owner when no accounts exist. Remove them in Settings \u2192 Accounts (or "
+                            "factory reset and skip sign-in), then try again.");
+}
+
+} // namespace Messages
