@@ -120,7 +120,7 @@ bool measure(const char *label, SetupModel &model, StallMeter &stalls)
     QElapsedTimer wall;
     wall.start();
     stalls.start();
-    const PublishedApk result = QCoro::waitFor(model.downloadPublishedApk());
+    const PublishedApk result = QCoro::waitFor(model.fetchPublishedApk(model.serverURL(), [](const QString &) {}, {}));
     const StallMeter::Figures stall = stalls.stop();
     const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
     std::printf("%s: wall %.2f s, max stall %.1f ms (longest main-thread work between ticks %.1f ms, "

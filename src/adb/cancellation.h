@@ -28,3 +28,10 @@ Q_SIGNALS:
 private:
     bool m_cancelled = false;
 };
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+
+// Sleeps for `delay`, or less when `cancellation` is raised meanwhile (or already was).
+QCoro::Task<> sleepUnlessCancelled(std::chrono::milliseconds delay, Cancellation *cancellation);

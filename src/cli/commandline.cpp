@@ -1,7 +1,10 @@
 #include "cli/commandline.h"
 
+#include "cli/interruption.h"
 #include "cli/terminalqr.h"
+#include "cli/terminaltext.h"
 #include "qr/qrmatrix.h"
+#include "setup/history.h"
 #include "setup/manualentry.h"
 #include "setup/qrpairing.h"
 #include "setup/screenstatus.h"
@@ -15,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <QUrl>
 
 #include <cstdio>
 #if defined(Q_OS_UNIX)
@@ -25,7 +29,7 @@ namespace CommandLine {
 
 namespace {
 
-enum ExitStatus { success = 0, failed = 1, usage = 2 };
+enum ExitStatus { success = 0, failed = 1, usage = 2, interrupted = 130 };
 
 QTextStream &out()
 {
@@ -45,6 +49,14 @@ int usageError(const QString &message)
     return usage;
 }
 
+int adbNotFound()
+{
+    err() << Messages::adbNotFound << '\n' << Qt::flush;
+    return failed;
+}
+
+QString safe(const QString &text) { return TerminalText::field(text); }
+
 QJsonValue optionalText(const std::optional<QString> &text)
 {
     return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
@@ -61,19 +73,19 @@ QJsonObject screenJson(const Screen &screen)
             {QStringLiteral("isUSB"), screen.isUSB}};
 }
 
-QJsonObject reportJson(const SetupModel &model)
+QJsonObject reportJson(const ProvisioningRun &run)
 {
     QJsonArray steps;
-    for (const Step &step : model.steps()) {
+    for (const Step &step : run.steps()) {
         steps.append(QJsonObject{{QStringLiteral("title"), step.title},
                                  {QStringLiteral("state"), stepStateName(step.state)},
                                  {QStringLiteral("detail"), step.detail}});
     }
-    return {{QStringLiteral("screen"), optionalText(model.activeScreenLabel())},
-            {QStringLiteral("success"), model.resultIsSuccess()},
-            {QStringLiteral("message"), optionalText(model.resultMessage())},
+    return {{QStringLiteral("screen"), run.heading()},
+            {QStringLiteral("success"), run.succeeded()},
+            {QStringLiteral("message"), optionalText(run.resultMessage())},
             {QStringLiteral("steps"), steps},
-            {QStringLiteral("log"), model.log()}};
+            {QStringLiteral("log"), run.log()}};
 }
 
 void printJson(const QJsonValue &value)
@@ -82,28 +94,45 @@ void printJson(const QJsonValue &value)
     out() << document.toJson(QJsonDocument::Indented) << Qt::flush;
 }
 
-// The adb server has to run before the first mdns listing can see anything.
-void startServerAndRefresh(SetupModel &model)
+// Prints a table whose columns are as wide as their widest cell.
+void printTable(const QList<QStringList> &rows)
 {
-    const AdbCommand startServer = AdbCommands::startServer();
-    QCoro::waitFor(Adb::run(*model.adbPath(), startServer.arguments, startServer.timeoutSeconds));
-    QCoro::waitFor(model.refresh());
+    QList<qsizetype> widths(rows.first().size(), 0);
+    for (const QStringList &row : rows) {
+        for (qsizetype i = 0; i < row.size(); ++i)
+            widths[i] = qMax(widths[i], row[i].size());
+    }
+    for (const QStringList &row : rows) {
+        QString line;
+        for (qsizetype i = 0; i < row.size(); ++i)
+            line += i + 1 < row.size() ? row[i].leftJustified(widths[i] + 2) : row[i];
+        out() << line << '\n';
+    }
+    out() << Qt::flush;
 }
 
-void warnAboutAdb(const SetupModel &model)
+// The adb server has to run before the first mdns listing can see anything. False, with
+// adb's own words on stderr, when adb could not list the screens.
+bool startServerAndRefresh(SetupModel &model)
 {
+    QCoro::waitFor(model.startServer());
+    QCoro::waitFor(model.refresh());
     if (!model.adbWarning().isEmpty())
         err() << model.adbWarning() << '\n' << Qt::flush;
+    if (model.listingError()) {
+        err() << "tessary-setup: adb could not list the screens: " << safe(*model.listingError()) << '\n'
+              << Qt::flush;
+        return false;
+    }
+    return true;
 }
 
 int listScreens(SetupModel &model, bool json)
 {
-    if (!model.adbPath()) {
-        err() << "adb not found\n" << Qt::flush;
+    if (!model.adbPath())
+        return adbNotFound();
+    if (!startServerAndRefresh(model))
         return failed;
-    }
-    startServerAndRefresh(model);
-    warnAboutAdb(model);
     if (json) {
         QJsonArray screens;
         for (const Screen &screen : model.screens())
@@ -118,34 +147,63 @@ int listScreens(SetupModel &model, bool json)
     QList<QStringList> rows{{QStringLiteral("ID"), QStringLiteral("LABEL"), QStringLiteral("STATUS"),
                              QStringLiteral("PAIRING"), QStringLiteral("CONNECT")}};
     for (const Screen &screen : model.screens()) {
-        rows << QStringList{screen.id, screen.label, ScreenStatus::line(screen),
-                            screen.pairingAddress.value_or(QStringLiteral("-")),
-                            screen.connectAddress.value_or(QStringLiteral("-"))};
+        rows << QStringList{safe(screen.id), safe(screen.label), ScreenStatus::line(screen),
+                            safe(screen.pairingAddress.value_or(QStringLiteral("-"))),
+                            safe(screen.connectAddress.value_or(QStringLiteral("-")))};
     }
-    QList<qsizetype> widths(rows.first().size(), 0);
-    for (const QStringList &row : rows) {
-        for (qsizetype i = 0; i < row.size(); ++i)
-            widths[i] = qMax(widths[i], row[i].size());
-    }
-    for (const QStringList &row : rows) {
-        QString line;
-        for (qsizetype i = 0; i < row.size(); ++i)
-            line += i + 1 < row.size() ? row[i].leftJustified(widths[i] + 2) : row[i];
-        out() << line << '\n';
-    }
-    out() << Qt::flush;
+    printTable(rows);
     return success;
 }
 
-// Prints each step as it changes; a state and its detail arrive together, so changes are
-// gathered until the event loop turns.
+int showHistory(bool json, bool csv)
+{
+    const QList<QJsonObject> entries = History::read(SetupModel::historyFile());
+    if (json) {
+        QJsonArray array;
+        for (const QJsonObject &entry : entries)
+            array.append(entry);
+        printJson(array);
+        return success;
+    }
+    if (csv) {
+        out() << History::toCsv(entries) << Qt::flush;
+        return success;
+    }
+    if (entries.isEmpty()) {
+        out() << "No runs recorded yet.\n" << Qt::flush;
+        return success;
+    }
+    const auto text = [](const QJsonObject &entry, const char *key) {
+        const QJsonValue value = entry.value(QLatin1String(key));
+        return value.isString() && !value.toString().isEmpty() ? safe(value.toString()) : QStringLiteral("-");
+    };
+    QList<QStringList> rows{{QStringLiteral("FINISHED"), QStringLiteral("SCREEN"), QStringLiteral("SERIAL"),
+                             QStringLiteral("APK"), QStringLiteral("RESULT")}};
+    for (const QJsonObject &entry : entries) {
+        const QDateTime finished =
+            QDateTime::fromString(entry.value(QStringLiteral("finished")).toString(), Qt::ISODateWithMs);
+        rows << QStringList{finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                               : QStringLiteral("-"),
+                            text(entry, "screen"), text(entry, "serialNumber"), text(entry, "apkVersion"),
+                            entry.value(QStringLiteral("success")).toBool() ? QStringLiteral("ok")
+                                                                           : QStringLiteral("failed: ")
+                                                                                 + text(entry, "message")};
+    }
+    printTable(rows);
+    return success;
+}
+
+// Prints each step of a run as it changes; a state and its detail arrive together, so
+// changes are gathered until the event loop turns. With several runs each line carries
+// the screen's label.
 class StepPrinter : public QObject
 {
 public:
-    explicit StepPrinter(SetupModel *model)
-        : m_model(model)
+    StepPrinter(ProvisioningRun *run, QString prefix)
+        : m_run(run)
+        , m_prefix(std::move(prefix))
     {
-        connect(model, &SetupModel::stepsChanged, this, [this] {
+        connect(run, &ProvisioningRun::stepsChanged, this, [this] {
             if (!m_pending) {
                 m_pending = true;
                 QMetaObject::invokeMethod(this, &StepPrinter::flush, Qt::QueuedConnection);
@@ -156,15 +214,15 @@ public:
     void flush()
     {
         m_pending = false;
-        const QList<Step> &steps = m_model->steps();
+        const QList<Step> &steps = m_run->steps();
         for (qsizetype i = 0; i < steps.size(); ++i) {
             const Step &step = steps[i];
             if (i < m_shown.size() && m_shown[i] == step)
                 continue;
             if (step.state != StepState::pending) {
-                out() << stepStateName(step.state).leftJustified(8) << step.title;
+                out() << m_prefix << stepStateName(step.state).leftJustified(8) << step.title;
                 if (!step.detail.isEmpty())
-                    out() << ": " << step.detail;
+                    out() << ": " << safe(step.detail);
                 out() << '\n';
             }
         }
@@ -172,85 +230,196 @@ public:
         m_shown = steps;
     }
 
+    void printResult()
+    {
+        flush();
+        out() << (m_prefix.isEmpty() ? QStringLiteral("\n") : m_prefix)
+              << safe(m_run->resultMessage().value_or(QString())) << '\n'
+              << Qt::flush;
+    }
+
 private:
-    SetupModel *m_model;
+    ProvisioningRun *m_run;
+    QString m_prefix;
     QList<Step> m_shown;
     bool m_pending = false;
 };
 
-// Waits for the run that setUp started, final discovery pass included, then reports.
-int finishRun(SetupModel &model, bool json)
+// Waits for every run to end (SIGINT or SIGTERM cancels them all), then reports: one JSON
+// object for one run, an array for several, or the text lines.
+int finishRuns(SetupModel &model, const QList<ProvisioningRun *> &runs, bool json, Interruption &interruption)
 {
-    std::unique_ptr<StepPrinter> printer;
-    if (!json)
-        printer = std::make_unique<StepPrinter>(&model);
-    QEventLoop loop;
-    QObject::connect(&model, &SetupModel::runFinished, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (json) {
-        printJson(reportJson(model));
-    } else {
-        printer->flush();
-        out() << '\n' << model.resultMessage().value_or(QString()) << '\n' << Qt::flush;
+    std::vector<std::unique_ptr<StepPrinter>> printers;
+    if (!json) {
+        for (ProvisioningRun *run : runs)
+            printers.push_back(std::make_unique<StepPrinter>(
+                run, runs.size() > 1 ? QLatin1Char('[') + safe(run->screen().label) + QStringLiteral("] ") : QString()));
     }
-    return model.resultIsSuccess() ? success : failed;
+    QObject::connect(&interruption, &Interruption::requested, &model, &SetupModel::cancelAll);
+    // The run's own end, not the model's discovery pass after it: nothing here needs the list again.
+    QCoro::waitFor(model.allRunsFinished());
+
+    if (json) {
+        if (runs.size() == 1) {
+            printJson(reportJson(*runs.first()));
+        } else {
+            QJsonArray reports;
+            for (const ProvisioningRun *run : runs)
+                reports.append(reportJson(*run));
+            printJson(reports);
+        }
+    } else {
+        for (const auto &printer : printers)
+            printer->printResult();
+    }
+    if (interruption.happened())
+        return interrupted;
+    const bool allSucceeded =
+        std::all_of(runs.cbegin(), runs.cend(), [](const ProvisioningRun *run) { return run->succeeded(); });
+    return allSucceeded ? success : failed;
 }
 
-// --apk and --server: for this run only, nothing stored.
-std::optional<int> applyAppOptions(const QCommandLineParser &parser, SetupModel &model)
+// --apk, --server and --jobs: for this invocation only, nothing stored. Checked before any
+// adb command runs.
+std::optional<int> applyRunOptions(const QCommandLineParser &parser, SetupModel &model)
 {
-    if (parser.isSet(QStringLiteral("server")))
-        model.useServerURLWithoutStoring(parser.value(QStringLiteral("server")));
+    if (parser.isSet(QStringLiteral("server"))) {
+        const QString text = parser.value(QStringLiteral("server"));
+        const QUrl url(ManualEntry::trimSpacesAndTabs(text), QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+            || url.host().isEmpty())
+            return usageError(QStringLiteral("--server needs an http or https URL with a host, not %1").arg(safe(text)));
+        model.useServerURLWithoutStoring(text);
+    }
     if (parser.isSet(QStringLiteral("apk"))) {
         const QString path = parser.value(QStringLiteral("apk"));
-        if (!QFileInfo(path).isFile())
-            return usageError(QStringLiteral("no such APK file: %1").arg(path));
-        if (!model.chooseLocalApk(QFileInfo(path).absoluteFilePath()))
-            return usageError(QStringLiteral("not an .apk file: %1").arg(path));
+        const QFileInfo file(path);
+        if (!file.exists())
+            return usageError(QStringLiteral("no such APK file: %1").arg(safe(path)));
+        if (!file.isFile() || !file.isReadable())
+            return usageError(QStringLiteral("not a readable file: %1").arg(safe(path)));
+        if (!model.chooseLocalApk(file.absoluteFilePath()))
+            return usageError(QStringLiteral("not an .apk file: %1").arg(safe(path)));
+    }
+    if (parser.isSet(QStringLiteral("jobs"))) {
+        bool ok = false;
+        const qint64 jobs = parser.value(QStringLiteral("jobs")).toLongLong(&ok);
+        if (!ok || jobs < 1 || jobs > 64)
+            return usageError(QStringLiteral("--jobs needs a whole number from 1 to 64"));
+        model.setMaxParallelRuns(int(jobs));
     }
     return std::nullopt;
 }
 
-int setUpScreen(const QCommandLineParser &parser, SetupModel &model, bool json)
+// A typed --code: the screen's 6 digits, in any script; anything else can never pair.
+std::optional<QString> pairingCode(const QString &typed)
 {
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 2)
-        return usageError(QStringLiteral("setup takes at most one SCREEN-ID"));
-    if (const std::optional<int> error = applyAppOptions(parser, model))
-        return *error;
-    const QString code = parser.value(QStringLiteral("code"));
+    const QString digits = ManualEntry::codeDigits(typed);
+    return digits.size() == 6 ? std::optional(digits) : std::nullopt;
+}
 
-    if (positional.size() == 2) {
-        if (parser.isSet(QStringLiteral("pair-address")) || parser.isSet(QStringLiteral("connect-address")))
-            return usageError(QStringLiteral("give either a SCREEN-ID or addresses, not both"));
-        if (!model.adbPath()) {
-            err() << "adb not found\n" << Qt::flush;
-            return failed;
-        }
-        startServerAndRefresh(model);
-        warnAboutAdb(model);
-        const QString id = positional[1];
-        const auto found = std::find_if(model.screens().cbegin(), model.screens().cend(),
-                                        [&](const Screen &s) { return s.id == id; });
-        if (found == model.screens().cend())
-            return usageError(QStringLiteral("unknown screen: %1 (see tessary-setup list)").arg(id));
-        const Screen screen = *found;
-        QString pairingCode;
-        if (ScreenStatus::needsPairingCode(screen)) {
-            pairingCode = ManualEntry::codeDigits(code);
-            if (pairingCode.size() != 6)
-                return usageError(QStringLiteral("screen %1 is waiting to pair: give its 6-digit code with --code").arg(id));
-        }
-        model.setUp(screen, pairingCode, std::nullopt, std::nullopt);
-        return finishRun(model, json);
+const QString codeUsage = QStringLiteral("a pairing code is the 6 digits shown on the screen");
+
+int setUpByAddresses(const QCommandLineParser &parser, SetupModel &model, bool json, Interruption &interruption)
+{
+    QString code;
+    if (parser.isSet(QStringLiteral("code"))) {
+        const std::optional<QString> digits = pairingCode(parser.value(QStringLiteral("code")));
+        if (!digits)
+            return usageError(QStringLiteral("--code: ") + codeUsage);
+        code = *digits;
     }
-
+    for (const char *option : {"pair-address", "connect-address"}) {
+        const QString name = QLatin1String(option);
+        if (!parser.isSet(name))
+            continue;
+        if (const std::optional<QString> problem = ManualEntry::addressProblem(parser.value(name)))
+            return usageError(QStringLiteral("--%1 %2: %3").arg(name, safe(parser.value(name)), *problem));
+    }
+    if (!model.adbPath())
+        return adbNotFound();
     const ManualEntry::Request request = ManualEntry::fromTypedAddresses(
         parser.value(QStringLiteral("pair-address")), code, parser.value(QStringLiteral("connect-address")));
-    if (!parser.isSet(QStringLiteral("pair-address")) && !parser.isSet(QStringLiteral("connect-address")))
-        return usageError(QStringLiteral("give a SCREEN-ID, or --pair-address and/or --connect-address"));
-    model.setUp(request.screen, request.code, request.pairAddress, request.connectAddress);
-    return finishRun(model, json);
+    // The connect port of a freshly paired screen comes from discovery.
+    QCoro::waitFor(model.startServer());
+    ProvisioningRun *run = model.setUp(request.screen, request.code, request.pairAddress, request.connectAddress);
+    return finishRuns(model, {run}, json, interruption);
+}
+
+int setUpScreens(const QCommandLineParser &parser, SetupModel &model, bool json, Interruption &interruption)
+{
+    const QStringList named = parser.positionalArguments().mid(1);
+    const bool byAddress = parser.isSet(QStringLiteral("pair-address")) || parser.isSet(QStringLiteral("connect-address"));
+    const bool all = parser.isSet(QStringLiteral("all"));
+    if (int(byAddress) + int(all) + int(!named.isEmpty()) != 1)
+        return usageError(QStringLiteral("give SCREEN-IDs, --all, or --pair-address and/or --connect-address"));
+    if (const std::optional<int> error = applyRunOptions(parser, model))
+        return *error;
+    if (byAddress)
+        return setUpByAddresses(parser, model, json, interruption);
+    if (all && parser.isSet(QStringLiteral("code")))
+        return usageError(QStringLiteral("--all sets up attached screens, which need no --code"));
+    if (named.size() > 1 && parser.isSet(QStringLiteral("code")))
+        return usageError(QStringLiteral("with several screens, give each its code as SCREEN-ID=CODE"));
+
+    // Every id and code is checked before anything runs.
+    struct Wanted
+    {
+        QString id;
+        std::optional<QString> code;
+    };
+    QList<Wanted> wanted;
+    for (const QString &argument : named) {
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        Wanted item{equals < 0 ? argument : argument.first(equals), std::nullopt};
+        const std::optional<QString> typedCode =
+            equals >= 0 ? std::optional(argument.sliced(equals + 1))
+                        : (parser.isSet(QStringLiteral("code")) ? std::optional(parser.value(QStringLiteral("code")))
+                                                               : std::nullopt);
+        if (typedCode) {
+            item.code = pairingCode(*typedCode);
+            if (!item.code)
+                return usageError(QStringLiteral("screen %1: %2").arg(safe(item.id), codeUsage));
+        }
+        if (item.id.isEmpty())
+            return usageError(QStringLiteral("empty SCREEN-ID in %1").arg(safe(argument)));
+        if (std::any_of(wanted.cbegin(), wanted.cend(), [&](const Wanted &w) { return w.id == item.id; }))
+            return usageError(QStringLiteral("screen %1 is named twice").arg(safe(item.id)));
+        wanted << item;
+    }
+
+    if (!model.adbPath())
+        return adbNotFound();
+    if (!startServerAndRefresh(model))
+        return failed;
+
+    QList<std::pair<Screen, QString>> toRun;
+    if (all) {
+        for (const Screen &screen : model.screens()) {
+            if (screen.adbSerial)
+                toRun << std::pair{screen, QString()};
+        }
+        if (toRun.isEmpty()) {
+            err() << "tessary-setup: no screen is attached by USB or connected over Wi-Fi\n" << Qt::flush;
+            return failed;
+        }
+    }
+    for (const Wanted &item : std::as_const(wanted)) {
+        const std::optional<Screen> screen = model.screen(item.id);
+        if (!screen)
+            return usageError(QStringLiteral("unknown screen: %1 (see tessary-setup list)").arg(safe(item.id)));
+        if (ScreenStatus::needsPairingCode(*screen) && !item.code)
+            return usageError(
+                QStringLiteral("screen %1 is waiting to pair: give its 6-digit code as %1=CODE or with --code")
+                    .arg(safe(item.id)));
+        toRun << std::pair{*screen, ScreenStatus::needsPairingCode(*screen) ? *item.code : QString()};
+    }
+
+    QList<ProvisioningRun *> runs;
+    for (const auto &[screen, code] : std::as_const(toRun))
+        runs << model.setUp(screen, code, std::nullopt, std::nullopt);
+    return finishRuns(model, runs, json, interruption);
 }
 
 bool isTerminal(FILE *stream)
@@ -263,23 +432,21 @@ bool isTerminal(FILE *stream)
 #endif
 }
 
-int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json)
+int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json, Interruption &interruption)
 {
     if (parser.positionalArguments().size() > 1)
         return usageError(QStringLiteral("pair-qr takes no SCREEN-ID"));
-    if (const std::optional<int> error = applyAppOptions(parser, model))
-        return *error;
-    int seconds = 180;
+    qint64 seconds = 180;
     if (parser.isSet(QStringLiteral("timeout"))) {
         bool ok = false;
-        seconds = parser.value(QStringLiteral("timeout")).toInt(&ok);
-        if (!ok || seconds <= 0)
-            return usageError(QStringLiteral("--timeout needs a whole number of seconds above 0"));
+        seconds = parser.value(QStringLiteral("timeout")).toLongLong(&ok);
+        if (!ok || seconds < 1 || seconds > 86400)
+            return usageError(QStringLiteral("--timeout needs a whole number of seconds from 1 to 86400"));
     }
-    if (!model.adbPath()) {
-        err() << "adb not found\n" << Qt::flush;
-        return failed;
-    }
+    if (const std::optional<int> error = applyRunOptions(parser, model))
+        return *error;
+    if (!model.adbPath())
+        return adbNotFound();
 
     const QrPairingPayload payload = QrPairingPayload::generate();
     const std::optional<QrMatrix> matrix = QrMatrix::encode(payload.text());
@@ -294,17 +461,21 @@ int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json)
          << Qt::flush;
 
     QrPairingWatcher watcher(&model, payload, std::chrono::seconds(seconds));
-    bool scanned = false;
+    ProvisioningRun *run = nullptr;
     QEventLoop loop;
-    QObject::connect(&watcher, &QrPairingWatcher::scanned, &loop, [&] {
-        scanned = true;
+    QObject::connect(&watcher, &QrPairingWatcher::scanned, &loop, [&](const Screen &, ProvisioningRun *started) {
+        run = started;
         loop.quit();
     });
     QObject::connect(&watcher, &QrPairingWatcher::timedOut, &loop, &QEventLoop::quit);
+    QObject::connect(&interruption, &Interruption::requested, &loop, &QEventLoop::quit);
     model.startDiscovery();
     loop.exec();
-    if (!scanned) {
-        const QString message = QStringLiteral("No screen scanned the code within %1 s.").arg(seconds);
+    watcher.stop();
+    if (!run) {
+        const QString message = interruption.happened()
+                                    ? QStringLiteral("Interrupted before a screen scanned the code.")
+                                    : QStringLiteral("No screen scanned the code within %1 s.").arg(seconds);
         if (json)
             printJson(QJsonObject{{QStringLiteral("screen"), QJsonValue::Null},
                                   {QStringLiteral("success"), false},
@@ -313,9 +484,25 @@ int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json)
                                   {QStringLiteral("log"), QString()}});
         else
             err() << message << '\n' << Qt::flush;
-        return failed;
+        return interruption.happened() ? interrupted : failed;
     }
-    return finishRun(model, json);
+    return finishRuns(model, {run}, json, interruption);
+}
+
+// Qt's own options for a GUI application: these still open the window.
+bool isQtWindowOption(const QString &argument)
+{
+    static const QStringList options = {
+        QStringLiteral("-platform"),  QStringLiteral("-platformpluginpath"), QStringLiteral("-platformtheme"),
+        QStringLiteral("-plugin"),    QStringLiteral("-qwindowgeometry"),    QStringLiteral("-qwindowicon"),
+        QStringLiteral("-qwindowtitle"), QStringLiteral("-reverse"),         QStringLiteral("-session"),
+        QStringLiteral("-style"),     QStringLiteral("-stylesheet"),         QStringLiteral("-widgetcount"),
+        QStringLiteral("-display"),   QStringLiteral("-geometry"),           QStringLiteral("-qmljsdebugger"),
+        QStringLiteral("-nograb"),    QStringLiteral("-dograb"),             QStringLiteral("-name"),
+        QStringLiteral("-title"),     QStringLiteral("-visual"),
+    };
+    const QString name = argument.section(QLatin1Char('='), 0, 0);
+    return options.contains(name) || options.contains(name.mid(1));
 }
 
 } // namespace
@@ -324,12 +511,9 @@ bool wantsHeadless(const QStringList &arguments)
 {
     if (arguments.size() < 2)
         return false;
-    const QString &first = arguments[1];
-    // Anything else that starts with "-" is left to Qt (-platform, -style, ...).
-    static const QStringList headlessOptions = {QStringLiteral("-h"), QStringLiteral("--help"),
-                                                QStringLiteral("--help-all"), QStringLiteral("-v"),
-                                                QStringLiteral("--version")};
-    return !first.startsWith(QLatin1Char('-')) || headlessOptions.contains(first);
+    // Anything but Qt's window options goes to the command line, where an unknown option is
+    // a usage error rather than a window opened by mistake.
+    return !isQtWindowOption(arguments[1]);
 }
 
 int run(const QStringList &arguments)
@@ -338,22 +522,31 @@ int run(const QStringList &arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Turns Android screens into Tessary kiosks. Without a command, opens the window.\n\n"
         "Commands:\n"
-        "  list [--json]                 find screens over USB and Wi-Fi and print them\n"
-        "  setup SCREEN-ID [--code CODE] set up a listed screen (CODE: its 6-digit pairing code)\n"
+        "  list [--json]                     find screens over USB and Wi-Fi and print them\n"
+        "  setup SCREEN-ID[=CODE] ...        set up listed screens, --jobs at a time (CODE: the\n"
+        "                                    6-digit pairing code of a screen waiting to pair)\n"
+        "  setup --all                       set up every screen attached by USB or connected\n"
         "  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]\n"
-        "                                set up a screen by its addresses\n"
-        "  pair-qr [--timeout SECONDS]   show a QR code to scan on the screen, then set it up\n\n"
+        "                                    set up a screen by its addresses\n"
+        "  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up\n"
+        "  history [--json | --csv]          the runs recorded on this computer\n\n"
         "setup and pair-qr install the Halvex server's published build unless --apk is given.\n"
-        "Exit status: 0 success, 1 the run or listing failed, 2 usage error or unknown screen."));
+        "Ctrl-C (SIGINT) or SIGTERM cancels every run and still prints the reports.\n"
+        "Exit status: 0 every run succeeded, 1 a run or listing failed, 2 usage error or unknown\n"
+        "screen, 130 interrupted."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, setup or pair-qr"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, setup, pair-qr or history"));
     parser.addOptions({
-        {QStringLiteral("json"), QStringLiteral("Print one JSON document on standard output instead of text.")},
+        {QStringLiteral("json"), QStringLiteral("Print JSON on standard output instead of text.")},
+        {QStringLiteral("csv"), QStringLiteral("history: print RFC 4180 CSV with a header row.")},
         {QStringLiteral("code"), QStringLiteral("The pairing code shown on the screen."), QStringLiteral("CODE")},
         {QStringLiteral("pair-address"), QStringLiteral("The screen's pairing IP and port."), QStringLiteral("HOST:PORT")},
         {QStringLiteral("connect-address"), QStringLiteral("The IP and port under Wireless debugging."),
          QStringLiteral("HOST:PORT")},
+        {QStringLiteral("all"), QStringLiteral("setup: every screen attached by USB or connected over Wi-Fi.")},
+        {QStringLiteral("jobs"), QStringLiteral("setup: screens set up at the same time (default: the preference, 4)."),
+         QStringLiteral("N")},
         {QStringLiteral("apk"), QStringLiteral("Install this APK file instead of the published build."), QStringLiteral("FILE")},
         {QStringLiteral("server"), QStringLiteral("Halvex server for this run only (not stored)."), QStringLiteral("URL")},
         {QStringLiteral("timeout"), QStringLiteral("pair-qr: seconds to wait for a scan (default 180)."),
@@ -367,31 +560,41 @@ int run(const QStringList &arguments)
         return success;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        out() << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n'
-              << Qt::flush;
+        out() << "tessary-setup " << QCoreApplication::applicationVersion() << '\n' << Qt::flush;
         return success;
     }
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(QStringLiteral("missing command (list, setup or pair-qr); see --help"));
+        return usageError(QStringLiteral("missing command (list, setup, pair-qr or history); see --help"));
+    if (arguments.size() > 1 && arguments[1].startsWith(QLatin1Char('-')))
+        return usageError(QStringLiteral("options go after the command, as in: tessary-setup setup %1").arg(safe(arguments[1])));
     const QString command = positional.first();
     const bool json = parser.isSet(QStringLiteral("json"));
 
     // Options that a command does not take are errors, not silently ignored.
+    const QStringList runOptions = {QStringLiteral("json"), QStringLiteral("apk"), QStringLiteral("server")};
     const QHash<QString, QStringList> accepted = {
         {QStringLiteral("list"), {QStringLiteral("json")}},
         {QStringLiteral("setup"),
-         {QStringLiteral("json"), QStringLiteral("code"), QStringLiteral("pair-address"),
-          QStringLiteral("connect-address"), QStringLiteral("apk"), QStringLiteral("server")}},
-        {QStringLiteral("pair-qr"),
-         {QStringLiteral("json"), QStringLiteral("apk"), QStringLiteral("server"), QStringLiteral("timeout")}},
+         runOptions + QStringList{QStringLiteral("code"), QStringLiteral("pair-address"), QStringLiteral("connect-address"),
+                                  QStringLiteral("all"), QStringLiteral("jobs")}},
+        {QStringLiteral("pair-qr"), runOptions + QStringList{QStringLiteral("timeout")}},
+        {QStringLiteral("history"), {QStringLiteral("json"), QStringLiteral("csv")}},
     };
     if (!accepted.contains(command))
-        return usageError(QStringLiteral("unknown command: %1 (list, setup or pair-qr)").arg(command));
+        return usageError(QStringLiteral("unknown command: %1 (list, setup, pair-qr or history)").arg(safe(command)));
     for (const QString &option : parser.optionNames()) {
         if (!accepted.value(command).contains(option))
             return usageError(QStringLiteral("%1 does not take --%2").arg(command, option));
+    }
+
+    if (command == QLatin1String("history")) {
+        if (positional.size() > 1)
+            return usageError(QStringLiteral("history takes no arguments"));
+        if (json && parser.isSet(QStringLiteral("csv")))
+            return usageError(QStringLiteral("give --json or --csv, not both"));
+        return showHistory(json, parser.isSet(QStringLiteral("csv")));
     }
 
     SetupModel model;
@@ -400,9 +603,10 @@ int run(const QStringList &arguments)
             return usageError(QStringLiteral("list takes no arguments"));
         return listScreens(model, json);
     }
+    Interruption interruption;
     if (command == QLatin1String("setup"))
-        return setUpScreen(parser, model, json);
-    return pairByQrCode(parser, model, json);
+        return setUpScreens(parser, model, json, interruption);
+    return pairByQrCode(parser, model, json, interruption);
 }
 
 } // namespace CommandLine

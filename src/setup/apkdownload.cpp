@@ -149,10 +149,10 @@ QCoro::Task<std::optional<QString>> SetupModel::sha256(QString filePath)
     co_return co_await hashing;
 }
 
-QCoro::Task<PublishedApk> SetupModel::downloadPublishedApk()
+QCoro::Task<PublishedApk> SetupModel::downloadPublishedApk(QString serverURL, std::function<void(const QString &)> log)
 {
     QPointer<SetupModel> self(this);
-    QString base = ManualEntry::trimSpacesAndTabs(m_serverURL);
+    QString base = ManualEntry::trimSpacesAndTabs(serverURL);
     while (base.startsWith(QLatin1Char('/')))
         base.remove(0, 1);
     while (base.endsWith(QLatin1Char('/')))
@@ -162,7 +162,7 @@ QCoro::Task<PublishedApk> SetupModel::downloadPublishedApk()
     if (!isUsableUrl(endpoint))
         co_return PublishedApk::failure(
             QStringLiteral("The Halvex server address \"%1\" is not a valid URL.").arg(shown(QUrl(base))));
-    appendLog(QStringLiteral("GET ") + shown(endpoint));
+    log(QStringLiteral("GET ") + shown(endpoint));
 
     std::unique_ptr<QNetworkReply> versionReply(m_network->get(QNetworkRequest(endpoint)));
     co_await qCoro(versionReply.get()).waitForFinished();
@@ -198,12 +198,12 @@ QCoro::Task<PublishedApk> SetupModel::downloadPublishedApk()
         if (!self)
             co_return PublishedApk::failure(QStringLiteral("Cancelled."));
         if (cached == expected) {
-            appendLog(QStringLiteral("Using cached ") + QFileInfo(destination).fileName());
-            co_return PublishedApk{destination, version, {}, 0, {}};
+            log(QStringLiteral("Using cached ") + QFileInfo(destination).fileName());
+            co_return PublishedApk{destination, version, expected.value_or(QString()), {}, 0, {}};
         }
     }
 
-    appendLog(QStringLiteral("Downloading ") + shown(apkUrl));
+    log(QStringLiteral("Downloading ") + shown(apkUrl));
     // Streamed to a file beside its destination, so an APK of any size never sits in memory
     // and the final rename stays on one file system.
     QTemporaryFile partial(folder + QStringLiteral("/.download-XXXXXX.part"));
@@ -276,5 +276,5 @@ QCoro::Task<PublishedApk> SetupModel::downloadPublishedApk()
             co_return PublishedApk::failure(QStringLiteral("Downloaded file failed its integrity check"),
                                             errorDomain, 1);
     }
-    co_return PublishedApk{destination, version, {}, 0, {}};
+    co_return PublishedApk{destination, version, expected.value_or(QString()), {}, 0, {}};
 }

@@ -2,7 +2,8 @@
 
 #include "setup/discovery.h"
 
-#include <QCoro/QCoroTimer>
+#include <QCoro/QCoroFuture>
+#include <QPromise>
 #include <QHash>
 
 #include <algorithm>
@@ -16,6 +17,16 @@ bool mdnsUnsupported(const QString &output)
     return output.contains(QLatin1String("unknown command"))
            || output.contains(QLatin1String("unknown host service"));
 }
+
+// A listing that adb itself could not make: its status or its own "error:" line says so.
+std::optional<QString> listingFailure(const CommandResult &result)
+{
+    if (result.status == 0 && !result.output.startsWith(QLatin1String("error:")))
+        return std::nullopt;
+    const QString first = result.output.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return first.isEmpty() ? QStringLiteral("adb exited with status %1").arg(result.status) : first;
+}
+
 
 Screen networkScreen(const QString &host)
 {
@@ -100,39 +111,64 @@ void SetupModel::startDiscovery()
     discoveryLoop();
 }
 
+QCoro::Task<CommandResult> SetupModel::startServer()
+{
+    const Alive alive(m_liveCoroutines);
+    if (!m_adbPath)
+        co_return CommandResult{CommandResult::launchFailed, Messages::adbNotFound};
+    const AdbCommand command = AdbCommands::startServer();
+    co_return co_await Adb::run(*m_adbPath, command.arguments, command.timeoutSeconds, m_timings.killGrace);
+}
+
 QCoro::Task<> SetupModel::discoveryLoop()
 {
-    // Holds the model weakly: a pass only runs while the model exists.
-    QPointer<SetupModel> self(this);
+    // The model waits for this loop to end before it goes, so `this` stays valid throughout;
+    // its end wakes the sleep.
+    const Alive alive(m_liveCoroutines);
     if (!m_adbPath)
         co_return;
-    const AdbCommand startServer = AdbCommands::startServer();
-    co_await Adb::run(*m_adbPath, startServer.arguments, startServer.timeoutSeconds, m_timings.killGrace);
-    while (self) {
-        co_await self->refresh();
-        if (!self)
-            co_return;
-        co_await QCoro::sleepFor(self->m_timings.passDelay);
+    co_await startServer();
+    while (!m_shutdown.isCancelled()) {
+        co_await refresh();
+        co_await sleepUnlessCancelled(m_timings.passDelay, &m_shutdown);
     }
 }
 
 QCoro::Task<> SetupModel::refresh()
 {
-    QPointer<SetupModel> self(this);
+    const Alive alive(m_liveCoroutines);
+    if (m_pass) {
+        // A pass is under way: its result is as fresh as a new one would be.
+        const QFuture<void> running = *m_pass;
+        co_await running;
+        co_return;
+    }
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    m_pass = done->future();
+    co_await discoveryPass();
+    m_pass.reset();
+    done->finish();
+}
+
+QCoro::Task<> SetupModel::discoveryPass()
+{
     if (!m_adbPath)
         co_return;
     const QString adbPath = *m_adbPath;
     const std::chrono::milliseconds grace = m_timings.killGrace;
-    // Run directly, not through the logging wrapper: discovery never writes to the log.
+    // Run directly, not through a run's transcript: discovery never writes to a log.
     const AdbCommand mdns = AdbCommands::mdnsServices();
     const CommandResult services = co_await Adb::run(adbPath, mdns.arguments, mdns.timeoutSeconds, grace);
     const AdbCommand list = AdbCommands::devices();
     const CommandResult devices = co_await Adb::run(adbPath, list.arguments, list.timeoutSeconds, grace);
-    if (!self)
-        co_return;
 
+    const bool oldAdb = mdnsUnsupported(services.output);
+    m_listingError = listingFailure(devices);
+    if (!m_listingError && !oldAdb)
+        m_listingError = listingFailure(services);
     const QList<MdnsService> parsedServices = MdnsService::parse(services.output);
-    setAdbWarning(mdnsUnsupported(services.output) ? oldAdbWarning : QString());
+    setAdbWarning(oldAdb ? Messages::oldAdb : QString());
     setScreens(Discovery::merge(parsedServices, ConnectedDevice::parse(devices.output)));
     Q_EMIT mdnsServicesListed(parsedServices);
 }

@@ -4,11 +4,19 @@
 
 #include <QString>
 
+#include <optional>
+
 // How typed input becomes a run: shared by the sheets and the command line.
 namespace ManualEntry {
 
-// Every character with a Unicode numeric type, in order (full-width digits count).
+// The decimal digits of a typed code as ASCII, in order: a digit of any script counts as
+// that digit; everything else (letters, spaces, superscripts, fractions) is dropped.
 QString codeDigits(const QString &text);
+
+// What is wrong with a typed "host:port" (spaces and tabs at the ends ignored), in one
+// sentence for the operator; nothing when it will do. The host is non-empty and has no
+// spaces (an IPv6 literal goes in brackets), the port is 1 to 65535.
+std::optional<QString> addressProblem(const QString &address);
 
 // Spaces and tabs (Unicode space separators and U+0009) removed from both ends; line
 // breaks and inner spaces stay.

@@ -35,4 +35,9 @@ QString accountsPresent(int count)
                             "factory reset and skip sign-in), then try again.");
 }
 
+QString localApkMissing(const QString &path)
+{
+    return QStringLiteral("The APK file %1 can't be read any more. Choose it again, then click Set up.").arg(path);
+}
+
 } // namespace Messages

@@ -53,5 +53,6 @@ inline const QString adbNotFound = QStringLiteral("adb not found");
 QString screenStoppedAnswering(const QString &adbFirstLine);
 QString connectFailed(const QString &address);
 QString accountsPresent(int count);
+QString localApkMissing(const QString &path);
 
 } // namespace Messages

@@ -1,19 +1,8 @@
 #include "setup/ownerchecks.h"
 
-#include <QStringList>
+#include <QRegularExpression>
 
 namespace OwnerChecks {
-
-bool listOwnersUnsupported(const QString &listOwnersOutput)
-{
-    return listOwnersOutput.contains(QLatin1String("unknown command 'list-owners'"));
-}
-
-OwnerState fromListOwners(const QString &output, const QString &packageName)
-{
-    const bool any = output.contains(QLatin1String("DeviceOwner"));
-    return {any, any && output.contains(packageName)};
-}
 
 namespace {
 
@@ -32,16 +21,55 @@ QString packageOfComponent(QString admin)
     return admin.section(QLatin1Char('/'), 0, 0).remove(QLatin1Char('}')).trimmed();
 }
 
+void addOther(OwnerState &state, const QString &package)
+{
+    if (!state.otherOwners.contains(package))
+        state.otherOwners << package;
+}
+
 } // namespace
+
+bool listOwnersUnsupported(const QString &listOwnersOutput)
+{
+    return listOwnersOutput.contains(QLatin1String("unknown command 'list-owners'"));
+}
+
+OwnerState fromListOwners(const QString &output, const QString &packageName)
+{
+    // Padding after "User" differs between releases; flags follow the component, comma-separated.
+    static const QRegularExpression ownerLine(
+        QStringLiteral("^\\s*User\\s+\\d+:\\s+admin=([^,\\s]+)(,\\S*)?\\s*$"));
+    OwnerState state;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = ownerLine.match(line);
+        if (!match.hasMatch())
+            continue;
+        const QString package = match.captured(1).section(QLatin1Char('/'), 0, 0);
+        const QStringList flags = match.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (package == packageName) {
+            // Tessary as a profile owner of some user is not enrollment.
+            if (flags.contains(QLatin1String("DeviceOwner")))
+                state.alreadyOwner = true;
+        } else {
+            addOther(state, package);
+        }
+    }
+    return state;
+}
 
 OwnerState fromDevicePolicyDump(const QString &output, const QString &packageName)
 {
+    OwnerState state;
     if (!output.contains(QLatin1String("Current Device Policy Manager state:")))
-        return {};
+        return state;
+    static const QRegularExpression profileOwnerHeader(QStringLiteral("^Profile Owner \\(User \\d+\\):$"));
     const QStringList lines = output.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        // "  Device Owner: " has a trailing space; profile-owner blocks never count.
-        if (lines[i].trimmed() != QLatin1String("Device Owner:"))
+        // "  Device Owner: " has a trailing space; the admin list further down names
+        // components too but owns nothing.
+        const QString header = lines[i].trimmed();
+        const bool deviceOwner = header == QLatin1String("Device Owner:");
+        if (!deviceOwner && !profileOwnerHeader.match(header).hasMatch())
             continue;
         const qsizetype blockIndent = indentation(lines[i]);
         QString package;
@@ -57,9 +85,12 @@ OwnerState fromDevicePolicyDump(const QString &output, const QString &packageNam
                 adminPackage = packageOfComponent(entry.mid(6));
         }
         const QString owner = package.isEmpty() ? adminPackage : package;
-        return {true, owner == packageName};
+        if (owner == packageName)
+            state.alreadyOwner = state.alreadyOwner || deviceOwner;
+        else if (!owner.isEmpty())
+            addOther(state, owner);
     }
-    return {};
+    return state;
 }
 
 int countAccounts(const QString &output)

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Reading who owns a screen, from the text of Android's shell commands.
 struct OwnerState
 {
-    bool anyOwner = false;     // some app is device owner
-    bool alreadyOwner = false; // that app is Tessary
+    // Tessary's exact package is the device owner (a profile owner does not count).
+    bool alreadyOwner = false;
+    // Packages other than Tessary that are device or profile owner of some user: Android
+    // refuses a second owner, so any of them blocks enrollment.
+    QStringList otherOwners;
+
+    bool hasOtherOwner() const { return !otherOwners.isEmpty(); }
 };
 
 namespace OwnerChecks {
@@ -14,12 +20,12 @@ namespace OwnerChecks {
 // Android 7-11 have no `dpm list-owners`: they print the usage and this error, exit 0.
 bool listOwnersUnsupported(const QString &listOwnersOutput);
 
-// From `dpm list-owners` (Android 12+).
+// From `dpm list-owners` (Android 12+): "User N: admin=<package>/<class>,<flags>" lines.
 OwnerState fromListOwners(const QString &output, const QString &packageName);
 
-// From `dumpsys device_policy` (Android 7+), reading the "Device Owner:" block only.
-// Without the dump's header line the state is unknown and reads as no owner at all,
-// leaving the decision to Android's own refusal.
+// From `dumpsys device_policy` (Android 7+), reading the "Device Owner:" and
+// "Profile Owner (User N):" blocks only. Without the dump's header line nothing is known
+// and nothing is reported, leaving the decision to Android's own refusal.
 OwnerState fromDevicePolicyDump(const QString &output, const QString &packageName);
 
 // Signed-in accounts in `dumpsys account`: the pieces between "Account {" less one.

@@ -86,11 +86,15 @@ void QrPairingWatcher::inspect(const QList<MdnsService> &services)
     const std::optional<MdnsService> service = QrPairing::findService(services, m_payload.serviceName);
     if (!service)
         return;
-    stop();
     // As a typed pairing address would: the host names the screen, and the connect port
     // is left for discovery to find once pairing is done.
     const QString address = service->host + QLatin1Char(':') + QString::number(service->port);
     const Screen screen{service->host, service->host, address, std::nullopt, std::nullopt, false};
-    m_model->setUp(screen, m_payload.password, address, std::nullopt);
-    Q_EMIT scanned(screen);
+    ProvisioningRun *run = m_model->setUp(screen, m_payload.password, address, std::nullopt);
+    // Refused while that screen's earlier run is unfinished: keep watching, the screen
+    // still advertises the code's service.
+    if (!run)
+        return;
+    stop();
+    Q_EMIT scanned(screen, run);
 }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+class ProvisioningRun;
 class SetupModel;
 
 // Pairing by QR code: the screen scans "WIFI:T:ADB;S:<name>;P:<password>;;" and then
@@ -50,8 +51,8 @@ public:
     void stop();
 
 Q_SIGNALS:
-    // The screen scanned the code and its run has been asked for.
-    void scanned(const Screen &screen);
+    // The screen scanned the code and its run has started.
+    void scanned(const Screen &screen, ProvisioningRun *run);
     // Nobody scanned within the patience; watching has stopped.
     void timedOut();
 

@@ -1,16 +1,22 @@
 #include "setup/setupmodel.h"
 
+#include "setup/history.h"
+#include "setup/manualentry.h"
+#include "setup/preferences.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroSignal>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
 
-QSettings preferences()
-{
-    return QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup"));
-}
+const QList<Step> noSteps;
+const QString noLog;
+const std::optional<QString> noResult;
+
 
 } // namespace
 
@@ -22,22 +28,43 @@ QString SetupModel::apkCacheFolder()
            + QStringLiteral("/TessarySetup");
 }
 
+QString SetupModel::historyFile() { return apkCacheFolder() + QStringLiteral("/history.jsonl"); }
+
 SetupModel::SetupModel(QObject *parent)
     : QObject(parent)
     , m_adbPath(Adb::locate())
+    , m_serverURL(Preferences::serverURL())
+    , m_maxParallelRuns(Preferences::maxParallelRuns())
     , m_network(new QNetworkAccessManager(this))
 {
-    const QVariant stored = preferences().value(serverURLKey);
-    // An empty stored text is the operator's choice and is kept as it is.
-    m_serverURL = stored.isValid() ? stored.toString() : defaultServerURL();
 }
 
-SetupModel::~SetupModel() = default;
+SetupModel::~SetupModel()
+{
+    // Nothing may stay suspended once the model is gone: wake the discovery loop, end every
+    // run's adb child, and let their coroutines run to their end.
+    m_shutdown.cancel();
+    cancelAll();
+    QDeadlineTimer deadline(m_timings.killGrace + std::chrono::seconds(5));
+    while ((unfinishedRunCount() > 0 || m_liveCoroutines > 0) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    for (const QMetaObject::Connection &connection : std::as_const(m_selectedConnections))
+        disconnect(connection);
+}
+
+std::optional<Screen> SetupModel::screen(const QString &id) const
+{
+    for (const Screen &screen : m_screens) {
+        if (screen.id == id)
+            return screen;
+    }
+    return std::nullopt;
+}
 
 void SetupModel::setServerURL(const QString &url)
 {
     useServerURLWithoutStoring(url);
-    preferences().setValue(serverURLKey, url);
+    Preferences::setServerURL(url);
 }
 
 void SetupModel::useServerURLWithoutStoring(const QString &url)
@@ -73,36 +100,22 @@ bool SetupModel::chooseLocalApk(const QString &filePath)
     return true;
 }
 
+void SetupModel::setMaxParallelRuns(int runs)
+{
+    runs = qMax(1, runs);
+    if (m_maxParallelRuns == runs)
+        return;
+    m_maxParallelRuns = runs;
+    Q_EMIT maxParallelRunsChanged();
+    startQueuedRuns();
+}
+
 void SetupModel::setScreens(const QList<Screen> &screens)
 {
     if (m_screens == screens)
         return;
     m_screens = screens;
     Q_EMIT screensChanged();
-}
-
-void SetupModel::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
-void SetupModel::setResult(const QString &message, bool success)
-{
-    m_resultMessage = message;
-    Q_EMIT resultMessageChanged();
-    m_resultIsSuccess = success;
-    Q_EMIT resultIsSuccessChanged();
-}
-
-void SetupModel::setActiveScreenLabel(const std::optional<QString> &label)
-{
-    if (m_activeScreenLabel == label)
-        return;
-    m_activeScreenLabel = label;
-    Q_EMIT activeScreenLabelChanged();
 }
 
 void SetupModel::setAdbWarning(const QString &warning)
@@ -113,56 +126,162 @@ void SetupModel::setAdbWarning(const QString &warning)
     Q_EMIT adbWarningChanged();
 }
 
-void SetupModel::setStep(int position, StepState state, const QString &detail)
+// Runs.
+
+ProvisioningRun *SetupModel::setUp(const Screen &screen, const QString &pairingCode,
+                                   const std::optional<QString> &manualPairAddress,
+                                   const std::optional<QString> &manualConnectAddress)
 {
-    if (position < 0 || position >= m_steps.size())
-        return;
-    m_steps[position].state = state;
-    Q_EMIT stepsChanged();
-    if (!detail.isEmpty()) {
-        m_steps[position].detail = detail;
-        Q_EMIT stepsChanged();
+    if (ProvisioningRun *previous = latestRun(screen.id); previous && !previous->isFinished())
+        return nullptr;
+    ProvisioningRun::Inputs inputs;
+    inputs.screen = screen;
+    inputs.pairingCode = ManualEntry::codeDigits(ManualEntry::trimSpacesAndTabs(pairingCode));
+    inputs.manualPairAddress = manualPairAddress;
+    inputs.manualConnectAddress = manualConnectAddress;
+    inputs.apkSource = m_apkSource;
+    inputs.localApk = m_localApk;
+    inputs.serverURL = m_serverURL;
+    auto *run = new ProvisioningRun(this, std::move(inputs));
+    m_runs << run;
+    connect(run, &ProvisioningRun::stateChanged, this, &SetupModel::runsChanged);
+    connect(run, &ProvisioningRun::finished, this, [this, run] {
+        startQueuedRuns();
+        afterRun(run);
+    });
+    selectRun(run);
+    Q_EMIT runsChanged();
+    Q_EMIT runStarted(run);
+    // Runs begin from the event loop, so setUp returns before any command runs.
+    QMetaObject::invokeMethod(this, &SetupModel::startQueuedRuns, Qt::QueuedConnection);
+    return run;
+}
+
+void SetupModel::startQueuedRuns()
+{
+    int running = 0;
+    for (const ProvisioningRun *run : std::as_const(m_runs))
+        running += run->state() == ProvisioningRun::State::running;
+    for (ProvisioningRun *run : std::as_const(m_runs)) {
+        if (running >= m_maxParallelRuns || m_shutdown.isCancelled())
+            break;
+        if (run->state() == ProvisioningRun::State::queued) {
+            ++running;
+            run->start();
+        }
     }
 }
 
-void SetupModel::fail(int position, const QString &message)
+QCoro::Task<> SetupModel::afterRun(QPointer<ProvisioningRun> run)
 {
-    setStep(position, StepState::failed, message);
-    setResult(message, false);
-    setBusy(false);
+    const Alive alive(m_liveCoroutines);
+    if (!run)
+        co_return;
+    QString warning;
+    if (!History::append(historyFile(), run->historyEntry(), &warning))
+        qWarning("%s", qPrintable(warning));
+    // A screen just set up looks different to adb (owner app, maybe a new connection); a
+    // failed one does not.
+    if (run->succeeded() && !m_shutdown.isCancelled())
+        co_await refresh();
+    if (run)
+        Q_EMIT runFinished(run);
 }
 
-void SetupModel::appendLog(const QString &text)
+ProvisioningRun *SetupModel::latestRun(const QString &screenId) const
 {
-    m_log += text;
-    if (!text.endsWith(QLatin1Char('\n')))
-        m_log += QLatin1Char('\n');
-    Q_EMIT logChanged();
+    for (auto it = m_runs.crbegin(); it != m_runs.crend(); ++it) {
+        if ((*it)->screen().id == screenId)
+            return *it;
+    }
+    return nullptr;
 }
 
-QString SetupModel::echoLine(const QStringList &arguments)
+int SetupModel::unfinishedRunCount() const
 {
-    QStringList shown = arguments;
-    // The pairing code is a secret of the moment: never in the transcript.
-    if (shown.size() >= 3 && shown[0] == QLatin1String("pair"))
-        shown[2] = QString(shown[2].size(), QLatin1Char('*'));
-    return QStringLiteral("$ adb ") + shown.join(QLatin1Char(' '));
+    return int(std::count_if(m_runs.cbegin(), m_runs.cend(), [](const ProvisioningRun *run) { return !run->isFinished(); }));
 }
 
-QCoro::Task<CommandResult> SetupModel::adb(AdbCommand command)
+void SetupModel::cancelAll()
 {
-    return adb(std::move(command.arguments), command.timeoutSeconds);
+    // Queued runs first, so that cancelling a running one never lets a queued one start.
+    for (ProvisioningRun *run : std::as_const(m_runs)) {
+        if (run->state() == ProvisioningRun::State::queued)
+            run->cancel();
+    }
+    for (ProvisioningRun *run : std::as_const(m_runs))
+        run->cancel();
 }
 
-QCoro::Task<CommandResult> SetupModel::adb(QStringList arguments, double timeoutSeconds)
+QCoro::Task<> SetupModel::allRunsFinished()
 {
-    if (!m_adbPath)
-        co_return CommandResult{CommandResult::launchFailed, QStringLiteral("adb not found")};
-    appendLog(echoLine(arguments));
     QPointer<SetupModel> self(this);
-    const CommandResult result =
-        co_await Adb::run(*m_adbPath, arguments, timeoutSeconds, m_timings.killGrace);
-    if (self && !result.output.isEmpty())
-        appendLog(result.output);
-    co_return result;
+    while (self && unfinishedRunCount() > 0) {
+        ProvisioningRun *waiting = nullptr;
+        for (ProvisioningRun *run : std::as_const(m_runs)) {
+            if (!run->isFinished()) {
+                waiting = run;
+                break;
+            }
+        }
+        co_await qCoro(waiting, &ProvisioningRun::finished);
+    }
+}
+
+void SetupModel::selectRun(ProvisioningRun *run)
+{
+    if (m_selected == run)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_selectedConnections))
+        disconnect(connection);
+    m_selectedConnections.clear();
+    m_selected = run;
+    if (run) {
+        m_selectedConnections << connect(run, &ProvisioningRun::stepsChanged, this, &SetupModel::stepsChanged)
+                              << connect(run, &ProvisioningRun::logChanged, this, &SetupModel::logChanged)
+                              << connect(run, &ProvisioningRun::resultChanged, this, [this] {
+                                     Q_EMIT resultMessageChanged();
+                                     Q_EMIT resultIsSuccessChanged();
+                                 })
+                              << connect(run, &ProvisioningRun::stateChanged, this, &SetupModel::busyChanged)
+                              << connect(run, &ProvisioningRun::headingChanged, this,
+                                         &SetupModel::updateActiveScreenLabel);
+    }
+    Q_EMIT selectedRunChanged();
+    Q_EMIT busyChanged();
+    Q_EMIT resultMessageChanged();
+    Q_EMIT resultIsSuccessChanged();
+    Q_EMIT logChanged();
+    Q_EMIT stepsChanged();
+    updateActiveScreenLabel();
+}
+
+void SetupModel::updateActiveScreenLabel()
+{
+    const std::optional<QString> label = m_selected ? std::optional(m_selected->heading()) : std::nullopt;
+    if (m_activeScreenLabel == label)
+        return;
+    m_activeScreenLabel = label;
+    Q_EMIT activeScreenLabelChanged();
+}
+
+const QList<Step> &SetupModel::steps() const { return m_selected ? m_selected->steps() : noSteps; }
+
+const QString &SetupModel::log() const { return m_selected ? m_selected->log() : noLog; }
+
+bool SetupModel::busy() const { return m_selected && !m_selected->isFinished(); }
+
+const std::optional<QString> &SetupModel::resultMessage() const
+{
+    return m_selected ? m_selected->resultMessage() : noResult;
+}
+
+bool SetupModel::resultIsSuccess() const { return m_selected && m_selected->succeeded(); }
+
+QCoro::Task<PublishedApk> SetupModel::fetchPublishedApk(QString serverURL, std::function<void(const QString &)> log,
+                                                        QPointer<Cancellation> cancellation)
+{
+    Q_UNUSED(cancellation)
+    QCoro::Task<PublishedApk> download = downloadPublishedApk(std::move(serverURL), std::move(log));
+    co_return co_await download;
 }

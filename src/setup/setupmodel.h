@@ -2,25 +2,32 @@
 
 #include "adb/adbcommands.h"
 #include "adb/adbrunner.h"
+#include "adb/cancellation.h"
 #include "adb/listingparsers.h"
-#include "setup/ownerchecks.h"
+#include "setup/messages.h"
+#include "setup/preferences.h"
+#include "setup/provisioningrun.h"
 #include "setup/records.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
 
-// What downloadPublishedApk() hands back: the cached APK and its version, or an error
+// What the APK download hands back: the cached APK, its version and digest, or an error
 // with a one-sentence description (domain "TessarySetup" for our own errors).
 struct PublishedApk
 {
     QString filePath;
     QString version;
+    QString sha256;
     QString errorDomain;
     int errorCode = 0;
     QString errorDescription;
@@ -28,12 +35,16 @@ struct PublishedApk
     bool ok() const { return errorDescription.isEmpty(); }
     static PublishedApk failure(QString description, QString domain = {}, int code = 0)
     {
-        return {{}, {}, std::move(domain), code, std::move(description)};
+        return {{}, {}, {}, std::move(domain), code, std::move(description)};
     }
 };
 
-// The one model behind the window and the command line. It lives on the main thread;
-// every property has its own change signal, emitted after the value has changed.
+// The one model behind the window and the command line: the operator's preferences,
+// discovery, and the runs, one per "Set up". It lives on the main thread; every property has
+// its own change signal, emitted after the value has changed.
+//
+// The run-facing properties (steps, log, result, heading, busy) are those of the selected
+// run: the last one started, until another is selected.
 class SetupModel : public QObject
 {
     Q_OBJECT
@@ -44,35 +55,27 @@ public:
         std::chrono::milliseconds attemptDelay{1500}; // between looks for the connect port
         std::chrono::milliseconds passDelay{3000};    // between discovery passes
         std::chrono::milliseconds killGrace{3000};    // SIGTERM to SIGKILL for overrunning adb
+        double timeLimitScale = 1.0;                  // applied to every adb command's time limit
     };
 
     static inline const QString packageName = AdbCommands::packageName;
-    static inline const QString serverURLKey = QStringLiteral("serverURL");
+    static inline const QString &serverURLKey = Preferences::serverURLKey;
+    static inline const QString &successMessage = Messages::success;
+    static inline const QString &oldAdbWarning = Messages::oldAdb;
     static QString defaultServerURL();
-    // "TessarySetup" in the user's application-data folder.
+    // "TessarySetup" in the user's application-data folder: the APK cache and the history.
     static QString apkCacheFolder();
-
-    static inline const QString successMessage = QStringLiteral(
-        "Done. Tessary is installed, locked in as device owner, and will update silently from "
-        "Halvex. Pair it in Halvex with the code it shows.");
-    static inline const QString oldAdbWarning = QStringLiteral(
-        "This adb can't find or pair screens over Wi-Fi. Install Android platform-tools 31 or newer "
-        "and point ANDROID_HOME at it.");
+    static QString historyFile();
 
     explicit SetupModel(QObject *parent = nullptr);
     ~SetupModel() override;
 
     const std::optional<QString> &adbPath() const { return m_adbPath; }
     const QList<Screen> &screens() const { return m_screens; }
+    std::optional<Screen> screen(const QString &id) const;
     const QString &serverURL() const { return m_serverURL; }
     ApkSource apkSource() const { return m_apkSource; }
     const std::optional<QString> &localApk() const { return m_localApk; }
-    const QList<Step> &steps() const { return m_steps; }
-    const QString &log() const { return m_log; }
-    bool busy() const { return m_busy; }
-    const std::optional<QString> &resultMessage() const { return m_resultMessage; }
-    bool resultIsSuccess() const { return m_resultIsSuccess; }
-    const std::optional<QString> &activeScreenLabel() const { return m_activeScreenLabel; }
     // Set by discovery when adb cannot do Wi-Fi (no mdns); cleared when a listing works.
     const QString &adbWarning() const { return m_adbWarning; }
 
@@ -89,25 +92,50 @@ public:
     void setTimings(const Timings &timings) { m_timings = timings; }
     const Timings &timings() const { return m_timings; }
 
-    // Discovery: starts the loop once per model; refresh() is one pass.
+    // How many runs may do adb work at once; more wait, queued in the order started.
+    int maxParallelRuns() const { return m_maxParallelRuns; }
+    void setMaxParallelRuns(int runs);
+
+    // Discovery: startDiscovery() starts the loop once per model; refresh() is one pass, and
+    // asking for one while a pass runs joins that pass.
     void startDiscovery();
     QCoro::Task<> refresh();
+    // `adb start-server`, which the first mDNS listing needs; its result is returned.
+    QCoro::Task<CommandResult> startServer();
+    // The last pass's own adb failure ("error: ..." or a non-zero status), if it had one.
+    const std::optional<QString> &listingError() const { return m_listingError; }
 
-    // Starts a run and returns at once; ignored while busy.
-    void setUp(const Screen &screen, const QString &pairingCode,
-               const std::optional<QString> &manualPairAddress,
-               const std::optional<QString> &manualConnectAddress);
+    // Starts a new run for the screen with the current inputs and returns at once (the run
+    // begins from the event loop, or waits queued for a free slot). Refused, returning
+    // nullptr, while the same screen has a run that is not finished.
+    ProvisioningRun *setUp(const Screen &screen, const QString &pairingCode,
+                           const std::optional<QString> &manualPairAddress,
+                           const std::optional<QString> &manualConnectAddress);
 
-    // Run primitives, shared by the workflow. Public so that tests can drive them.
-    void setStep(int position, StepState state, const QString &detail = {});
-    void fail(int position, const QString &message);
-    void appendLog(const QString &text);
-    // Runs one command with its echo and output in the log. The pairing code is masked.
-    QCoro::Task<CommandResult> adb(QStringList arguments, double timeoutSeconds);
-    QCoro::Task<CommandResult> adb(AdbCommand command);
-    static QString echoLine(const QStringList &arguments);
+    // Every run of this session, oldest first.
+    const QList<ProvisioningRun *> &runs() const { return m_runs; }
+    // The newest run of a screen (by id), if any.
+    ProvisioningRun *latestRun(const QString &screenId) const;
+    int unfinishedRunCount() const;
+    void cancelAll();
+    // Resumes once no run is unfinished (at once when none is).
+    QCoro::Task<> allRunsFinished();
 
-    QCoro::Task<PublishedApk> downloadPublishedApk();
+    ProvisioningRun *selectedRun() const { return m_selected; }
+    void selectRun(ProvisioningRun *run);
+
+    // The selected run's view, as the window and the command line read it.
+    const QList<Step> &steps() const;
+    const QString &log() const;
+    bool busy() const;
+    const std::optional<QString> &resultMessage() const;
+    bool resultIsSuccess() const;
+    const std::optional<QString> &activeScreenLabel() const { return m_activeScreenLabel; }
+
+    // The published APK for `serverURL`, verified and cached; runs of the same server share
+    // one fetch. Log lines go to `log`.
+    QCoro::Task<PublishedApk> fetchPublishedApk(QString serverURL, std::function<void(const QString &)> log,
+                                                QPointer<Cancellation> cancellation);
     // Lower-case hex SHA-256 of a file, streamed on a pool thread; nothing when unreadable.
     static QCoro::Task<std::optional<QString>> sha256(QString filePath);
 
@@ -123,36 +151,60 @@ Q_SIGNALS:
     void resultIsSuccessChanged();
     void activeScreenLabelChanged();
     void adbWarningChanged();
+    void maxParallelRunsChanged();
     // Every discovery pass's parsed mDNS services (the QR pairing watcher needs instance names).
     void mdnsServicesListed(const QList<MdnsService> &services);
-    // A run is over, its final discovery pass included.
-    void runFinished();
+    // A run was added to runs(), or one changed its state.
+    void runsChanged();
+    void runStarted(ProvisioningRun *run);
+    void selectedRunChanged();
+    // A run is over and recorded in the history, the discovery pass after it included.
+    void runFinished(ProvisioningRun *run);
 
 private:
+    // Counts the model's own coroutines while they are alive, on every path out.
+    struct Alive
+    {
+        explicit Alive(int &count)
+            : m_count(count)
+        {
+            ++m_count;
+        }
+        ~Alive() { --m_count; }
+        Alive(const Alive &) = delete;
+        Alive &operator=(const Alive &) = delete;
+        int &m_count;
+    };
+
     QCoro::Task<> discoveryLoop();
-    QCoro::Task<> provision(Screen screen, QString code, std::optional<QString> manualPair,
-                            std::optional<QString> manualConnect);
-    QCoro::Task<> enroll(QString serial, QString modelText, QString versionText);
-    QCoro::Task<OwnerState> readOwners(QString serial);
+    QCoro::Task<> discoveryPass();
+    QCoro::Task<> afterRun(QPointer<ProvisioningRun> run);
+    QCoro::Task<PublishedApk> downloadPublishedApk(QString serverURL, std::function<void(const QString &)> log);
+    void startQueuedRuns();
     void setScreens(const QList<Screen> &screens);
-    void setBusy(bool busy);
-    void setResult(const QString &message, bool success);
-    void setActiveScreenLabel(const std::optional<QString> &label);
     void setAdbWarning(const QString &warning);
+    void updateActiveScreenLabel();
 
     std::optional<QString> m_adbPath;
     QList<Screen> m_screens;
     QString m_serverURL;
     ApkSource m_apkSource = ApkSource::published;
     std::optional<QString> m_localApk;
-    QList<Step> m_steps;
-    QString m_log;
-    bool m_busy = false;
-    std::optional<QString> m_resultMessage;
-    bool m_resultIsSuccess = false;
-    std::optional<QString> m_activeScreenLabel;
     QString m_adbWarning;
+    std::optional<QString> m_listingError;
+    std::optional<QString> m_activeScreenLabel;
     bool m_discoveryStarted = false;
     Timings m_timings;
+    int m_maxParallelRuns;
     QNetworkAccessManager *m_network = nullptr;
+
+    QList<ProvisioningRun *> m_runs;
+    QPointer<ProvisioningRun> m_selected;
+    QList<QMetaObject::Connection> m_selectedConnections;
+
+    // The pass now running, which later askers join; and the end of the model's life, which
+    // wakes every sleeping loop so that no coroutine is left suspended.
+    std::optional<QFuture<void>> m_pass;
+    Cancellation m_shutdown;
+    int m_liveCoroutines = 0;
 };

@@ -72,7 +72,14 @@ class TestApkDownload : public QObject
         m_stub->setResponse(apkPath, {200, apk, -1, {}, -1});
     }
 
-    PublishedApk download() { return QCoro::waitFor(m_model->downloadPublishedApk()); }
+    QString m_log;
+    PublishedApk download()
+    {
+        m_log.clear();
+        return QCoro::waitFor(m_model->fetchPublishedApk(m_model->serverURL(), [this](const QString &line) {
+            m_log += line.endsWith(QLatin1Char('\n')) ? line : line + QLatin1Char('\n');
+        }, {}));
+    }
 
 private Q_SLOTS:
     void initTestCase() { TestEnvironment::isolate(); }
@@ -110,7 +117,7 @@ private Q_SLOTS:
         const PublishedApk result = download();
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
         // The trimmed base serves both the endpoint and a server-path location.
-        QCOMPARE(m_model->log(), getLine() + QStringLiteral("Downloading ") + origin()
+        QCOMPARE(m_log, getLine() + QStringLiteral("Downloading ") + origin()
                                      + QStringLiteral("/files/Tessary.apk\n"));
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/files/Tessary.apk")}));
     }
@@ -141,7 +148,7 @@ private Q_SLOTS:
 
         const PublishedApk result = download();
         QVERIFY2(result.errorDescription.contains(errorPattern), qPrintable(result.errorDescription));
-        QCOMPARE(m_model->log(), withOrigin(expectedLog));
+        QCOMPARE(m_log, withOrigin(expectedLog));
         QCOMPARE(m_stub->requests(), expectedRequests);
         QVERIFY(!QFileInfo::exists(cacheFolder()));
     }
@@ -187,7 +194,7 @@ private Q_SLOTS:
         const PublishedApk result = download();
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
         QCOMPARE(m_stub->requests(), (QStringList{endpointPath, apkPath}));
-        QCOMPARE(m_model->log(), getLine(origin() + QStringLiteral("/halvex")) + QStringLiteral("Downloading ")
+        QCOMPARE(m_log, getLine(origin() + QStringLiteral("/halvex")) + QStringLiteral("Downloading ")
                                      + withOrigin(downloading) + QLatin1Char('\n'));
         QCOMPARE(result.filePath, cached(QStringLiteral("Tessary-latest.apk")));
         QCOMPARE(readFile(result.filePath), apk);
@@ -232,7 +239,7 @@ private Q_SLOTS:
         QVERIFY2(result.errorDescription.contains(QRegularExpression(errorFragment)),
                  qPrintable(result.errorDescription));
         QCOMPARE(result.filePath, QString());
-        QCOMPARE(m_model->log(), getLine());
+        QCOMPARE(m_log, getLine());
         QCOMPARE(m_stub->requests(), QStringList{versionPath});
         QVERIFY(!QFileInfo::exists(cacheFolder()));
     }
@@ -310,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(warm.filePath, cold.filePath);
         QCOMPARE(warm.version, QStringLiteral("2.3.1"));
         // The log rule puts each line on its own; the second call fetched the record only.
-        QCOMPARE(m_model->log(), getLine() + QStringLiteral("Downloading ") + origin()
+        QCOMPARE(m_log, getLine() + QStringLiteral("Downloading ") + origin()
                                      + QStringLiteral("/files/Tessary.apk\n") + getLine()
                                      + QStringLiteral("Using cached Tessary-2.3.1.apk\n"));
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/files/Tessary.apk"), versionPath}));
@@ -329,7 +336,7 @@ private Q_SLOTS:
         const PublishedApk result = download();
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
         QCOMPARE(result.filePath, cached(QStringLiteral("Tessary-2.3.1.apk")));
-        QCOMPARE(m_model->log(), getLine() + QStringLiteral("Using cached Tessary-2.3.1.apk\n"));
+        QCOMPARE(m_log, getLine() + QStringLiteral("Using cached Tessary-2.3.1.apk\n"));
         QCOMPARE(m_stub->requests(), QStringList{versionPath});
         QCOMPARE(readFile(result.filePath), apk);
     }
@@ -355,7 +362,7 @@ private Q_SLOTS:
         const PublishedApk result = download();
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
-        QCOMPARE(m_model->log(), getLine() + QStringLiteral("Downloading ") + origin() + QStringLiteral("/a.apk\n"));
+        QCOMPARE(m_log, getLine() + QStringLiteral("Downloading ") + origin() + QStringLiteral("/a.apk\n"));
         QCOMPARE(readFile(cached(QStringLiteral("Tessary-2.3.1.apk"))), fresh);
     }
 
@@ -418,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(result.errorDescription, QStringLiteral("Server returned HTTP %1").arg(status));
         QCOMPARE(result.errorDomain, QStringLiteral("TessarySetup"));
         QCOMPARE(result.errorCode, status);
-        QCOMPARE(m_model->log(), getLine() + QStringLiteral("Downloading ") + origin() + QStringLiteral("/a.apk\n"));
+        QCOMPARE(m_log, getLine() + QStringLiteral("Downloading ") + origin() + QStringLiteral("/a.apk\n"));
         QCOMPARE(readFile(cached(QStringLiteral("Tessary-2.3.1.apk"))), QByteArray("older build"));
         // No partial download left behind either.
         QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.1.apk")});
@@ -446,10 +453,10 @@ private Q_SLOTS:
 
         const PublishedApk result = download();
         QCOMPARE(result.ok(), !apkPath.isEmpty());
-        QVERIFY2(m_model->log().startsWith(QStringLiteral("GET http://ops@") + host + versionPath + QLatin1Char('\n')),
-                 qPrintable(m_model->log()));
-        QVERIFY(m_model->log().contains(QStringLiteral("\nDownloading http://ops@") + host));
-        QVERIFY2(!m_model->log().contains(QStringLiteral("secret")), qPrintable(m_model->log()));
+        QVERIFY2(m_log.startsWith(QStringLiteral("GET http://ops@") + host + versionPath + QLatin1Char('\n')),
+                 qPrintable(m_log));
+        QVERIFY(m_log.contains(QStringLiteral("\nDownloading http://ops@") + host));
+        QVERIFY2(!m_log.contains(QStringLiteral("secret")), qPrintable(m_log));
         QVERIFY2(!result.errorDescription.contains(QStringLiteral("secret")), qPrintable(result.errorDescription));
     }
 
@@ -472,7 +479,7 @@ private Q_SLOTS:
         // A transport error: the client's text, not one of the status or digest errors.
         QCOMPARE(result.errorDomain, QString());
         QVERIFY(!result.errorDescription.startsWith(QStringLiteral("Server returned HTTP")));
-        QCOMPARE(m_model->log(), getLine() + QStringLiteral("Downloading ") + origin() + QStringLiteral("/a.apk\n"));
+        QCOMPARE(m_log, getLine() + QStringLiteral("Downloading ") + origin() + QStringLiteral("/a.apk\n"));
         QCOMPARE(cacheEntries(), QStringList());
     }
 
@@ -502,7 +509,7 @@ private Q_SLOTS:
         const QString expectedLog = versionRefused ? getLine(closed)
                                                    : getLine() + QStringLiteral("Downloading ") + closed
                                                          + QStringLiteral("/a.apk\n");
-        QCOMPARE(m_model->log(), expectedLog);
+        QCOMPARE(m_log, expectedLog);
         QCOMPARE(cacheEntries(), QStringList());
     }
 

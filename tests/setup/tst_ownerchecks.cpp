@@ -15,7 +15,7 @@ private Q_SLOTS:
     void devicePolicyDump_data()
     {
         QTest::addColumn<QString>("dump");
-        QTest::addColumn<bool>("anyOwner");
+        QTest::addColumn<bool>("otherOwner");
         QTest::addColumn<bool>("alreadyOwner");
 
         const QString header = QStringLiteral("Current Device Policy Manager state:\n");
@@ -28,20 +28,20 @@ private Q_SLOTS:
         QTest::newRow("7-9 ours") << header + QStringLiteral(
             "  Device Owner: \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
             "    name=\n    package=com.tessary.app\n    User ID: 0\n") + admins
-                                  << true << true;
+                                  << false << true;
         QTest::newRow("10 ours") << header + QStringLiteral(
             "  Device Owner: \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
             "    name=\n    package=com.tessary.app\n    canAccessDeviceIds=false\n    User ID: 0\n")
-                                 << true << true;
-        QTest::newRow("11 ours") << FakeScreen::policyDumpOwned << true << true;
+                                 << false << true;
+        QTest::newRow("11 ours") << FakeScreen::policyDumpOwned << false << true;
         QTest::newRow("12/13 ours") << header + immutable + QStringLiteral(
             "  Device Owner: \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
             "    name=\n    package=com.tessary.app\n    isOrganizationOwnedDevice=true\n    User ID: 0\n")
-                                    << true << true;
+                                    << false << true;
         QTest::newRow("14/15 ours, no name line") << header + immutable + QStringLiteral(
             "  Device Owner: \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
             "    package=com.tessary.app\n    isOrganizationOwnedDevice=true\n    User ID: 0\n") + admins
-                                                  << true << true;
+                                                  << false << true;
         QTest::newRow("10 other owner") << header + QStringLiteral(
             "  Device Owner: \n    admin=ComponentInfo{com.vendor.mdm/com.vendor.mdm.Admin}\n"
             "    name=Vendor MDM\n    package=com.vendor.mdm\n    canAccessDeviceIds=true\n    User ID: 0\n") + admins
@@ -58,7 +58,7 @@ private Q_SLOTS:
         QTest::newRow("admin line only") << header + QStringLiteral(
             "  Device Owner: \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
             "    User ID: 0\n")
-                                         << true << true;
+                                         << false << true;
         QTest::newRow("11 no owner") << FakeScreen::policyDumpNoOwner << false << false;
         QTest::newRow("12+ no owner") << header + immutable + admins << false << false;
         // Profile-owner blocks and the admin list name our package but never count.
@@ -73,6 +73,16 @@ private Q_SLOTS:
             "    package=com.tessary.app\n")
                                                                    << true << false;
         // Without the header the state is unknown and reads as no owner, as an empty listing would.
+        QTest::newRow("ours as device owner, another app as profile owner") << header + QStringLiteral(
+            "  Device Owner: \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
+            "    package=com.tessary.app\n    User ID: 0\n\n"
+            "  Profile Owner (User 10): \n    admin=ComponentInfo{com.vendor.work/com.vendor.work.Admin}\n"
+            "    package=com.vendor.work\n")
+                                                                            << true << true;
+        QTest::newRow("another app as profile owner only") << header + QStringLiteral(
+            "\n  Profile Owner (User 10): \n    admin=ComponentInfo{com.vendor.work/com.vendor.work.Admin}\n"
+            "    name=\n    package=com.vendor.work\n") + admins
+                                                           << true << false;
         QTest::newRow("no header") << QStringLiteral(
             "  Device Owner: \n    admin=ComponentInfo{com.vendor.mdm/com.vendor.mdm.Admin}\n"
             "    package=com.vendor.mdm\n    User ID: 0\n")
@@ -87,10 +97,10 @@ private Q_SLOTS:
     void devicePolicyDump()
     {
         QFETCH(QString, dump);
-        QFETCH(bool, anyOwner);
+        QFETCH(bool, otherOwner);
         QFETCH(bool, alreadyOwner);
         const OwnerState state = OwnerChecks::fromDevicePolicyDump(dump, tessary);
-        QCOMPARE(state.anyOwner, anyOwner);
+        QCOMPARE(state.hasOtherOwner(), otherOwner);
         QCOMPARE(state.alreadyOwner, alreadyOwner);
     }
 
@@ -98,15 +108,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("output");
         QTest::addColumn<bool>("unsupported");
-        QTest::addColumn<bool>("anyOwner");
+        QTest::addColumn<bool>("otherOwner");
         QTest::addColumn<bool>("alreadyOwner");
         QTest::newRow("no owners") << QStringLiteral("no owners") << false << false << false;
-        QTest::newRow("ours") << FakeScreen::ownerListing << false << true << true;
+        QTest::newRow("ours") << FakeScreen::ownerListing << false << false << true;
         QTest::newRow("other") << FakeScreen::otherOwnerListing << false << true << false;
         QTest::newRow("ours as profile owner only")
             << QStringLiteral("1 owner:\nUser 10: admin=com.tessary.app/.AdminReceiver,ProfileOwner,"
                               "ManagedProfileOwner(parentUserId=0)")
             << false << false << false;
+        // Exact package match only: a device owner whose package merely starts like ours is another app.
+        QTest::newRow("look-alike device owner")
+            << QStringLiteral("1 owner:\nUser  0: admin=com.tessary.app.legacy/.AdminReceiver,DeviceOwner,Affiliated")
+            << false << true << false;
+        QTest::newRow("another device owner, ours as profile owner of user 10")
+            << QStringLiteral("2 owners:\nUser  0: admin=com.vendor.mdm/.AdminReceiver,DeviceOwner,Affiliated\n"
+                              "User 10: admin=com.tessary.app/.AdminReceiver,ProfileOwner,"
+                              "ManagedProfileOwner(parentUserId=0)")
+            << false << true << false;
+        QTest::newRow("ours, another app as profile owner")
+            << QStringLiteral("2 owners:\nUser  0: admin=com.tessary.app/.AdminReceiver,DeviceOwner,Affiliated\n"
+                              "User 10: admin=com.vendor.work/.Admin,ProfileOwner,ManagedProfileOwner(parentUserId=0)")
+            << false << true << true;
+        QTest::newRow("unpadded, newer flags")
+            << QStringLiteral("1 owner:\nUser 0: admin=com.tessary.app/.AdminReceiver,DeviceOwner")
+            << false << false << true;
+        // "DeviceOwner" in another app's flags says nothing about ours.
+        QTest::newRow("our package name in another's class")
+            << QStringLiteral("1 owner:\nUser  0: admin=com.vendor.mdm/com.tessary.app.Admin,DeviceOwner")
+            << false << true << false;
         QTest::newRow("empty") << QString() << false << false << false;
         // Android 7-11: the usage text and the error, exit status 0, nothing about owners.
         QTest::newRow("android 7-11") << FakeScreen::listOwnersUnknown << true << false << false;
@@ -120,11 +150,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, output);
         QFETCH(bool, unsupported);
-        QFETCH(bool, anyOwner);
+        QFETCH(bool, otherOwner);
         QFETCH(bool, alreadyOwner);
         QCOMPARE(OwnerChecks::listOwnersUnsupported(output), unsupported);
         const OwnerState state = OwnerChecks::fromListOwners(output, tessary);
-        QCOMPARE(state.anyOwner, anyOwner);
+        QCOMPARE(state.hasOtherOwner(), otherOwner);
         QCOMPARE(state.alreadyOwner, alreadyOwner);
     }
 

@@ -134,7 +134,8 @@ class TestProvisioning : public QObject
         m_fake->load(rules, state);
         m_fake->install();
         m_model = std::make_unique<SetupModel>();
-        m_model->setTimings({20ms, 50ms, 200ms});
+        // Time limits at a hundredth: a hanging adb command ends in well under a second.
+        m_model->setTimings({20ms, 50ms, 200ms, 0.01});
         QVERIFY(m_model->chooseLocalApk(m_apk));
     }
 
@@ -203,6 +204,7 @@ private Q_SLOTS:
             {QStringLiteral("-s"), usbSerial, QStringLiteral("wait-for-device")},
             shellCall(usbSerial, {QStringLiteral("getprop"), QStringLiteral("ro.product.model")}),
             shellCall(usbSerial, {QStringLiteral("getprop"), QStringLiteral("ro.build.version.release")}),
+            shellCall(usbSerial, {QStringLiteral("getprop"), QStringLiteral("ro.serialno")}),
             shellCall(usbSerial, {QStringLiteral("dpm"), QStringLiteral("list-owners")}),
             shellCall(usbSerial, {QStringLiteral("dumpsys"), QStringLiteral("account")}),
             shellCall(usbSerial, {QStringLiteral("pm"), QStringLiteral("list"), QStringLiteral("users")}),
@@ -370,16 +372,13 @@ private Q_SLOTS:
     }
 
     // A downgrade only warns, and failed settings writes or start command never stop the run.
-    void warningsAndIgnoredErrorsStillSucceed()
+    void warningsStillSucceed()
     {
         prepare(withDefaults({errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"), QStringLiteral("**")},
                                       QStringLiteral("Performing Streamed Install\n"),
                                       QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_FAILED_VERSION_DOWNGRADE: "
                                                      "Downgrade detected: Update version code 34 is older than current 35]\n\n"),
                                       1),
-                              errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("settings"),
-                                       QStringLiteral("**")},
-                                      {}, QStringLiteral("Invalid namespace 'global'\n"), 255),
                               errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("monkey"),
                                        QStringLiteral("**")},
                                       QStringLiteral("** No activities found to run, monkey aborted.\n"), {}, 252)}),
@@ -389,7 +388,7 @@ private Q_SLOTS:
         QCOMPARE(stepLines(m_model->steps()).mid(4),
                  (QStringList{QStringLiteral("warning: A newer Tessary is already installed; keeping it."),
                               QStringLiteral("done"), QStringLiteral("done"), QStringLiteral("done: Tessary is device owner"),
-                              QStringLiteral("done")}));
+                              QStringLiteral("warning: Start it from the screen's app list.")}));
         QStringList keys;
         for (const QStringList &call : m_fake->runCalls()) {
             if (call.contains(QStringLiteral("settings")))
@@ -441,26 +440,27 @@ private Q_SLOTS:
         QVERIFY(m_model->log().contains(QStringLiteral("GET ") + m_stub->baseUrl().toString() + versionPath));
     }
 
-    void setUpWhileBusyIsIgnored()
+    // A screen's unfinished run refuses a second one for it; another screen runs alongside.
+    void secondScreenRunsAlongside()
     {
         prepare(withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("wait-for-device")}, {},
                                             {{QStringLiteral("delay"), 0.3}})}),
                 FakeScreen::initialState());
         QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
-        m_model->setUp(usbScreen(), {}, std::nullopt, std::nullopt);
+        ProvisioningRun *first = m_model->setUp(usbScreen(), {}, std::nullopt, std::nullopt);
+        QVERIFY(first);
         QTRY_VERIFY(!m_fake->calls().isEmpty());
-        const QList<Step> steps = m_model->steps();
-        const QString log = m_model->log();
+        QCOMPARE(m_model->setUp(usbScreen(), {}, std::nullopt, std::nullopt), nullptr);
         const Screen other{QStringLiteral("OTHER1"), QStringLiteral("Other (USB)"), {}, {}, QStringLiteral("OTHER1"), true};
-        m_model->setUp(other, {}, std::nullopt, std::nullopt);
-        QCOMPARE(m_model->activeScreenLabel(), std::optional(QStringLiteral("Panel A10 (USB)")));
-        QCOMPARE(m_model->steps(), steps);
-        QCOMPARE(m_model->log(), log);
-        QVERIFY(finished.wait(60000));
-        QTest::qWait(100);
-        QCOMPARE(finished.count(), 1);
-        verifySuccess();
-        QVERIFY(!callsContain(m_fake->calls(), QStringLiteral("OTHER1")));
+        ProvisioningRun *second = m_model->setUp(other, {}, std::nullopt, std::nullopt);
+        QVERIFY(second);
+        QCOMPARE(m_model->activeScreenLabel(), std::optional(QStringLiteral("Other (USB)")));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
+        QVERIFY(first->succeeded());
+        QVERIFY(second->succeeded());
+        QVERIFY(!first->log().contains(QLatin1String("OTHER1")));
+        QVERIFY(second->log().contains(QLatin1String("-s OTHER1 install")));
+        QCOMPARE(m_model->runs(), (QList<ProvisioningRun *>{first, second}));
     }
 
     void pairingOutcome_data()
@@ -482,6 +482,8 @@ private Q_SLOTS:
                                                        << QString() << 0 << pairingFailed;
         QTest::newRow("adb too old to pair") << QString() << QStringLiteral("adb: unknown command pair\n") << 1
                                              << SetupModel::oldAdbWarning;
+        // A screen that never answers is not a wrong code.
+        QTest::newRow("no answer (adb time-out)") << QStringLiteral("hang") << QString() << 0 << Messages::pairingUnanswered;
     }
     void pairingOutcome()
     {
@@ -490,6 +492,8 @@ private Q_SLOTS:
         QFETCH(int, rc);
         QFETCH(QString, failure);
         QJsonObject pair = errRule({QStringLiteral("pair"), QStringLiteral("**")}, out, err, rc);
+        if (out == QLatin1String("hang"))
+            pair = FakeAdb::rule({QStringLiteral("pair"), QStringLiteral("**")}, {}, {{QStringLiteral("hang"), true}});
         if (failure.isEmpty())
             pair.insert(QStringLiteral("set"), QJsonObject{{QStringLiteral("paired"), true}});
         prepare(withDefaults({pair}), FakeScreen::initialState());
@@ -567,6 +571,66 @@ private Q_SLOTS:
                             legacy10)
             << healthy << usbScreen() << local << 2 << anotherOwner << QStringLiteral("Panel A10 \u2022 Android 10")
             << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
+        // Exact owner reads: a look-alike package, or another app as device owner beside
+        // Tessary as a profile owner, is another app; nothing gets installed.
+        QTest::newRow("look-alike device owner")
+            << withDefaults({shellRule({QStringLiteral("dpm"), QStringLiteral("list-owners")},
+                                       QStringLiteral("1 owner:\nUser  0: admin=com.tessary.app.legacy/.AdminReceiver,"
+                                                      "DeviceOwner,Affiliated\n"))})
+            << healthy << usbScreen() << local << 2 << anotherOwner << label14
+            << QStringList{QStringLiteral("install"), QStringLiteral("set-device-owner")} << 0;
+        QTest::newRow("another device owner, ours as profile owner")
+            << withDefaults({shellRule({QStringLiteral("dpm"), QStringLiteral("list-owners")},
+                                       QStringLiteral("2 owners:\nUser  0: admin=com.vendor.mdm/.AdminReceiver,DeviceOwner,"
+                                                      "Affiliated\nUser 10: admin=com.tessary.app/.AdminReceiver,ProfileOwner,"
+                                                      "ManagedProfileOwner(parentUserId=0)\n"))})
+            << healthy << usbScreen() << local << 2 << anotherOwner << label14
+            << QStringList{QStringLiteral("install"), QStringLiteral("set-device-owner")} << 0;
+        // A read that fails stops the run at the check, before anything is installed.
+        const QString usbLabel = QStringLiteral("Panel A10 (USB)");
+        const QJsonObject offline = errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("**")},
+                                            {}, QStringLiteral("error: device offline\n"), 1);
+        QTest::newRow("offline screen") << withDefaults({offline}) << healthy << usbScreen() << local << 2
+                                        << Messages::screenStoppedAnswering(QStringLiteral("error: device offline"))
+                                        << usbLabel << install << 0;
+        QTest::newRow("unauthorized screen")
+            << withDefaults({errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("**")}, {},
+                                     QStringLiteral("error: device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is not set\n"
+                                                    "Try 'adb kill-server' if that seems wrong.\nOtherwise check for a "
+                                                    "confirmation dialog on your device.\n"),
+                                     1)})
+            << healthy << usbScreen() << local << 2 << Messages::screenUnauthorized << usbLabel << install << 0;
+        QTest::newRow("owner listing hangs")
+            << withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("dpm"),
+                                            QStringLiteral("list-owners")},
+                                           {}, {{QStringLiteral("hang"), true}})})
+            << healthy << usbScreen() << local << 2
+            << Messages::screenStoppedAnswering(QStringLiteral("timed out after 0 s")) << label14 << install << 0;
+        QTest::newRow("accounts read fails")
+            << withDefaults({errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("dumpsys"),
+                                      QStringLiteral("account")},
+                                     {}, QStringLiteral("error: closed\n"), 1)})
+            << healthy << usbScreen() << local << 2 << Messages::screenStoppedAnswering(QStringLiteral("error: closed"))
+            << label14 << install << 0;
+        QTest::newRow("users read fails")
+            << withDefaults({errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("pm"),
+                                      QStringLiteral("**")},
+                                     QStringLiteral("/system/bin/sh: pm: inaccessible or not found\n"), {}, 127)})
+            << healthy << usbScreen() << local << 2
+            << Messages::screenStoppedAnswering(QStringLiteral("/system/bin/sh: pm: inaccessible or not found"))
+            << label14 << install << 0;
+        QTest::newRow("play protect write refused")
+            << withDefaults({errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("settings"),
+                                      QStringLiteral("**")},
+                                     {}, QStringLiteral("Invalid namespace 'global'\n"), 255)})
+            << healthy << usbScreen() << local << 6 << Messages::playProtectFailed << label14 << start << 0;
+        QTest::newRow("play protect write throws")
+            << withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("settings"),
+                                            QStringLiteral("**")},
+                                           QStringLiteral("Exception occurred while executing 'put':\njava.lang.SecurityException: "
+                                                          "Permission denial: writing to settings requires:"
+                                                          "android.permission.WRITE_SECURE_SETTINGS\n"))})
+            << healthy << usbScreen() << local << 6 << Messages::playProtectFailed << label14 << start << 0;
         QTest::newRow("two accounts")
             << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, twoAccounts)}) << healthy
             << usbScreen() << local << 2 << accountsPresent(2) << label14

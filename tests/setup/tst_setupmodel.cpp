@@ -1,6 +1,7 @@
 #include "setup/setupmodel.h"
 
 #include "support/fakeadb.h"
+#include "support/runprobe.h"
 #include "support/testenvironment.h"
 
 #include <QCoro/QCoroTask>
@@ -8,12 +9,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// The model core: preferences, the step primitives, the log and the logging adb wrapper.
+// The model core: preferences, runs per screen, the step primitives, the log and the logging adb wrapper.
 class TestSetupModel : public QObject
 {
     Q_OBJECT
 
     static QSettings preferences() { return QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")); }
+
+    static Screen lobby() { return Screen{QStringLiteral("x"), QStringLiteral("Lobby"), {}, {}, {}, false}; }
 
     // A model in the middle of a run: nine fresh steps, busy.
     static void startRun(SetupModel &model)
@@ -130,18 +133,18 @@ private Q_SLOTS:
     void setStepBounds()
     {
         SetupModel model;
-        startRun(model);
+        ProvisioningRun *run = RunProbe::idleRun(model, lobby());
         const QList<Step> before = model.steps();
         QSignalSpy changed(&model, &SetupModel::stepsChanged);
-        model.setStep(9, StepState::failed, QStringLiteral("x"));
-        model.setStep(-1, StepState::done, QStringLiteral("x"));
+        RunProbe::setStep(run, 9, StepState::failed, QStringLiteral("x"));
+        RunProbe::setStep(run, -1, StepState::done, QStringLiteral("x"));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(model.steps(), before);
 
         // An empty detail keeps the earlier one.
-        model.setStep(2, StepState::running, QStringLiteral("first"));
-        QCOMPARE(changed.count(), 2);
-        model.setStep(2, StepState::done);
+        RunProbe::setStep(run, 2, StepState::running, QStringLiteral("first"));
+        QCOMPARE(changed.count(), 1);
+        RunProbe::setStep(run, 2, StepState::done);
         QCOMPARE(model.steps()[2].state, StepState::done);
         QCOMPARE(model.steps()[2].detail, QStringLiteral("first"));
     }
@@ -149,35 +152,53 @@ private Q_SLOTS:
     void failEndsTheRun()
     {
         SetupModel model;
-        startRun(model);
+        ProvisioningRun *run = RunProbe::idleRun(model, lobby());
+        QVERIFY(model.busy());
         const QList<Step> before = model.steps();
-        model.fail(3, QStringLiteral("Broken."));
+        QSignalSpy finished(run, &ProvisioningRun::finished);
+        RunProbe::fail(run, 3, QStringLiteral("Broken."));
         QCOMPARE(model.steps()[3].state, StepState::failed);
         QCOMPARE(model.steps()[3].detail, QStringLiteral("Broken."));
         QCOMPARE(model.resultMessage(), std::optional(QStringLiteral("Broken.")));
         QVERIFY(!model.resultIsSuccess());
         QVERIFY(!model.busy());
         QCOMPARE(model.steps().mid(4), before.mid(4));
+        QCOMPARE(finished.count(), 1);
+        // A finished run stays as it ended.
+        RunProbe::fail(run, 4, QStringLiteral("Again."));
+        QCOMPARE(model.resultMessage(), std::optional(QStringLiteral("Broken.")));
+        QCOMPARE(finished.count(), 1);
     }
 
-    void setUpWhileBusyChangesNothing()
+    // Only the same screen's unfinished run refuses a new one; another screen gets its own
+    // run, which becomes the one shown.
+    void setUpWhileAScreenRuns()
     {
         SetupModel model;
         startRun(model);
-        model.appendLog(QStringLiteral("kept"));
-        const QList<Step> steps = model.steps();
-        model.setUp(Screen{QStringLiteral("y"), QStringLiteral("Other"), {}, {}, {}, false}, {}, {}, {});
+        ProvisioningRun *first = model.selectedRun();
+        QVERIFY(first);
+        QCOMPARE(model.setUp(lobby(), {}, {}, {}), nullptr);
+        QCOMPARE(model.runs().size(), 1);
+        QCOMPARE(model.selectedRun(), first);
+
+        ProvisioningRun *second =
+            model.setUp(Screen{QStringLiteral("y"), QStringLiteral("Other"), {}, {}, {}, false}, {}, {}, {});
+        QVERIFY(second);
+        QCOMPARE(model.runs().size(), 2);
+        QCOMPARE(model.selectedRun(), second);
+        QCOMPARE(model.activeScreenLabel(), std::optional(QStringLiteral("Other")));
+        model.selectRun(first);
         QCOMPARE(model.activeScreenLabel(), std::optional(QStringLiteral("Lobby")));
-        QCOMPARE(model.log(), QStringLiteral("kept\n"));
-        QCOMPARE(model.steps(), steps);
     }
 
     void logRule()
     {
         SetupModel model;
-        model.appendLog(QStringLiteral("one"));
-        model.appendLog(QStringLiteral("two\n"));
-        model.appendLog(QString());
+        ProvisioningRun *run = RunProbe::idleRun(model, lobby());
+        RunProbe::appendLog(run, QStringLiteral("one"));
+        RunProbe::appendLog(run, QStringLiteral("two\n"));
+        RunProbe::appendLog(run, QString());
         QCOMPARE(model.log(), QStringLiteral("one\ntwo\n\n"));
     }
 
@@ -203,7 +224,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, echo);
-        QCOMPARE(SetupModel::echoLine(arguments), echo);
+        QCOMPARE(ProvisioningRun::echoLine(AdbCommand{arguments, 10}), echo);
     }
 
     void adbWrapperLogsEchoAndOutput()
@@ -217,20 +238,20 @@ private Q_SLOTS:
                        FakeAdb::rule({QStringLiteral("quiet")}, {})});
         SetupModel model;
         QCOMPARE(model.adbPath(), std::optional(fake.adbPath()));
+        ProvisioningRun *run = RunProbe::idleRun(model, lobby());
 
-        CommandResult result = QCoro::waitFor(model.adb(
-            {QStringLiteral("-s"), QStringLiteral("SER"), QStringLiteral("shell"), QStringLiteral("getprop"),
-             QStringLiteral("ro.product.model")},
-            15));
+        CommandResult result = QCoro::waitFor(RunProbe::adb(
+            run, {{QStringLiteral("-s"), QStringLiteral("SER"), QStringLiteral("shell"), QStringLiteral("getprop"),
+                   QStringLiteral("ro.product.model")},
+                  15}));
         QCOMPARE(result, (CommandResult{0, QStringLiteral("Panel A10")}));
         QCOMPARE(model.log(), QStringLiteral("$ adb -s SER shell getprop ro.product.model\nPanel A10\n"));
 
-        result = QCoro::waitFor(model.adb({QStringLiteral("quiet")}, 15));
+        result = QCoro::waitFor(RunProbe::adb(run, {{QStringLiteral("quiet")}, 15}));
         QCOMPARE(model.log(), QStringLiteral("$ adb -s SER shell getprop ro.product.model\nPanel A10\n$ adb quiet\n"));
 
-        // The command receives the code; the log never shows it.
-        QCoro::waitFor(model.adb({QStringLiteral("pair"), QStringLiteral("10.0.0.2:1"), QStringLiteral("654321")}, 30));
-        QCOMPARE(fake.calls().last(), (QStringList{QStringLiteral("pair"), QStringLiteral("10.0.0.2:1"), QStringLiteral("654321")}));
+        // The log never shows the code.
+        QCoro::waitFor(RunProbe::adb(run, AdbCommands::pair(QStringLiteral("10.0.0.2:1"), QStringLiteral("654321"))));
         QVERIFY(!model.log().contains(QLatin1String("654321")));
     }
 
@@ -238,8 +259,9 @@ private Q_SLOTS:
     {
         SetupModel model;
         QCOMPARE(model.adbPath(), std::nullopt);
-        model.appendLog(QStringLiteral("before"));
-        const CommandResult result = QCoro::waitFor(model.adb({QStringLiteral("devices")}, 10));
+        ProvisioningRun *run = RunProbe::idleRun(model, lobby());
+        RunProbe::appendLog(run, QStringLiteral("before"));
+        const CommandResult result = QCoro::waitFor(RunProbe::adb(run, {{QStringLiteral("devices")}, 10}));
         QCOMPARE(result, (CommandResult{-1, QStringLiteral("adb not found")}));
         QCOMPARE(model.log(), QStringLiteral("before\n"));
     }

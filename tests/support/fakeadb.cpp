@@ -173,6 +173,9 @@ QJsonArray defaultRules(const Options &options)
     rules << FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("getprop"),
                             QStringLiteral("ro.build.version.release")},
                            options.androidVersion + QLatin1Char('\n'));
+    rules << FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("getprop"),
+                            QStringLiteral("ro.serialno")},
+                           serialNumber + QLatin1Char('\n'));
 
     const QStringList shell = {QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell")};
     if (options.legacyDpm) {

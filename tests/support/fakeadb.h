@@ -46,6 +46,7 @@ inline const QString pairAddress = QStringLiteral("192.168.1.50:37001");
 inline const QString connectAddress = QStringLiteral("192.168.1.50:41567");
 inline const QString code = QStringLiteral("123456");
 inline const QString instance = QStringLiteral("adb-R58M123ABCD-Xyz12a");
+inline const QString serialNumber = QStringLiteral("R58M123ABCD"); // ro.serialno
 
 inline const QString devicesHeader = QStringLiteral("List of devices attached\n");
 inline const QString mdnsHeader = QStringLiteral("List of discovered mdns services\n");

@@ -2,6 +2,7 @@
 // that stays where the operator scrolled it.
 
 #include "uirig.h"
+#include "support/runprobe.h"
 
 #include "support/testenvironment.h"
 #include "ui/progresspane.h"
@@ -54,6 +55,14 @@ private Q_SLOTS:
         QCOMPARE(pane.logView()->toPlainText(), QStringLiteral(" "));
     }
 
+    // The run the pane shows; one that never starts when no run was asked for.
+    static ProvisioningRun *shownRun(Rig &rig)
+    {
+        if (!rig.model->selectedRun())
+            RunProbe::idleRun(*rig.model, lobby);
+        return rig.model->selectedRun();
+    }
+
     void stepsFollowTheRun()
     {
         Rig rig;
@@ -67,9 +76,9 @@ private Q_SLOTS:
             QVERIFY2(visibleWithText(&pane, title), qPrintable(title));
         QCOMPARE(runningSpinners(&pane), 0);
 
-        rig.model->setStep(Steps::pair, StepState::running);
+        RunProbe::setStep(rig.model->selectedRun(), Steps::pair, StepState::running);
         QCOMPARE(runningSpinners(&pane), 1);
-        rig.model->setStep(Steps::pair, StepState::done, QStringLiteral("Already paired"));
+        RunProbe::setStep(rig.model->selectedRun(), Steps::pair, StepState::done, QStringLiteral("Already paired"));
         QCOMPARE(runningSpinners(&pane), 0);
         QVERIFY(visibleWithText(&pane, QStringLiteral("Already paired")));
 
@@ -87,7 +96,7 @@ private Q_SLOTS:
         pane.show();
         auto *copy = byAccessibleName(&pane, QStringLiteral("Copy log"));
         const QString log = numberedLines(0, 300);
-        rig.model->appendLog(log);
+        RunProbe::appendLog(shownRun(rig), log);
         QVERIFY(copy->isEnabled());
 
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
@@ -113,7 +122,7 @@ private Q_SLOTS:
         pane.resize(500, 400);
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
-        rig.model->appendLog(numberedLines(0, 200));
+        RunProbe::appendLog(shownRun(rig), numberedLines(0, 200));
         QScrollBar *bar = pane.logView()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
 
@@ -123,7 +132,7 @@ private Q_SLOTS:
         bar->setValue(position);
         const int oldMaximum = bar->maximum();
         for (int chunk = 0; chunk < 5; ++chunk)
-            rig.model->appendLog(numberedLines(200 + chunk * 40, 240 + chunk * 40));
+            RunProbe::appendLog(shownRun(rig), numberedLines(200 + chunk * 40, 240 + chunk * 40));
         QCoreApplication::processEvents();
         QVERIFY(bar->maximum() > oldMaximum);
         QCOMPARE(bar->value(), position);

@@ -1,0 +1,119 @@
+#include "setup/history.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <cstdio>
+
+namespace History {
+
+bool append(const QString &filePath, const QJsonObject &entry, QString *error)
+{
+    if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
+        if (error)
+            *error = QStringLiteral("Could not create the folder of %1.").arg(filePath);
+        return false;
+    }
+    QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact);
+    line += '\n';
+    // Append mode is O_APPEND: each write lands whole at the end, whoever else appends.
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (error)
+            *error = QStringLiteral("Could not open %1: %2").arg(filePath, file.errorString());
+        return false;
+    }
+    if (file.write(line) != line.size()) {
+        if (error)
+            *error = QStringLiteral("Could not write %1: %2").arg(filePath, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QList<QJsonObject> read(const QString &filePath, QStringList *warnings)
+{
+    QList<QJsonObject> entries;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    int lineNumber = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        ++lineNumber;
+        if (line.trimmed().isEmpty())
+            continue;
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+            const QString warning = QStringLiteral("%1:%2: skipped a malformed history line (%3)")
+                                        .arg(filePath)
+                                        .arg(lineNumber)
+                                        .arg(parseError.error != QJsonParseError::NoError
+                                                 ? parseError.errorString()
+                                                 : QStringLiteral("not a JSON object"));
+            std::fprintf(stderr, "%s\n", qPrintable(warning));
+            if (warnings)
+                *warnings << warning;
+            continue;
+        }
+        entries << document.object();
+    }
+    return entries;
+}
+
+std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial)
+{
+    std::optional<QDateTime> newest;
+    if (serial.isEmpty())
+        return newest;
+    for (const QJsonObject &entry : entries) {
+        if (!entry.value(QStringLiteral("success")).toBool())
+            continue;
+        if (entry.value(QStringLiteral("serialNumber")).toString() != serial
+            && entry.value(QStringLiteral("adbSerial")).toString() != serial)
+            continue;
+        const QDateTime finished =
+            QDateTime::fromString(entry.value(QStringLiteral("finished")).toString(), Qt::ISODateWithMs);
+        if (finished.isValid() && (!newest || finished > *newest))
+            newest = finished;
+    }
+    return newest;
+}
+
+namespace {
+
+QString csvField(const QJsonValue &value)
+{
+    QString text;
+    if (value.isBool())
+        text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    else if (value.isDouble())
+        text = QString::number(value.toDouble());
+    else if (value.isString())
+        text = value.toString();
+    if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        text = QLatin1Char('"') + text + QLatin1Char('"');
+    }
+    return text;
+}
+
+} // namespace
+
+QString toCsv(const QList<QJsonObject> &entries)
+{
+    QString csv = csvColumns.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    for (const QJsonObject &entry : entries) {
+        QStringList fields;
+        for (const QString &column : csvColumns)
+            fields << csvField(entry.value(column));
+        csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return csv;
+}
+
+} // namespace History

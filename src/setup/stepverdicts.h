@@ -1,0 +1,47 @@
+#pragma once
+
+#include "adb/adbrunner.h"
+#include "setup/records.h"
+
+#include <QString>
+
+#include <optional>
+
+// What each step makes of adb's answer: pure functions of the command's result, so the
+// run reads like the step list and every rule is tested on real outputs.
+namespace StepVerdicts {
+
+// A step's outcome: its state, and the operator's message (the result when it failed).
+struct Verdict
+{
+    StepState state = StepState::done;
+    QString message;
+
+    bool failed() const { return state == StepState::failed; }
+    static Verdict done(QString detail = {}) { return {StepState::done, std::move(detail)}; }
+    static Verdict warning(QString message) { return {StepState::warning, std::move(message)}; }
+    static Verdict failure(QString message) { return {StepState::failed, std::move(message)}; }
+};
+
+// A read of the screen (getprop, dpm, dumpsys, pm) that did not answer: a non-zero status, a
+// time-out, a launch failure or adb's own "error: ..." line. Nothing when the read answered.
+std::optional<QString> failedRead(const CommandResult &result);
+
+// `adb pair`: old adb without pair, a time-out, or a code the screen refused. adb before
+// late 2023 exits 0 on a wrong code, so only the text tells success.
+Verdict pairing(const CommandResult &result);
+
+// `adb connect` exits 0 whatever happened; "connected to" (also "already connected to") decides.
+Verdict connecting(const CommandResult &result, const QString &address);
+
+Verdict installing(const CommandResult &result);
+
+Verdict makingOwner(const CommandResult &result);
+
+// One of the Play Protect `settings put` writes.
+bool settingWritten(const CommandResult &result);
+
+// `monkey` starting the app: a failure only warns, the screen is set up all the same.
+Verdict starting(const CommandResult &result);
+
+} // namespace StepVerdicts
