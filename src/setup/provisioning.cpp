@@ -228,7 +228,7 @@ QCoro::Task<> SetupModel::enroll(QString serial, QString modelText, QString vers
     setStep(Steps::getApp, StepState::running);
     QString apkPath;
     if (m_apkSource == ApkSource::published) {
-        const PublishedApk apk = co_await downloadPublishedApk();
+        const PublishedApk apk = co_await m_apkFetcher->fetch(m_serverURL, [this](const QString &l) { appendLog(l); });
         if (!self)
             co_return;
         if (!apk.ok()) {

@@ -25,7 +25,7 @@ QString SetupModel::apkCacheFolder()
 SetupModel::SetupModel(QObject *parent)
     : QObject(parent)
     , m_adbPath(Adb::locate())
-    , m_network(new QNetworkAccessManager(this))
+    , m_apkFetcher(new PublishedApkFetcher(new QNetworkAccessManager(this), apkCacheFolder(), this))
 {
     const QVariant stored = preferences().value(serverURLKey);
     // An empty stored text is the operator's choice and is kept as it is.

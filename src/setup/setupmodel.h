@@ -3,6 +3,7 @@
 #include "adb/adbcommands.h"
 #include "adb/adbrunner.h"
 #include "adb/listingparsers.h"
+#include "setup/apkdownload.h"
 #include "setup/ownerchecks.h"
 #include "setup/records.h"
 
@@ -12,25 +13,6 @@
 
 #include <chrono>
 #include <optional>
-
-class QNetworkAccessManager;
-
-// What downloadPublishedApk() hands back: the cached APK and its version, or an error
-// with a one-sentence description (domain "TessarySetup" for our own errors).
-struct PublishedApk
-{
-    QString filePath;
-    QString version;
-    QString errorDomain;
-    int errorCode = 0;
-    QString errorDescription;
-
-    bool ok() const { return errorDescription.isEmpty(); }
-    static PublishedApk failure(QString description, QString domain = {}, int code = 0)
-    {
-        return {{}, {}, std::move(domain), code, std::move(description)};
-    }
-};
 
 // The one model behind the window and the command line. It lives on the main thread;
 // every property has its own change signal, emitted after the value has changed.
@@ -107,9 +89,8 @@ public:
     QCoro::Task<CommandResult> adb(AdbCommand command);
     static QString echoLine(const QStringList &arguments);
 
-    QCoro::Task<PublishedApk> downloadPublishedApk();
-    // Lower-case hex SHA-256 of a file, streamed on a pool thread; nothing when unreadable.
-    static QCoro::Task<std::optional<QString>> sha256(QString filePath);
+    // Gets the published APK into apkCacheFolder(); shared by everything the model runs.
+    PublishedApkFetcher *apkFetcher() const { return m_apkFetcher; }
 
 Q_SIGNALS:
     void screensChanged();
@@ -154,5 +135,5 @@ private:
     QString m_adbWarning;
     bool m_discoveryStarted = false;
     Timings m_timings;
-    QNetworkAccessManager *m_network = nullptr;
+    PublishedApkFetcher *m_apkFetcher = nullptr;
 };
