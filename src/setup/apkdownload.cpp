@@ -66,11 +66,11 @@ namespace {
 const QString errorDomain = QStringLiteral("TessarySetup");
 const QString versionPath = QStringLiteral("/api/app/version?platform=android");
 
-// The download is read, written and hashed in pieces of this size. The reply buffers at most
-// one piece and at most writesQueued more wait for the worker, which bounds the memory
+// The download is read, written and hashed in pieces of up to this size. The reply buffers at
+// most one piece and at most piecesInFlight more wait for the worker, which bounds the memory
 // whatever the APK's size; a few pieces in flight keep the network and the disk busy at once.
 constexpr qint64 downloadChunk = 4 << 20;
-constexpr std::size_t writesQueued = 4;
+constexpr int piecesInFlight = 4;
 
 // Never shows a password that the operator put into the server address.
 QString shown(const QUrl &url) { return url.toDisplayString(QUrl::RemovePassword); }
@@ -150,13 +150,30 @@ struct PartialFile
     {
     }
 
-    bool append(const QByteArray &chunk)
+    // Pieces travel to the worker in these, reused in turn. They are made and touched here on
+    // the worker: every fresh page costs a fault, and a few thousand of those on the GUI
+    // thread would hold it up for tens of milliseconds. A small download gets small ones.
+    void prepareBuffers(qint64 announced)
     {
-        if (file.write(chunk) != chunk.size()) {
+        const qint64 size = announced >= 0 ? qBound<qint64>(64 << 10, announced, downloadChunk) : downloadChunk;
+        const qint64 count = announced >= 0 ? qBound<qint64>(1, (announced + size - 1) / size, qint64(piecesInFlight))
+                                            : piecesInFlight;
+        buffers.clear();
+        for (qint64 i = 0; i < count; ++i)
+            buffers.emplace_back(size, '\0');
+    }
+    int bufferCount() const { return int(buffers.size()); }
+    qint64 bufferSize() const { return buffers.front().size(); }
+    char *buffer(int piece) { return buffers[piece % buffers.size()].data(); }
+
+    bool append(int piece, qint64 length)
+    {
+        const char *data = buffers[piece % buffers.size()].constData();
+        if (file.write(data, length) != length) {
             error = file.errorString();
             return false;
         }
-        hash.addData(chunk);
+        hash.addData(QByteArrayView(data, length));
         return true;
     }
 
@@ -175,6 +192,7 @@ struct PartialFile
     QTemporaryFile file;
     Sha256 hash;
     QString error;
+    std::vector<QByteArray> buffers;
 };
 
 void settle(QPromise<PublishedApk> &promise, const PublishedApk &result)
@@ -407,7 +425,10 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
     // instead of piling the rest of the APK up in memory.
     reply->setReadBufferSize(downloadChunk);
 
+    // Oldest first; piece n travels in buffer n % bufferCount(), free again once its write is done.
     std::deque<QFuture<bool>> writes;
+    int piece = 0;
+    bool prepared = false;
     qint64 received = 0;
     bool writeFailed = false;
     const auto stopped = [&] { return m_abandoned || !reply || writeFailed; };
@@ -416,22 +437,37 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
         co_await arrived;
         if (stopped())
             break;
+        if (!prepared) {
+            // The headers are in by now, and with them the size to expect.
+            const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+            const qint64 expectedSize = announced.isValid() ? announced.toLongLong() : -1;
+            const QFuture<void> preparing =
+                QtConcurrent::run(&m_pool, [partial, expectedSize] { partial->prepareBuffers(expectedSize); });
+            co_await preparing;
+            prepared = true;
+            if (stopped())
+                break;
+        }
         // An error page is read and dropped: its status decides below.
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const bool keep = !status.isValid() || status.toInt() == 200;
         while (!stopped() && reply->bytesAvailable() > 0) {
-            const QByteArray chunk = reply->read(downloadChunk);
-            received += chunk.size();
-            if (!keep)
-                continue;
-            // Written and hashed on the worker: the GUI thread only hands pieces over.
-            writes.push_back(QtConcurrent::run(&m_pool, [partial, chunk] { return partial->append(chunk); }));
-            if (writes.size() > writesQueued) {
+            if (writes.size() == std::size_t(partial->bufferCount())) {
                 const QFuture<bool> oldest = writes.front();
                 writes.pop_front();
                 const bool written = co_await oldest;
                 writeFailed = !written;
+                continue;
             }
+            const qint64 length = reply->read(partial->buffer(piece), partial->bufferSize());
+            if (length <= 0)
+                break;
+            received += length;
+            if (!keep)
+                continue;
+            // Written and hashed on the worker: the GUI thread only hands pieces over.
+            writes.push_back(QtConcurrent::run(&m_pool, [partial, piece, length] { return partial->append(piece, length); }));
+            ++piece;
         }
         if (!stopped() && reply->isFinished())
             break;
