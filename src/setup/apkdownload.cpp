@@ -19,7 +19,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -71,6 +70,8 @@ const QString versionPath = QStringLiteral("/api/app/version?platform=android");
 // whatever the APK's size; a few pieces in flight keep the network and the disk busy at once.
 constexpr qint64 downloadChunk = 4 << 20;
 constexpr int piecesInFlight = 4;
+// A version record is a few hundred bytes; anything this large is a wrong address or worse.
+constexpr qint64 versionAnswerLimit = 1 << 20;
 
 // Never shows a password that the operator put into the server address.
 QString shown(const QUrl &url) { return url.toDisplayString(QUrl::RemovePassword); }
@@ -360,8 +361,14 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
         if (versionReply)
             versionReply->deleteLater();
     });
-    QCoro::Task<> answered = activity(versionReply, std::numeric_limits<qint64>::max());
+    QCoro::Task<> answered = activity(versionReply, versionAnswerLimit + 1);
     co_await answered;
+    if (versionReply && !versionReply->isFinished() && !m_abandoned) {
+        versionReply->abort();
+        co_return PublishedApk::failure(
+            QStringLiteral("The server's version answer is larger than %1 bytes: that is no version record.")
+                .arg(versionAnswerLimit));
+    }
     if (const std::optional<PublishedApk> failed = requestFailure(versionReply, m_endpoint))
         co_return *failed;
     // The status is not checked here: a body that decodes is accepted as it is.
@@ -407,8 +414,8 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
                                                              std::optional<QString> expected, QString version)
 {
     // Streamed beside its destination, so an APK of any size never sits in memory, and the
-    // final rename stays on one file system. Until then it has a name nothing trusts, and
-    // it is removed on every way out but success.
+    // final rename stays on one file system. Until then it has no name (or, where the system
+    // cannot do that, one nothing trusts), and it goes on every way out but success.
     auto partial = std::make_shared<PartialFile>(m_cacheFolder);
     if (!partial->file.open())
         co_return PublishedApk::failure(
@@ -437,7 +444,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
         co_await arrived;
         if (stopped())
             break;
-        if (!prepared) {
+        if (!prepared && reply->bytesAvailable() > 0) {
             // The headers are in by now, and with them the size to expect.
             const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
             const qint64 expectedSize = announced.isValid() ? announced.toLongLong() : -1;

@@ -312,6 +312,16 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_cacheFolder));
     }
 
+    void oversizedVersionAnswerIsRefused()
+    {
+        m_stub->setResponse(versionPath, {200, {}, 64 << 20, HttpStub::patternBytes, -1});
+        const PublishedApk result = download();
+        QVERIFY2(result.errorDescription.contains(QStringLiteral("larger than")), qPrintable(result.errorDescription));
+        QCOMPARE(m_log, getLine());
+        QVERIFY(!QFileInfo::exists(m_cacheFolder));
+        QTRY_COMPARE(m_stub->openConnections(), 0);
+    }
+
     void errorStatusWithFullRecordStillDownloads()
     {
         m_stub->setJson(versionPath, R"({"versionName":"2.3.1","url":"/a.apk"})", 500);
