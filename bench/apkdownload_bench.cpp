@@ -1,23 +1,28 @@
-// bench_apkdownload SIZE_MB
+// bench_apkdownload SIZE_MB [ROUNDS]
 //
-// Serves a generated APK of SIZE_MB megabytes from a loopback server on its own thread,
-// then runs SetupModel::downloadPublishedApk() twice, with an empty cache and with the
-// file cached, and prints for each run the wall time, the longest gap between ticks of a
-// 1 ms timer on the main thread and the process's peak resident memory.
+// Serves a generated APK of SIZE_MB megabytes from a loopback server on its own thread and,
+// ROUNDS times (3 by default), interleaves: the fetcher with an empty cache against
+// `curl -s -o F URL && sha256sum F`, and the fetcher with the file cached against
+// `sha256sum F`. Prints each run's wall time, the longest gap between ticks of a 1 ms
+// timer on the main thread, the process's peak resident memory, and the medians' ratios.
 
-#include "setup/setupmodel.h"
+#include "setup/apkdownload.h"
+#include "setup/sha256.h"
 #include "support/httpstub.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -47,11 +52,11 @@ void resetPeakRss()
 // Streams the generator the stub serves, so the digest never needs the body in memory.
 QString patternDigest(qint64 size)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     constexpr qint64 chunk = 4 << 20;
     for (qint64 offset = 0; offset < size; offset += chunk)
         hash.addData(HttpStub::patternBytes(offset, qMin(chunk, size - offset)));
-    return QString::fromLatin1(hash.result().toHex());
+    return hash.hexDigest();
 }
 
 qint64 threadCpuNs()
@@ -113,23 +118,48 @@ private:
     Figures m_figures;
 };
 
-bool measure(const char *label, SetupModel &model, StallMeter &stalls)
+struct Run
+{
+    double wallSeconds = 0;
+    StallMeter::Figures stall;
+    double peakRssMb = 0;
+    bool ok = false;
+};
+
+Run fetchOnce(PublishedApkFetcher &fetcher, const QString &serverURL, StallMeter &stalls)
 {
     resetPeakRss();
-    const qint64 rssBefore = peakRssKb();
     QElapsedTimer wall;
     wall.start();
     stalls.start();
-    const PublishedApk result = QCoro::waitFor(model.fetchPublishedApk(model.serverURL(), [](const QString &) {}, {}));
-    const StallMeter::Figures stall = stalls.stop();
-    const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
-    std::printf("%s: wall %.2f s, max stall %.1f ms (longest main-thread work between ticks %.1f ms, "
-                "%d gaps over 10 ms), peak RSS %.1f MB (%.1f MB at start)%s%s\n",
-                label, wallSeconds, stall.maxGapMs, stall.maxBusyMs, stall.gapsOver10Ms,
-                double(peakRssKb()) / 1024.0, double(rssBefore) / 1024.0, result.ok() ? "" : ", FAILED: ",
-                qPrintable(result.errorDescription));
-    std::fflush(stdout);
-    return result.ok();
+    const PublishedApk result = QCoro::waitFor(fetcher.fetch(serverURL, {}));
+    Run run;
+    run.stall = stalls.stop();
+    run.wallSeconds = double(wall.nsecsElapsed()) / 1e9;
+    run.peakRssMb = double(peakRssKb()) / 1024.0;
+    run.ok = result.ok();
+    if (!run.ok)
+        std::fprintf(stderr, "fetch failed: %s\n", qPrintable(result.errorDescription));
+    return run;
+}
+
+// Wall time of a shell command line, or a negative number when it failed.
+double shellSeconds(const QString &commandLine)
+{
+    QProcess shell;
+    shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer wall;
+    wall.start();
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine});
+    if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
+        return -1;
+    return double(wall.nsecsElapsed()) / 1e9;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace
@@ -138,24 +168,24 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     bool sizeOk = false;
-    const qint64 sizeMb = argc == 2 ? QByteArray(argv[1]).toLongLong(&sizeOk) : 0;
-    if (!sizeOk || sizeMb <= 0) {
-        std::fprintf(stderr, "usage: bench_apkdownload SIZE_MB\n");
+    const qint64 sizeMb = argc >= 2 ? QByteArray(argv[1]).toLongLong(&sizeOk) : 0;
+    bool roundsOk = argc < 3;
+    const int rounds = argc >= 3 ? QByteArray(argv[2]).toInt(&roundsOk) : 3;
+    if (!sizeOk || sizeMb <= 0 || !roundsOk || rounds <= 0) {
+        std::fprintf(stderr, "usage: bench_apkdownload SIZE_MB [ROUNDS]\n");
         return 2;
     }
     const qint64 size = sizeMb << 20;
 
-    // The model's preferences and APK cache go to a folder that is removed at exit.
+    // The cache and curl's copy go to a folder that is removed at exit.
     QTemporaryDir root;
     if (!root.isValid()) {
         std::fprintf(stderr, "cannot create a temporary folder\n");
         return 1;
     }
-    for (const char *folder : {"home", "config", "data"})
-        QDir().mkpath(root.filePath(QLatin1String(folder)));
-    qputenv("HOME", root.filePath(QStringLiteral("home")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
+    const QString cacheFolder = root.filePath(QStringLiteral("TessarySetup"));
+    const QString cachedApk = cacheFolder + QStringLiteral("/Tessary-bench.apk");
+    const QString curlCopy = root.filePath(QStringLiteral("curl.apk"));
 
     QElapsedTimer digestTime;
     digestTime.start();
@@ -164,7 +194,7 @@ int main(int argc, char **argv)
                 double(digestTime.elapsed()) / 1e3);
 
     // The server gets its own thread, so generating and sending the body never holds up the
-    // event loop being measured.
+    // event loop being measured; curl is served by the same thread.
     QThread serverThread;
     serverThread.setObjectName(QStringLiteral("loopback server"));
     serverThread.start();
@@ -183,14 +213,55 @@ int main(int argc, char **argv)
                               {200, {}, size, HttpStub::patternBytes, -1});
         },
         Qt::BlockingQueuedConnection);
+    const QString serverURL = stub->baseUrl().toString();
+    const QString apkUrl = serverURL + QStringLiteral("/Tessary-bench.apk");
 
-    bool ok = false;
-    {
-        SetupModel model;
-        model.useServerURLWithoutStoring(stub->baseUrl().toString());
-        StallMeter stalls;
-        ok = measure("cold", model, stalls) && measure("warm", model, stalls);
-        std::printf("log:\n%s", qPrintable(model.log()));
+    const bool haveTools = !QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()
+                           && !QStandardPaths::findExecutable(QStringLiteral("sha256sum")).isEmpty();
+    if (!haveTools)
+        std::printf("curl or sha256sum missing: the tool's own figures only\n");
+    const QString curlAndHash = QStringLiteral("curl -s -o '%1' '%2' && sha256sum '%1' >/dev/null").arg(curlCopy, apkUrl);
+    const QString hashOnly = QStringLiteral("sha256sum '%1' >/dev/null").arg(cachedApk);
+
+    QNetworkAccessManager network;
+    PublishedApkFetcher fetcher(&network, cacheFolder);
+    StallMeter stalls;
+    QList<double> cold, warm, curlTimes, hashTimes;
+    double worstGap = 0, worstBusy = 0, coldRss = 0, warmRss = 0;
+    bool ok = true;
+    // Interleaved, so a neighbour's load on this shared machine falls on both sides alike.
+    for (int round = 1; round <= rounds && ok; ++round) {
+        QFile::remove(cachedApk);
+        const Run c = fetchOnce(fetcher, serverURL, stalls);
+        const double curlSeconds = haveTools ? shellSeconds(curlAndHash) : 0;
+        QFile::remove(curlCopy);
+        const Run w = fetchOnce(fetcher, serverURL, stalls);
+        const double hashSeconds = haveTools ? shellSeconds(hashOnly) : 0;
+        ok = c.ok && w.ok && curlSeconds >= 0 && hashSeconds >= 0;
+        std::printf("round %d: cold %.2f s (curl+sha256sum %.2f s), warm %.2f s (sha256sum %.2f s), "
+                    "longest stall %.1f/%.1f ms (own work %.1f/%.1f ms), peak RSS %.1f/%.1f MB\n",
+                    round, c.wallSeconds, curlSeconds, w.wallSeconds, hashSeconds, c.stall.maxGapMs,
+                    w.stall.maxGapMs, c.stall.maxBusyMs, w.stall.maxBusyMs, c.peakRssMb, w.peakRssMb);
+        std::fflush(stdout);
+        cold << c.wallSeconds;
+        warm << w.wallSeconds;
+        curlTimes << curlSeconds;
+        hashTimes << hashSeconds;
+        worstGap = qMax(worstGap, qMax(c.stall.maxGapMs, w.stall.maxGapMs));
+        worstBusy = qMax(worstBusy, qMax(c.stall.maxBusyMs, w.stall.maxBusyMs));
+        coldRss = qMax(coldRss, c.peakRssMb);
+        warmRss = qMax(warmRss, w.peakRssMb);
+    }
+    if (ok) {
+        std::printf("median of %d: cold fetch-and-verify %.2f s", rounds, median(cold));
+        if (haveTools)
+            std::printf(" vs curl+sha256sum %.2f s: %.2fx", median(curlTimes), median(cold) / median(curlTimes));
+        std::printf("\n              warm check %.2f s", median(warm));
+        if (haveTools)
+            std::printf(" vs sha256sum %.2f s: %.2fx", median(hashTimes), median(warm) / median(hashTimes));
+        std::printf("\nworst: longest event-loop gap %.1f ms, of which our own main-thread work %.1f ms; "
+                    "peak RSS cold %.1f MB, warm %.1f MB\n",
+                    worstGap, worstBusy, coldRss, warmRss);
     }
 
     QMetaObject::invokeMethod(

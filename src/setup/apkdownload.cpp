@@ -1,37 +1,27 @@
+#include "setup/apkdownload.h"
+
 #include "setup/manualentry.h"
-#include "setup/setupmodel.h"
+#include "setup/messages.h"
+#include "setup/sha256.h"
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroNetworkReply>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPromise>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <memory>
-#include <type_traits>
+#include <deque>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
-namespace {
-
-const QString errorDomain = QStringLiteral("TessarySetup");
-
-// The version endpoint's answer; each member an optional text.
-struct VersionInfo
-{
-    std::optional<QString> versionName;
-    std::optional<QString> apkUrl;
-    std::optional<QString> url;
-    std::optional<QString> sha256;
-};
-
-// Missing or null is absent; any other JSON type fails the whole decoding.
 std::optional<VersionInfo> decodeVersionInfo(const QByteArray &body, QString *error)
 {
     QJsonParseError parseError;
@@ -67,11 +57,47 @@ std::optional<VersionInfo> decodeVersionInfo(const QByteArray &body, QString *er
     return info;
 }
 
+// Every co_await below awaits a named object: GCC 12 destroys non-trivial temporaries of
+// an awaited full-expression twice.
+
+namespace {
+
+const QString errorDomain = QStringLiteral("TessarySetup");
+const QString versionPath = QStringLiteral("/api/app/version?platform=android");
+
+// The download is read, written and hashed in pieces of up to this size. The reply buffers at
+// most one piece and at most piecesInFlight more wait for the worker, which bounds the memory
+// whatever the APK's size; a few pieces in flight keep the network and the disk busy at once.
+constexpr qint64 downloadChunk = 4 << 20;
+constexpr int piecesInFlight = 4;
+// A version record is a few hundred bytes; anything this large is a wrong address or worse.
+constexpr qint64 versionAnswerLimit = 1 << 20;
+
 // Never shows a password that the operator put into the server address.
 QString shown(const QUrl &url) { return url.toDisplayString(QUrl::RemovePassword); }
 
+// Qt's error texts can quote the URL, password included.
+QString withoutPassword(QString text, const QUrl &url)
+{
+    if (url.password().isEmpty())
+        return text;
+    for (const QString &form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
+        text.replace(form, shown(url));
+    return text;
+}
+
 // A usable absolute URL; relative texts would only fail later with a vaguer message.
 bool isUsableUrl(const QUrl &url) { return url.isValid() && !url.isRelative() && !url.host().isEmpty(); }
+
+QString serverBase(const QString &serverURL)
+{
+    QString base = ManualEntry::trimSpacesAndTabs(serverURL);
+    while (base.startsWith(QLatin1Char('/')))
+        base.remove(0, 1);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base;
+}
 
 // The version text goes into a file name: it must never reach another folder.
 QString cacheFileName(const QString &version)
@@ -84,17 +110,6 @@ QString cacheFileName(const QString &version)
     return name;
 }
 
-std::optional<QString> hashFile(const QString &filePath)
-{
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return std::nullopt;
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 // A transport failure is one without any HTTP answer, or one that broke off a 200.
 bool isTransportFailure(const QNetworkReply &reply)
 {
@@ -102,26 +117,12 @@ bool isTransportFailure(const QNetworkReply &reply)
     return reply.error() != QNetworkReply::NoError && (!status.isValid() || status.toInt() == 200);
 }
 
-// Runs blocking file work on a pool thread; awaiting the future keeps the event loop turning.
-// A plain function, not a coroutine: GCC 12 mishandles lambdas passed by value to coroutines.
-template<typename Work>
-QFuture<std::invoke_result_t<Work>> onPool(Work work)
+// Resumes once the reply holds `enough` bytes, has finished, or is gone (its network was
+// destroyed). Waiting for a good piece rather than every readyRead keeps the loop's work
+// per megabyte small.
+QCoro::Task<> activity(QPointer<QNetworkReply> reply, qint64 enough)
 {
-    using Result = std::invoke_result_t<Work>;
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        promise->addResult(work());
-        promise->finish();
-    });
-    return future;
-}
-
-// Resumes once the reply has bytes to read or has finished.
-QCoro::Task<> dataOrFinished(QNetworkReply *reply)
-{
-    if (reply->bytesAvailable() > 0 || reply->isFinished())
+    if (!reply || reply->isFinished() || reply->bytesAvailable() >= enough)
         co_return;
     auto woken = std::make_shared<QPromise<void>>();
     woken->start();
@@ -131,45 +132,245 @@ QCoro::Task<> dataOrFinished(QNetworkReply *reply)
             woken->finish();
     };
     QObject context;
-    QObject::connect(reply, &QNetworkReply::readyRead, &context, wake);
+    QObject::connect(reply, &QNetworkReply::readyRead, &context, [reply, enough, wake] {
+        if (reply && reply->bytesAvailable() >= enough)
+            wake();
+    });
     QObject::connect(reply, &QNetworkReply::finished, &context, wake);
+    QObject::connect(reply, &QObject::destroyed, &context, wake);
     co_await future;
 }
 
-// Reads and writes of the APK go a chunk at a time: small enough that handling one never
-// holds the GUI thread for long, large enough that a gigabyte takes few round trips.
-constexpr qint64 downloadChunk = 1 << 20;
+// The download as it lands: a temporary file in the cache folder and the digest so far.
+// Only the job's one worker thread touches it while writes are queued; the job itself only
+// once they are done.
+struct PartialFile
+{
+    explicit PartialFile(const QString &folder)
+        : file(folder + QStringLiteral("/.download-XXXXXX.part"))
+    {
+    }
+
+    // Pieces travel to the worker in these, reused in turn. They are made and touched here on
+    // the worker: every fresh page costs a fault, and a few thousand of those on the GUI
+    // thread would hold it up for tens of milliseconds. A small download gets small ones.
+    void prepareBuffers(qint64 announced)
+    {
+        const qint64 size = announced >= 0 ? qBound<qint64>(64 << 10, announced, downloadChunk) : downloadChunk;
+        const qint64 count = announced >= 0 ? qBound<qint64>(1, (announced + size - 1) / size, qint64(piecesInFlight))
+                                            : piecesInFlight;
+        buffers.clear();
+        for (qint64 i = 0; i < count; ++i)
+            buffers.emplace_back(size, '\0');
+    }
+    int bufferCount() const { return int(buffers.size()); }
+    qint64 bufferSize() const { return buffers.front().size(); }
+    char *buffer(int piece) { return buffers[piece % buffers.size()].data(); }
+
+    bool append(int piece, qint64 length)
+    {
+        const char *data = buffers[piece % buffers.size()].constData();
+        if (file.write(data, length) != length) {
+            error = file.errorString();
+            return false;
+        }
+        hash.addData(QByteArrayView(data, length));
+        return true;
+    }
+
+    struct Written
+    {
+        QString digest;
+        QString error;
+    };
+    Written finish()
+    {
+        if (!file.flush())
+            error = file.errorString();
+        return {hash.hexDigest(), error};
+    }
+
+    QTemporaryFile file;
+    Sha256 hash;
+    QString error;
+    std::vector<QByteArray> buffers;
+};
+
+void settle(QPromise<PublishedApk> &promise, const PublishedApk &result)
+{
+    if (promise.future().isFinished())
+        return;
+    promise.addResult(result);
+    promise.finish();
+}
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> SetupModel::sha256(QString filePath)
+// One version request and at most one download for everyone asking one server meanwhile.
+class PublishedApkFetcher::Job
 {
-    // Hashing a large APK takes seconds: keep it off the GUI thread.
-    QFuture<std::optional<QString>> hashing = onPool([filePath] { return hashFile(filePath); });
-    co_return co_await hashing;
-}
+public:
+    struct Waiter
+    {
+        LogSink log;
+        QPromise<PublishedApk> promise;
+    };
 
-QCoro::Task<PublishedApk> SetupModel::downloadPublishedApk(QString serverURL, std::function<void(const QString &)> log)
+    Job(PublishedApkFetcher *owner, QString key, QUrl endpoint)
+        : m_owner(owner)
+        , m_network(owner->m_network)
+        , m_key(std::move(key))
+        , m_endpoint(std::move(endpoint))
+        , m_cacheFolder(owner->m_cacheFolder)
+        , m_timeout(owner->m_transferTimeout)
+    {
+        // One worker runs the chunk writes in the order they were queued.
+        m_pool.setMaxThreadCount(1);
+    }
+
+    ~Job()
+    {
+        for (const auto &waiter : m_waiters)
+            settle(waiter->promise, PublishedApk::failure(Messages::downloadCancelled));
+    }
+
+    // A new caller hears every line logged so far, then the rest as it comes.
+    std::shared_ptr<Waiter> join(LogSink log)
+    {
+        auto waiter = std::make_shared<Waiter>();
+        waiter->log = std::move(log);
+        waiter->promise.start();
+        if (waiter->log) {
+            for (const QString &line : std::as_const(m_lines))
+                waiter->log(line);
+        }
+        m_waiters.push_back(waiter);
+        return waiter;
+    }
+
+    // The caller gets its answer now; the work stops only when nobody else waits for it.
+    void leave(const std::shared_ptr<Waiter> &waiter, const PublishedApk &answer)
+    {
+        const auto found = std::find(m_waiters.begin(), m_waiters.end(), waiter);
+        if (found == m_waiters.end())
+            return;
+        m_waiters.erase(found);
+        settle(waiter->promise, answer);
+        if (m_waiters.empty())
+            abandon();
+    }
+
+    // Everyone is answered "cancelled" and the work stops (the fetcher is going away).
+    void dropAll()
+    {
+        const auto waiters = std::exchange(m_waiters, {});
+        for (const auto &waiter : waiters)
+            settle(waiter->promise, PublishedApk::failure(Messages::downloadCancelled));
+        abandon();
+    }
+
+    static QCoro::Task<> run(std::shared_ptr<Job> job)
+    {
+        QCoro::Task<PublishedApk> working = job->work();
+        const PublishedApk result = co_await working;
+        job->forget();
+        const auto waiters = std::exchange(job->m_waiters, {});
+        for (const auto &waiter : waiters)
+            settle(waiter->promise, result);
+    }
+
+private:
+    QCoro::Task<PublishedApk> work();
+    QCoro::Task<PublishedApk> download(QUrl url, QString destination, std::optional<QString> expected,
+                                       QString version);
+
+    void abandon()
+    {
+        if (m_abandoned)
+            return;
+        m_abandoned = true;
+        // A later fetch starts afresh instead of joining work that is winding down.
+        forget();
+        if (m_reply)
+            m_reply->abort();
+    }
+
+    void forget()
+    {
+        if (m_owner && m_owner->m_jobs.value(m_key).get() == this)
+            m_owner->m_jobs.remove(m_key);
+    }
+
+    void log(const QString &line)
+    {
+        m_lines << line;
+        // A copy: a sink may cancel its own caller and so leave the list.
+        const auto waiters = m_waiters;
+        for (const auto &waiter : waiters) {
+            if (waiter->log)
+                waiter->log(line);
+        }
+    }
+
+    QNetworkReply *get(const QUrl &url)
+    {
+        if (!m_network)
+            return nullptr;
+        QNetworkRequest request(url);
+        // Counts from the last byte received, so a slow but moving download never trips it.
+        request.setTransferTimeout(int(m_timeout.count()));
+        m_reply = m_network->get(request);
+        return m_reply;
+    }
+
+    // Why a finished request failed, in the operator's words; nothing when it did not.
+    std::optional<PublishedApk> requestFailure(const QPointer<QNetworkReply> &reply, const QUrl &url)
+    {
+        if (m_abandoned || !reply)
+            return PublishedApk::failure(Messages::downloadCancelled);
+        if (!isTransportFailure(*reply))
+            return std::nullopt;
+        // Qt aborts a request whose transfer time-out ran out; we aborted nothing ourselves.
+        if (reply->error() == QNetworkReply::OperationCanceledError
+            || reply->error() == QNetworkReply::TimeoutError) {
+            log(QStringLiteral("No answer from %1 for %2 s")
+                    .arg(shown(url), QString::number(double(m_timeout.count()) / 1000.0)));
+            return PublishedApk::failure(Messages::serverSilent);
+        }
+        return PublishedApk::failure(withoutPassword(reply->errorString(), url));
+    }
+
+    QPointer<PublishedApkFetcher> m_owner;
+    QPointer<QNetworkAccessManager> m_network;
+    const QString m_key;
+    const QUrl m_endpoint;
+    const QString m_cacheFolder;
+    const std::chrono::milliseconds m_timeout;
+    QStringList m_lines;
+    std::vector<std::shared_ptr<Waiter>> m_waiters;
+    QPointer<QNetworkReply> m_reply;
+    bool m_abandoned = false;
+    QThreadPool m_pool;
+};
+
+QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
 {
-    QPointer<SetupModel> self(this);
-    QString base = ManualEntry::trimSpacesAndTabs(serverURL);
-    while (base.startsWith(QLatin1Char('/')))
-        base.remove(0, 1);
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-
-    const QUrl endpoint(base + QStringLiteral("/api/app/version?platform=android"));
-    if (!isUsableUrl(endpoint))
+    log(QStringLiteral("GET ") + shown(m_endpoint));
+    const QPointer<QNetworkReply> versionReply = get(m_endpoint);
+    const auto release = qScopeGuard([versionReply] {
+        if (versionReply)
+            versionReply->deleteLater();
+    });
+    QCoro::Task<> answered = activity(versionReply, versionAnswerLimit + 1);
+    co_await answered;
+    if (versionReply && !versionReply->isFinished() && !m_abandoned) {
+        versionReply->abort();
         co_return PublishedApk::failure(
-            QStringLiteral("The Halvex server address \"%1\" is not a valid URL.").arg(shown(QUrl(base))));
-    log(QStringLiteral("GET ") + shown(endpoint));
-
-    std::unique_ptr<QNetworkReply> versionReply(m_network->get(QNetworkRequest(endpoint)));
-    co_await qCoro(versionReply.get()).waitForFinished();
-    if (!self)
-        co_return PublishedApk::failure(QStringLiteral("Cancelled."));
-    if (isTransportFailure(*versionReply))
-        co_return PublishedApk::failure(versionReply->errorString());
+            QStringLiteral("The server's version answer is larger than %1 bytes: that is no version record.")
+                .arg(versionAnswerLimit));
+    }
+    if (const std::optional<PublishedApk> failed = requestFailure(versionReply, m_endpoint))
+        co_return *failed;
     // The status is not checked here: a body that decodes is accepted as it is.
     QString decodeError;
     const std::optional<VersionInfo> info = decodeVersionInfo(versionReply->readAll(), &decodeError);
@@ -181,100 +382,212 @@ QCoro::Task<PublishedApk> SetupModel::downloadPublishedApk(QString serverURL, st
         co_return PublishedApk::failure(
             QStringLiteral("The server's version answer names no APK file (no \"url\" or \"apkUrl\")."));
     const QString version = info->versionName.value_or(QStringLiteral("latest"));
-    const QUrl apkUrl(location->startsWith(QLatin1String("http")) ? *location : base + *location);
+    const QUrl apkUrl = resolveApkLocation(m_endpoint, *location);
     if (!isUsableUrl(apkUrl))
         co_return PublishedApk::failure(
             QStringLiteral("The APK location \"%1\" is not a valid URL.").arg(shown(apkUrl)));
 
-    const QString folder = apkCacheFolder();
-    if (!QDir().mkpath(folder))
-        co_return PublishedApk::failure(QStringLiteral("Could not create the folder %1.").arg(folder));
-    const QString destination = folder + QLatin1Char('/') + cacheFileName(version);
+    if (!QDir().mkpath(m_cacheFolder))
+        co_return PublishedApk::failure(QStringLiteral("Could not create the folder %1.").arg(m_cacheFolder));
+    const QString destination = m_cacheFolder + QLatin1Char('/') + cacheFileName(version);
     const std::optional<QString> expected =
         info->sha256 ? std::optional<QString>(info->sha256->toLower()) : std::nullopt;
 
     if (expected && QFileInfo::exists(destination)) {
-        const std::optional<QString> cached = co_await sha256(destination);
-        if (!self)
-            co_return PublishedApk::failure(QStringLiteral("Cancelled."));
+        // Reading a large APK takes a while: on the worker, never on the GUI thread.
+        const QFuture<std::optional<QString>> hashing = QtConcurrent::run(&m_pool, &Sha256::ofFile, destination);
+        const std::optional<QString> cached = co_await hashing;
+        if (m_abandoned)
+            co_return PublishedApk::failure(Messages::downloadCancelled);
         if (cached == expected) {
             log(QStringLiteral("Using cached ") + QFileInfo(destination).fileName());
-            co_return PublishedApk{destination, version, expected.value_or(QString()), {}, 0, {}};
+            co_return PublishedApk{destination, version, *cached, {}, 0, {}};
         }
     }
 
     log(QStringLiteral("Downloading ") + shown(apkUrl));
-    // Streamed to a file beside its destination, so an APK of any size never sits in memory
-    // and the final rename stays on one file system.
-    QTemporaryFile partial(folder + QStringLiteral("/.download-XXXXXX.part"));
-    if (!partial.open())
-        co_return PublishedApk::failure(
-            QStringLiteral("Could not write in %1: %2").arg(folder, partial.errorString()));
-    std::unique_ptr<QNetworkReply> apkReply(m_network->get(QNetworkRequest(apkUrl)));
-    // A bounded buffer: while a chunk is being written the client stops reading the socket
-    // instead of piling the rest of the APK up in memory.
-    apkReply->setReadBufferSize(downloadChunk);
-    QString writeError;
-    qint64 received = 0;
-    for (;;) {
-        co_await dataOrFinished(apkReply.get());
-        if (!self)
-            co_return PublishedApk::failure(QStringLiteral("Cancelled."));
-        if (apkReply->bytesAvailable() == 0) {
-            if (apkReply->isFinished())
-                break;
-            continue;
-        }
-        const QByteArray chunk = apkReply->read(downloadChunk);
-        received += chunk.size();
-        if (!writeError.isEmpty())
-            continue; // drained to the end all the same, so the status can still be told
-        // A write can block on a slow or busy disk: never on the GUI thread. Awaiting each
-        // write keeps them in order and the temporary file untouched by this thread meanwhile.
-        QFile *file = &partial;
-        QFuture<bool> writing = onPool([file, chunk] { return file->write(chunk) == chunk.size(); });
-        const bool written = co_await writing;
-        if (!self)
-            co_return PublishedApk::failure(QStringLiteral("Cancelled."));
-        if (!written)
-            writeError = partial.errorString();
-    }
+    QCoro::Task<PublishedApk> downloading = download(apkUrl, destination, expected, version);
+    co_return co_await downloading;
+}
 
-    if (isTransportFailure(*apkReply))
-        co_return PublishedApk::failure(apkReply->errorString());
-    const QVariant status = apkReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString destination,
+                                                             std::optional<QString> expected, QString version)
+{
+    // Streamed beside its destination, so an APK of any size never sits in memory, and the
+    // final rename stays on one file system. Until then it has no name (or, where the system
+    // cannot do that, one nothing trusts), and it goes on every way out but success.
+    auto partial = std::make_shared<PartialFile>(m_cacheFolder);
+    if (!partial->file.open())
+        co_return PublishedApk::failure(
+            QStringLiteral("Could not write in %1: %2").arg(m_cacheFolder, partial->file.errorString()));
+
+    const QPointer<QNetworkReply> reply = get(url);
+    const auto release = qScopeGuard([reply] {
+        if (reply)
+            reply->deleteLater();
+    });
+    if (!reply)
+        co_return PublishedApk::failure(Messages::downloadCancelled);
+    // A bounded buffer: while the worker is behind, the client stops reading the socket
+    // instead of piling the rest of the APK up in memory.
+    reply->setReadBufferSize(downloadChunk);
+
+    // Oldest first; piece n travels in buffer n % bufferCount(), free again once its write is done.
+    std::deque<QFuture<bool>> writes;
+    int piece = 0;
+    bool prepared = false;
+    qint64 received = 0;
+    bool writeFailed = false;
+    const auto stopped = [&] { return m_abandoned || !reply || writeFailed; };
+    while (!stopped()) {
+        QCoro::Task<> arrived = activity(reply, downloadChunk / 2);
+        co_await arrived;
+        if (stopped())
+            break;
+        if (!prepared && reply->bytesAvailable() > 0) {
+            // The headers are in by now, and with them the size to expect.
+            const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+            const qint64 expectedSize = announced.isValid() ? announced.toLongLong() : -1;
+            const QFuture<void> preparing =
+                QtConcurrent::run(&m_pool, [partial, expectedSize] { partial->prepareBuffers(expectedSize); });
+            co_await preparing;
+            prepared = true;
+            if (stopped())
+                break;
+        }
+        // An error page is read and dropped: its status decides below.
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const bool keep = !status.isValid() || status.toInt() == 200;
+        while (!stopped() && reply->bytesAvailable() > 0) {
+            if (writes.size() == std::size_t(partial->bufferCount())) {
+                const QFuture<bool> oldest = writes.front();
+                writes.pop_front();
+                const bool written = co_await oldest;
+                writeFailed = !written;
+                continue;
+            }
+            const qint64 length = reply->read(partial->buffer(piece), partial->bufferSize());
+            if (length <= 0)
+                break;
+            received += length;
+            if (!keep)
+                continue;
+            // Written and hashed on the worker: the GUI thread only hands pieces over.
+            writes.push_back(QtConcurrent::run(&m_pool, [partial, piece, length] { return partial->append(piece, length); }));
+            ++piece;
+        }
+        if (!stopped() && reply->isFinished())
+            break;
+    }
+    if (writeFailed && reply)
+        reply->abort(); // no use fetching the rest of what cannot be saved
+    // The worker must be done with the file before it is judged or removed.
+    while (!writes.empty()) {
+        const QFuture<bool> oldest = writes.front();
+        writes.pop_front();
+        const bool written = co_await oldest;
+        writeFailed = writeFailed || !written;
+    }
+    if (writeFailed)
+        co_return PublishedApk::failure(
+            QStringLiteral("Could not save the download in %1: %2").arg(m_cacheFolder, partial->error));
+    if (const std::optional<PublishedApk> failed = requestFailure(reply, url))
+        co_return *failed;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200)
         co_return PublishedApk::failure(QStringLiteral("Server returned HTTP %1").arg(status.toInt()),
                                         errorDomain, status.toInt());
     // Qt can resend a GET whose connection dropped mid-body and then finish the retry
     // without an error although it broke off too: the announced length is what tells.
     // A compressed answer announces its compressed length, so only plain bodies are compared.
-    const QByteArray encoding = apkReply->rawHeader("Content-Encoding").trimmed().toLower();
-    const QVariant announced = apkReply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     if ((encoding.isEmpty() || encoding == "identity") && announced.isValid() && announced.toLongLong() != received)
         co_return PublishedApk::failure(QStringLiteral("The download broke off after %1 of %2 bytes.")
                                             .arg(received)
                                             .arg(announced.toLongLong()));
-    if (writeError.isEmpty() && !partial.flush())
-        writeError = partial.errorString();
-    if (!writeError.isEmpty())
-        co_return PublishedApk::failure(
-            QStringLiteral("Could not save the download in %1: %2").arg(folder, writeError));
 
-    QFile::remove(destination);
-    if (!partial.rename(destination))
+    // The digest took in every piece as it was written: finishing it is all that is left.
+    const QFuture<PartialFile::Written> finishing =
+        QtConcurrent::run(&m_pool, [partial] { return partial->finish(); });
+    const PartialFile::Written written = co_await finishing;
+    if (m_abandoned)
+        co_return PublishedApk::failure(Messages::downloadCancelled);
+    if (!written.error.isEmpty())
         co_return PublishedApk::failure(
-            QStringLiteral("Could not move the download to %1: %2").arg(destination, partial.errorString()));
-    partial.setAutoRemove(false);
-    partial.close();
+            QStringLiteral("Could not save the download in %1: %2").arg(m_cacheFolder, written.error));
+    if (expected && written.digest != *expected)
+        co_return PublishedApk::failure(Messages::integrityCheckFailed, errorDomain, 1);
 
-    if (expected) {
-        const std::optional<QString> digest = co_await sha256(destination);
-        if (!self)
-            co_return PublishedApk::failure(QStringLiteral("Cancelled."));
-        if (digest != expected)
-            co_return PublishedApk::failure(QStringLiteral("Downloaded file failed its integrity check"),
-                                            errorDomain, 1);
+    // Only now does the file get its trusted name, replacing any older one in one step. No
+    // sync to disk: a cached copy is trusted only after its digest is checked again.
+    // Where the system allows, the temporary file has had no name so far (a crash leaves
+    // nothing behind); asking for its name gives it one beside the destination.
+    const QString partialName = partial->file.fileName();
+    partial->file.close();
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(partialName.toStdU16String()),
+                            std::filesystem::path(destination.toStdU16String()), error);
+    if (error)
+        co_return PublishedApk::failure(QStringLiteral("Could not move the download to %1: %2")
+                                            .arg(destination, QString::fromStdString(error.message())));
+    partial->file.setAutoRemove(false);
+    co_return PublishedApk{destination, version, written.digest, {}, 0, {}};
+}
+
+PublishedApkFetcher::PublishedApkFetcher(QNetworkAccessManager *network, QString cacheFolder, QObject *parent)
+    : QObject(parent)
+    , m_network(network)
+    , m_cacheFolder(std::move(cacheFolder))
+{
+}
+
+PublishedApkFetcher::~PublishedApkFetcher()
+{
+    const auto jobs = std::exchange(m_jobs, {});
+    for (const auto &job : jobs)
+        job->dropAll();
+}
+
+QUrl PublishedApkFetcher::versionEndpoint(const QString &serverURL)
+{
+    const QUrl endpoint(serverBase(serverURL) + versionPath);
+    return isUsableUrl(endpoint) ? endpoint : QUrl();
+}
+
+QUrl PublishedApkFetcher::resolveApkLocation(const QUrl &endpoint, const QString &location)
+{
+    return endpoint.resolved(QUrl(location));
+}
+
+QCoro::Task<PublishedApk> PublishedApkFetcher::fetch(QString serverURL, LogSink log, QPointer<Cancellation> cancel)
+{
+    if (cancel && cancel->isCancelled())
+        co_return PublishedApk::failure(Messages::downloadCancelled);
+    const QUrl endpoint = versionEndpoint(serverURL);
+    if (!endpoint.isValid())
+        co_return PublishedApk::failure(QStringLiteral("The Halvex server address \"%1\" is not a valid URL.")
+                                            .arg(shown(QUrl(serverBase(serverURL)))));
+
+    const QString key = endpoint.toString(QUrl::FullyEncoded);
+    std::shared_ptr<Job> job = m_jobs.value(key);
+    const bool starting = !job;
+    if (starting) {
+        job = std::make_shared<Job>(this, key, endpoint);
+        m_jobs.insert(key, job);
     }
-    co_return PublishedApk{destination, version, expected.value_or(QString()), {}, 0, {}};
+    const std::shared_ptr<Job::Waiter> waiter = job->join(std::move(log));
+    const QFuture<PublishedApk> answer = waiter->promise.future();
+    QObject listener;
+    if (cancel) {
+        connect(cancel.data(), &Cancellation::cancelled, &listener,
+                [job, weak = std::weak_ptr<Job::Waiter>(waiter)] {
+                    if (const std::shared_ptr<Job::Waiter> waiting = weak.lock())
+                        job->leave(waiting, PublishedApk::failure(Messages::downloadCancelled));
+                });
+    }
+    // Started only once its first caller listens, so even an instant failure reaches it.
+    if (starting)
+        Job::run(job);
+    co_return co_await answer;
 }

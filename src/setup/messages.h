@@ -37,6 +37,8 @@ inline const QString notOwnerAfterAll = QStringLiteral("Tessary is not listed as
 inline const QString chooseApkFirst = QStringLiteral("Choose an APK file first.");
 inline const QString downloadPrefix = QStringLiteral("Couldn't download the published app: ");
 inline const QString serverSilent = QStringLiteral("The Halvex server stopped answering.");
+inline const QString downloadCancelled = QStringLiteral("Cancelled.");
+inline const QString integrityCheckFailed = QStringLiteral("Downloaded file failed its integrity check");
 inline const QString pairingUnanswered = QStringLiteral(
     "The screen didn't answer the pairing request. Check that it is on the same network as this "
     "computer and that its pairing dialog is still open, then try again.");

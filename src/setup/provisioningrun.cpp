@@ -2,9 +2,12 @@
 
 #include "setup/messages.h"
 #include "setup/setupmodel.h"
+#include "setup/sha256.h"
 #include "setup/stepverdicts.h"
 
+#include <QCoro/QCoroFuture>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QJsonArray>
 
 namespace {
@@ -373,7 +376,7 @@ QCoro::Task<std::optional<QString>> ProvisioningRun::getApp()
                 self->appendLog(line);
         };
         const QPointer<Cancellation> cancellation(&m_cancellation);
-        QCoro::Task<PublishedApk> fetching = m_model->fetchPublishedApk(m_inputs.serverURL, std::move(log), cancellation);
+        QCoro::Task<PublishedApk> fetching = m_model->apkFetcher()->fetch(m_inputs.serverURL, std::move(log), cancellation);
         const PublishedApk apk = co_await fetching;
         if (!self || stopped())
             co_return std::nullopt;
@@ -399,7 +402,8 @@ QCoro::Task<std::optional<QString>> ProvisioningRun::getApp()
         co_return std::nullopt;
     }
     // The history records what was installed; a local file is hashed as it is now.
-    m_apk.sha256 = co_await SetupModel::sha256(path);
+    QFuture<std::optional<QString>> hashing = QtConcurrent::run([path] { return Sha256::ofFile(path); });
+    m_apk.sha256 = co_await hashing;
     if (!self || stopped())
         co_return std::nullopt;
     setStep(Steps::getApp, StepState::done, m_apk.fileName);

@@ -30,7 +30,7 @@ public:
     struct Inputs
     {
         Screen screen;
-        QString pairingCode; // digits only
+        QString pairingCode; // 6 digits, or a QR payload's password
         std::optional<QString> manualPairAddress;
         std::optional<QString> manualConnectAddress;
         ApkSource apkSource = ApkSource::published;

@@ -35,7 +35,7 @@ SetupModel::SetupModel(QObject *parent)
     , m_adbPath(Adb::locate())
     , m_serverURL(Preferences::serverURL())
     , m_maxParallelRuns(Preferences::maxParallelRuns())
-    , m_network(new QNetworkAccessManager(this))
+    , m_apkFetcher(new PublishedApkFetcher(new QNetworkAccessManager(this), apkCacheFolder(), this))
 {
 }
 
@@ -136,7 +136,8 @@ ProvisioningRun *SetupModel::setUp(const Screen &screen, const QString &pairingC
         return nullptr;
     ProvisioningRun::Inputs inputs;
     inputs.screen = screen;
-    inputs.pairingCode = ManualEntry::codeDigits(ManualEntry::trimSpacesAndTabs(pairingCode));
+    // Typed codes arrive as digits already; a QR password is letters and digits, kept as it is.
+    inputs.pairingCode = ManualEntry::trimSpacesAndTabs(pairingCode);
     inputs.manualPairAddress = manualPairAddress;
     inputs.manualConnectAddress = manualConnectAddress;
     inputs.apkSource = m_apkSource;
@@ -277,11 +278,3 @@ const std::optional<QString> &SetupModel::resultMessage() const
 }
 
 bool SetupModel::resultIsSuccess() const { return m_selected && m_selected->succeeded(); }
-
-QCoro::Task<PublishedApk> SetupModel::fetchPublishedApk(QString serverURL, std::function<void(const QString &)> log,
-                                                        QPointer<Cancellation> cancellation)
-{
-    Q_UNUSED(cancellation)
-    QCoro::Task<PublishedApk> download = downloadPublishedApk(std::move(serverURL), std::move(log));
-    co_return co_await download;
-}

@@ -4,6 +4,7 @@
 #include "adb/adbrunner.h"
 #include "adb/cancellation.h"
 #include "adb/listingparsers.h"
+#include "setup/apkdownload.h"
 #include "setup/messages.h"
 #include "setup/preferences.h"
 #include "setup/provisioningrun.h"
@@ -18,26 +19,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
-
-// What the APK download hands back: the cached APK, its version and digest, or an error
-// with a one-sentence description (domain "TessarySetup" for our own errors).
-struct PublishedApk
-{
-    QString filePath;
-    QString version;
-    QString sha256;
-    QString errorDomain;
-    int errorCode = 0;
-    QString errorDescription;
-
-    bool ok() const { return errorDescription.isEmpty(); }
-    static PublishedApk failure(QString description, QString domain = {}, int code = 0)
-    {
-        return {{}, {}, {}, std::move(domain), code, std::move(description)};
-    }
-};
 
 // The one model behind the window and the command line: the operator's preferences,
 // discovery, and the runs, one per "Set up". It lives on the main thread; every property has
@@ -132,12 +113,8 @@ public:
     bool resultIsSuccess() const;
     const std::optional<QString> &activeScreenLabel() const { return m_activeScreenLabel; }
 
-    // The published APK for `serverURL`, verified and cached; runs of the same server share
-    // one fetch. Log lines go to `log`.
-    QCoro::Task<PublishedApk> fetchPublishedApk(QString serverURL, std::function<void(const QString &)> log,
-                                                QPointer<Cancellation> cancellation);
-    // Lower-case hex SHA-256 of a file, streamed on a pool thread; nothing when unreadable.
-    static QCoro::Task<std::optional<QString>> sha256(QString filePath);
+    // The published APK's fetcher: runs of the same server share one fetch.
+    PublishedApkFetcher *apkFetcher() const { return m_apkFetcher; }
 
 Q_SIGNALS:
     void screensChanged();
@@ -179,7 +156,6 @@ private:
     QCoro::Task<> discoveryLoop();
     QCoro::Task<> discoveryPass();
     QCoro::Task<> afterRun(QPointer<ProvisioningRun> run);
-    QCoro::Task<PublishedApk> downloadPublishedApk(QString serverURL, std::function<void(const QString &)> log);
     void startQueuedRuns();
     void setScreens(const QList<Screen> &screens);
     void setAdbWarning(const QString &warning);
@@ -196,7 +172,7 @@ private:
     bool m_discoveryStarted = false;
     Timings m_timings;
     int m_maxParallelRuns;
-    QNetworkAccessManager *m_network = nullptr;
+    PublishedApkFetcher *m_apkFetcher = nullptr;
 
     QList<ProvisioningRun *> m_runs;
     QPointer<ProvisioningRun> m_selected;

@@ -1,4 +1,6 @@
-#include "setup/setupmodel.h"
+#include "setup/apkdownload.h"
+#include "setup/messages.h"
+#include "setup/sha256.h"
 
 #include "support/httpstub.h"
 #include "support/testenvironment.h"
@@ -8,17 +10,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
+#include <optional>
+
+using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(HttpStub::Response)
 
-// The published-APK download: the version record, the cache, the status and digest rules
-// and the log, against a loopback server.
+// The published-APK fetcher: the version record, URL resolution, the cache, the status and
+// digest rules, time-outs, sharing and cancelling, and the log, against a loopback server.
 class TestApkDownload : public QObject
 {
     Q_OBJECT
@@ -26,7 +31,11 @@ class TestApkDownload : public QObject
     static inline const QString versionPath = QStringLiteral("/api/app/version?platform=android");
 
     std::unique_ptr<HttpStub> m_stub;
-    std::unique_ptr<SetupModel> m_model;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<PublishedApkFetcher> m_fetcher;
+    QString m_cacheFolder;
+    QString m_serverURL;
+    QString m_log;
 
     QString origin() const { return m_stub->baseUrl().toString(); }
     // Rows hold "$ORIGIN" where the stub's scheme, host and port go.
@@ -39,13 +48,21 @@ class TestApkDownload : public QObject
     {
         return QStringLiteral("GET ") + (base.isEmpty() ? origin() : base) + versionPath + QLatin1Char('\n');
     }
+    QString downloadingLine(const QString &path) const
+    {
+        return QStringLiteral("Downloading ") + origin() + path + QLatin1Char('\n');
+    }
 
     static QString digest(const QByteArray &bytes)
     {
         return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     }
-    static QString cacheFolder() { return SetupModel::apkCacheFolder(); }
-    static QString cached(const QString &fileName) { return cacheFolder() + QLatin1Char('/') + fileName; }
+    // The digest of a generated body, computed apart from the code under test.
+    static QString patternDigest(qint64 size)
+    {
+        return digest(HttpStub::patternBytes(0, size));
+    }
+    QString cached(const QString &fileName) const { return m_cacheFolder + QLatin1Char('/') + fileName; }
     static void writeFile(const QString &path, const QByteArray &bytes)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -58,9 +75,23 @@ class TestApkDownload : public QObject
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
-    static QStringList cacheEntries()
+    QStringList cacheEntries() const
     {
-        return QDir(cacheFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(m_cacheFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // The size of the download in progress: the one file this process holds open in the
+    // cache folder other than a finished APK. It may have no name yet (O_TMPFILE), so it is
+    // found through the process's open files. -1 when there is none.
+    qint64 partialBytes() const
+    {
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        for (const QFileInfo &link : descriptors.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString target = link.symLinkTarget();
+            if (target.startsWith(m_cacheFolder + QLatin1Char('/'))
+                && !QFileInfo(target).fileName().startsWith(QStringLiteral("Tessary-")))
+                return link.size();
+        }
+        return -1;
     }
 
     // Serves a version record for 2.3.1 naming apkPath with its digest, and the APK there.
@@ -71,30 +102,43 @@ class TestApkDownload : public QObject
                                          .toUtf8());
         m_stub->setResponse(apkPath, {200, apk, -1, {}, -1});
     }
-
-    QString m_log;
-    PublishedApk download()
+    // The same for a generated body of any size, with or without its digest in the record.
+    void serveGenerated(qint64 size, bool withDigest, qint64 cutAfter = -1)
     {
-        m_log.clear();
-        return QCoro::waitFor(m_model->fetchPublishedApk(m_model->serverURL(), [this](const QString &line) {
-            m_log += line.endsWith(QLatin1Char('\n')) ? line : line + QLatin1Char('\n');
-        }, {}));
+        const QString digestMember = withDigest ? QStringLiteral(R"(,"sha256":"%1")").arg(patternDigest(size)) : QString();
+        m_stub->setJson(versionPath,
+                        (QStringLiteral(R"({"versionName":"2.3.1","url":"/a.apk")") + digestMember + QLatin1Char('}'))
+                            .toUtf8());
+        m_stub->setResponse(QStringLiteral("/a.apk"), {200, {}, size, HttpStub::patternBytes, cutAfter});
     }
+
+    PublishedApkFetcher::LogSink logSink()
+    {
+        return [this](const QString &line) { m_log += line + QLatin1Char('\n'); };
+    }
+    QCoro::Task<PublishedApk> start(QPointer<Cancellation> cancel = {})
+    {
+        return m_fetcher->fetch(m_serverURL, logSink(), cancel);
+    }
+    PublishedApk download() { return QCoro::waitFor(start()); }
 
 private Q_SLOTS:
     void initTestCase() { TestEnvironment::isolate(); }
 
     void init()
     {
-        QDir(cacheFolder()).removeRecursively();
+        m_cacheFolder = TestEnvironment::freshFolder(QStringLiteral("apkcache")) + QStringLiteral("/TessarySetup");
         m_stub = std::make_unique<HttpStub>();
-        m_model = std::make_unique<SetupModel>();
-        m_model->useServerURLWithoutStoring(origin());
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_fetcher = std::make_unique<PublishedApkFetcher>(m_network.get(), m_cacheFolder);
+        m_serverURL = origin();
+        m_log.clear();
     }
 
     void cleanup()
     {
-        m_model.reset();
+        m_fetcher.reset();
+        m_network.reset();
         m_stub.reset();
     }
 
@@ -111,14 +155,12 @@ private Q_SLOTS:
     void serverUrlIsTrimmed()
     {
         QFETCH(QString, serverURL);
-        m_model->useServerURLWithoutStoring(withOrigin(serverURL));
+        m_serverURL = withOrigin(serverURL);
         serve("apk", QStringLiteral("/files/Tessary.apk"));
 
         const PublishedApk result = download();
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
-        // The trimmed base serves both the endpoint and a server-path location.
-        QCOMPARE(m_log, getLine() + QStringLiteral("Downloading ") + origin()
-                                     + QStringLiteral("/files/Tessary.apk\n"));
+        QCOMPARE(m_log, getLine() + downloadingLine(QStringLiteral("/files/Tessary.apk")));
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/files/Tessary.apk")}));
     }
 
@@ -143,49 +185,75 @@ private Q_SLOTS:
         QFETCH(QString, expectedLog);
         QFETCH(QStringList, expectedRequests);
         QFETCH(QString, errorPattern);
-        m_model->useServerURLWithoutStoring(withOrigin(serverURL));
+        m_serverURL = withOrigin(serverURL);
         serve("apk", QStringLiteral("/files/Tessary.apk"));
 
         const PublishedApk result = download();
         QVERIFY2(result.errorDescription.contains(errorPattern), qPrintable(result.errorDescription));
         QCOMPARE(m_log, withOrigin(expectedLog));
         QCOMPARE(m_stub->requests(), expectedRequests);
-        QVERIFY(!QFileInfo::exists(cacheFolder()));
+        QVERIFY(!QFileInfo::exists(m_cacheFolder));
+    }
+
+    // Pure resolution: a browser showing the version endpoint would follow the same link.
+    void apkUrlResolvesAsABrowserWould_data()
+    {
+        QTest::addColumn<QString>("serverURL");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("apkUrl");
+        const QString server = QStringLiteral("https://h.example/halvex");
+        QTest::newRow("root path") << server << QStringLiteral("/apk/x.apk") << QStringLiteral("https://h.example/apk/x.apk");
+        QTest::newRow("relative path") << server << QStringLiteral("apk/x.apk")
+                                       << QStringLiteral("https://h.example/halvex/api/app/apk/x.apk");
+        QTest::newRow("relative path, bare server") << QStringLiteral("https://h.example/") << QStringLiteral("apk/x.apk")
+                                                    << QStringLiteral("https://h.example/api/app/apk/x.apk");
+        QTest::newRow("parent folder") << server << QStringLiteral("../../files/x.apk")
+                                       << QStringLiteral("https://h.example/halvex/files/x.apk");
+        QTest::newRow("other host") << server << QStringLiteral("https://cdn.example/x.apk")
+                                    << QStringLiteral("https://cdn.example/x.apk");
+        QTest::newRow("scheme-relative") << server << QStringLiteral("//cdn.example/x.apk")
+                                         << QStringLiteral("https://cdn.example/x.apk");
+        QTest::newRow("upper-case scheme") << server << QStringLiteral("HTTP://cdn.example/x.apk")
+                                           << QStringLiteral("http://cdn.example/x.apk");
+        QTest::newRow("HTTP as a folder name") << server << QStringLiteral("HTTP/x.apk")
+                                               << QStringLiteral("https://h.example/halvex/api/app/HTTP/x.apk");
+        QTest::newRow("query only") << server << QStringLiteral("?file=x.apk")
+                                    << QStringLiteral("https://h.example/halvex/api/app/version?file=x.apk");
+        QTest::newRow("empty is the endpoint itself")
+            << server << QString() << QStringLiteral("https://h.example/halvex/api/app/version?platform=android");
+    }
+    void apkUrlResolvesAsABrowserWould()
+    {
+        QFETCH(QString, serverURL);
+        QFETCH(QString, location);
+        QFETCH(QString, apkUrl);
+        const QUrl endpoint = PublishedApkFetcher::versionEndpoint(serverURL);
+        QVERIFY(endpoint.isValid());
+        QCOMPARE(PublishedApkFetcher::resolveApkLocation(endpoint, location).toString(), apkUrl);
     }
 
     void apkLocation_data()
     {
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QString>("apkPath");
-        QTest::addColumn<QString>("downloading");
-        // The server URL is "$ORIGIN/halvex/" throughout, so a missing separator shows.
+        // The server URL is "$ORIGIN/halvex/" throughout, so the base of resolution shows.
         QTest::newRow("url over apkUrl") << QByteArray(R"({"url":"/files/a.apk","apkUrl":"/files/b.apk"})")
-                                         << QStringLiteral("/halvex/files/a.apk")
-                                         << QStringLiteral("$ORIGIN/halvex/files/a.apk");
-        QTest::newRow("only apkUrl") << QByteArray(R"({"apkUrl":"/files/b.apk"})")
-                                     << QStringLiteral("/halvex/files/b.apk")
-                                     << QStringLiteral("$ORIGIN/halvex/files/b.apk");
+                                         << QStringLiteral("/files/a.apk");
+        QTest::newRow("only apkUrl") << QByteArray(R"({"apkUrl":"/files/b.apk"})") << QStringLiteral("/files/b.apk");
         QTest::newRow("null url is absent") << QByteArray(R"({"url":null,"apkUrl":"/files/b.apk"})")
-                                            << QStringLiteral("/halvex/files/b.apk")
-                                            << QStringLiteral("$ORIGIN/halvex/files/b.apk");
-        QTest::newRow("empty url is the base URL") << QByteArray(R"({"url":"","apkUrl":"/files/b.apk"})")
-                                                   << QStringLiteral("/halvex")
-                                                   << QStringLiteral("$ORIGIN/halvex");
+                                            << QStringLiteral("/files/b.apk");
         QTest::newRow("path without leading slash") << QByteArray(R"({"url":"files/a.apk"})")
-                                                    << QStringLiteral("/halvexfiles/a.apk")
-                                                    << QStringLiteral("$ORIGIN/halvexfiles/a.apk");
+                                                    << QStringLiteral("/halvex/api/app/files/a.apk");
         QTest::newRow("absolute url") << QByteArray(R"({"url":"$ORIGIN/mirror/a.apk"})")
-                                      << QStringLiteral("/mirror/a.apk") << QStringLiteral("$ORIGIN/mirror/a.apk");
-        QTest::newRow("upper-case HTTP is a server path") << QByteArray(R"({"url":"HTTP/a.apk"})")
-                                                          << QStringLiteral("/halvexHTTP/a.apk")
-                                                          << QStringLiteral("$ORIGIN/halvexHTTP/a.apk");
+                                      << QStringLiteral("/mirror/a.apk");
+        QTest::newRow("upper-case HTTP is a folder") << QByteArray(R"({"url":"HTTP/a.apk"})")
+                                                     << QStringLiteral("/halvex/api/app/HTTP/a.apk");
     }
     void apkLocation()
     {
         QFETCH(QByteArray, record);
         QFETCH(QString, apkPath);
-        QFETCH(QString, downloading);
-        m_model->useServerURLWithoutStoring(origin() + QStringLiteral("/halvex/"));
+        m_serverURL = origin() + QStringLiteral("/halvex/");
         const QString endpointPath = QStringLiteral("/halvex") + versionPath;
         m_stub->setJson(endpointPath, withOrigin(record));
         const QByteArray apk = "apk at " + apkPath.toUtf8();
@@ -194,10 +262,10 @@ private Q_SLOTS:
         const PublishedApk result = download();
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
         QCOMPARE(m_stub->requests(), (QStringList{endpointPath, apkPath}));
-        QCOMPARE(m_log, getLine(origin() + QStringLiteral("/halvex")) + QStringLiteral("Downloading ")
-                                     + withOrigin(downloading) + QLatin1Char('\n'));
+        QCOMPARE(m_log, getLine(origin() + QStringLiteral("/halvex")) + downloadingLine(apkPath));
         QCOMPARE(result.filePath, cached(QStringLiteral("Tessary-latest.apk")));
         QCOMPARE(readFile(result.filePath), apk);
+        QCOMPARE(result.sha256, digest(apk));
     }
 
     void versionRecordFailures_data()
@@ -241,7 +309,17 @@ private Q_SLOTS:
         QCOMPARE(result.filePath, QString());
         QCOMPARE(m_log, getLine());
         QCOMPARE(m_stub->requests(), QStringList{versionPath});
-        QVERIFY(!QFileInfo::exists(cacheFolder()));
+        QVERIFY(!QFileInfo::exists(m_cacheFolder));
+    }
+
+    void oversizedVersionAnswerIsRefused()
+    {
+        m_stub->setResponse(versionPath, {200, {}, 64 << 20, HttpStub::patternBytes, -1});
+        const PublishedApk result = download();
+        QVERIFY2(result.errorDescription.contains(QStringLiteral("larger than")), qPrintable(result.errorDescription));
+        QCOMPARE(m_log, getLine());
+        QVERIFY(!QFileInfo::exists(m_cacheFolder));
+        QTRY_COMPARE(m_stub->openConnections(), 0);
     }
 
     void errorStatusWithFullRecordStillDownloads()
@@ -289,15 +367,15 @@ private Q_SLOTS:
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
         QCOMPARE(result.version, version);
         const QFileInfo file(result.filePath);
-        QCOMPARE(file.absolutePath(), QDir(cacheFolder()).absolutePath());
+        QCOMPARE(file.absolutePath(), QDir(m_cacheFolder).absolutePath());
         if (!fileName.isEmpty())
             QCOMPARE(file.fileName(), fileName);
         QVERIFY(file.fileName().startsWith(QStringLiteral("Tessary-")));
         QCOMPARE(readFile(result.filePath), QByteArray("apk"));
-        // Nothing was written anywhere else: the data folder holds the cache folder only,
-        // and that holds this one file.
+        // Nothing was written anywhere else: the parent holds the cache folder only, and
+        // that holds this one file.
         QCOMPARE(cacheEntries(), QStringList{file.fileName()});
-        QCOMPARE(QDir(QFileInfo(cacheFolder()).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(QFileInfo(m_cacheFolder).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("TessarySetup")});
     }
 
@@ -310,17 +388,61 @@ private Q_SLOTS:
         QVERIFY2(cold.ok(), qPrintable(cold.errorDescription));
         QCOMPARE(cold.filePath, cached(QStringLiteral("Tessary-2.3.1.apk")));
         QCOMPARE(cold.version, QStringLiteral("2.3.1"));
+        QCOMPARE(cold.sha256, digest(apk));
         QCOMPARE(readFile(cold.filePath), apk);
 
         const PublishedApk warm = download();
         QVERIFY2(warm.ok(), qPrintable(warm.errorDescription));
         QCOMPARE(warm.filePath, cold.filePath);
         QCOMPARE(warm.version, QStringLiteral("2.3.1"));
-        // The log rule puts each line on its own; the second call fetched the record only.
-        QCOMPARE(m_log, getLine() + QStringLiteral("Downloading ") + origin()
-                                     + QStringLiteral("/files/Tessary.apk\n") + getLine()
-                                     + QStringLiteral("Using cached Tessary-2.3.1.apk\n"));
+        QCOMPARE(warm.sha256, digest(apk));
+        // One line each; the second call fetched the record only.
+        QCOMPARE(m_log, getLine() + downloadingLine(QStringLiteral("/files/Tessary.apk")) + getLine()
+                            + QStringLiteral("Using cached Tessary-2.3.1.apk\n"));
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/files/Tessary.apk"), versionPath}));
+        QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.1.apk")});
+    }
+
+    // Several pieces, an odd tail: any piece hashed twice, lost or out of order shows.
+    void streamedDigest_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("empty, announced") << qint64(0) << true;
+        QTest::newRow("one byte, announced") << qint64(1) << true;
+        QTest::newRow("many pieces, announced") << qint64((19 << 20) + 12345) << true;
+        // Without a digest in the record the file is still handed back with its own.
+        QTest::newRow("many pieces, not announced") << qint64((19 << 20) + 12345) << false;
+    }
+    void streamedDigest()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, announced);
+        serveGenerated(size, announced);
+
+        const PublishedApk result = download();
+        QVERIFY2(result.ok(), qPrintable(result.errorDescription));
+        const QString expected = patternDigest(size);
+        QCOMPARE(result.sha256, expected);
+        QCOMPARE(digest(readFile(result.filePath)), expected);
+        QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.1.apk")});
+    }
+
+    void brokenOffThenRetried()
+    {
+        const qint64 size = (9 << 20) + 7;
+        serveGenerated(size, true, 5 << 20);
+        const PublishedApk broken = download();
+        QVERIFY(!broken.ok());
+        // A transport error: the client's text, not one of the status or digest errors.
+        QCOMPARE(broken.errorDomain, QString());
+        QCOMPARE(cacheEntries(), QStringList());
+
+        serveGenerated(size, true);
+        const PublishedApk retried = download();
+        QVERIFY2(retried.ok(), qPrintable(retried.errorDescription));
+        QCOMPARE(retried.sha256, patternDigest(size));
+        QCOMPARE(digest(readFile(retried.filePath)), patternDigest(size));
         QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.1.apk")});
     }
 
@@ -336,6 +458,7 @@ private Q_SLOTS:
         const PublishedApk result = download();
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
         QCOMPARE(result.filePath, cached(QStringLiteral("Tessary-2.3.1.apk")));
+        QCOMPARE(result.sha256, digest(apk));
         QCOMPARE(m_log, getLine() + QStringLiteral("Using cached Tessary-2.3.1.apk\n"));
         QCOMPARE(m_stub->requests(), QStringList{versionPath});
         QCOMPARE(readFile(result.filePath), apk);
@@ -362,8 +485,9 @@ private Q_SLOTS:
         const PublishedApk result = download();
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
-        QCOMPARE(m_log, getLine() + QStringLiteral("Downloading ") + origin() + QStringLiteral("/a.apk\n"));
+        QCOMPARE(m_log, getLine() + downloadingLine(QStringLiteral("/a.apk")));
         QCOMPARE(readFile(cached(QStringLiteral("Tessary-2.3.1.apk"))), fresh);
+        QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.1.apk")});
     }
 
     void sha256WithSpacesNeverMatches()
@@ -376,29 +500,27 @@ private Q_SLOTS:
         m_stub->setResponse(QStringLiteral("/a.apk"), {200, apk, -1, {}, -1});
 
         const PublishedApk result = download();
-        QCOMPARE(result.errorDescription, QStringLiteral("Downloaded file failed its integrity check"));
+        QCOMPARE(result.errorDescription, Messages::integrityCheckFailed);
         QCOMPARE(result.errorDomain, QStringLiteral("TessarySetup"));
         QCOMPARE(result.errorCode, 1);
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
     }
 
-    void digestMismatchKeepsFileAndRetries()
+    void digestMismatchLeavesNothingAndRetries()
     {
-        const QByteArray apk = "tampered apk";
         m_stub->setJson(versionPath, QStringLiteral(R"({"versionName":"2.3.1","url":"/a.apk","sha256":"%1"})")
                                          .arg(digest("genuine apk"))
                                          .toUtf8());
-        m_stub->setResponse(QStringLiteral("/a.apk"), {200, apk, -1, {}, -1});
+        m_stub->setResponse(QStringLiteral("/a.apk"), {200, "tampered apk", -1, {}, -1});
 
         for (int call = 1; call <= 2; ++call) {
             const PublishedApk result = download();
-            QCOMPARE(result.errorDescription, QStringLiteral("Downloaded file failed its integrity check"));
+            QCOMPARE(result.errorDescription, Messages::integrityCheckFailed);
             QCOMPARE(result.errorDomain, QStringLiteral("TessarySetup"));
             QCOMPARE(result.errorCode, 1);
             QCOMPARE(result.filePath, QString());
-            // The file stays under its final name.
-            QCOMPARE(readFile(cached(QStringLiteral("Tessary-2.3.1.apk"))), apk);
-            QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.1.apk")});
+            // Nothing the next call could take for the published build.
+            QCOMPARE(cacheEntries(), QStringList());
             QCOMPARE(m_stub->requests().count(QStringLiteral("/a.apk")), call);
         }
     }
@@ -425,10 +547,103 @@ private Q_SLOTS:
         QCOMPARE(result.errorDescription, QStringLiteral("Server returned HTTP %1").arg(status));
         QCOMPARE(result.errorDomain, QStringLiteral("TessarySetup"));
         QCOMPARE(result.errorCode, status);
-        QCOMPARE(m_log, getLine() + QStringLiteral("Downloading ") + origin() + QStringLiteral("/a.apk\n"));
+        QCOMPARE(m_log, getLine() + downloadingLine(QStringLiteral("/a.apk")));
         QCOMPARE(readFile(cached(QStringLiteral("Tessary-2.3.1.apk"))), QByteArray("older build"));
         // No partial download left behind either.
         QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.1.apk")});
+    }
+
+    // Whatever breaks a download, the cache holds what it held before: the good file of
+    // another version and the stale file under this version's name, and nothing else.
+    void failedDownloadLeavesCacheAsItWas_data()
+    {
+        QTest::addColumn<HttpStub::Response>("response");
+        QTest::addColumn<bool>("withDigest");
+        QTest::addColumn<qint64>("silentAfter");
+        QTest::addColumn<QString>("error");
+        const QString transport = QStringLiteral("<transport>");
+        QTest::newRow("broken off, fixed body")
+            << HttpStub::Response{200, QByteArray(64 * 1024, 'x'), -1, {}, 1000} << false << qint64(-1) << transport;
+        QTest::newRow("broken off, generated body")
+            << HttpStub::Response{200, {}, 12 << 20, HttpStub::patternBytes, 5 << 20} << false << qint64(-1) << transport;
+        QTest::newRow("broken off, digest announced")
+            << HttpStub::Response{200, {}, 12 << 20, HttpStub::patternBytes, 5 << 20} << true << qint64(-1) << transport;
+        QTest::newRow("wrong digest") << HttpStub::Response{200, "not the announced apk", -1, {}, -1} << true
+                                      << qint64(-1) << Messages::integrityCheckFailed;
+        QTest::newRow("silent after headers")
+            << HttpStub::Response{200, {}, 12 << 20, HttpStub::patternBytes, -1} << true << qint64(0)
+            << Messages::serverSilent;
+        QTest::newRow("silent after several pieces")
+            << HttpStub::Response{200, {}, 12 << 20, HttpStub::patternBytes, -1} << true << qint64(9 << 20)
+            << Messages::serverSilent;
+    }
+    void failedDownloadLeavesCacheAsItWas()
+    {
+        QFETCH(HttpStub::Response, response);
+        QFETCH(bool, withDigest);
+        QFETCH(qint64, silentAfter);
+        QFETCH(QString, error);
+        writeFile(cached(QStringLiteral("Tessary-2.3.0.apk")), "good older build");
+        writeFile(cached(QStringLiteral("Tessary-2.3.1.apk")), "stale build");
+        const QString digestMember = withDigest ? QStringLiteral(R"(,"sha256":"%1")").arg(patternDigest(12 << 20))
+                                                : QString();
+        m_stub->setJson(versionPath,
+                        (QStringLiteral(R"({"versionName":"2.3.1","url":"/a.apk")") + digestMember + QLatin1Char('}'))
+                            .toUtf8());
+        m_stub->setResponse(QStringLiteral("/a.apk"), response);
+        if (silentAfter >= 0)
+            m_stub->setSilentAfter(QStringLiteral("/a.apk"), silentAfter);
+        m_fetcher->setTransferTimeout(300ms);
+
+        const PublishedApk result = download();
+        QVERIFY(!result.ok());
+        if (error == QStringLiteral("<transport>")) {
+            // The client's text, not one of the status, digest or silence errors.
+            QCOMPARE(result.errorDomain, QString());
+            QVERIFY2(!result.errorDescription.startsWith(QStringLiteral("Server returned HTTP"))
+                         && result.errorDescription != Messages::serverSilent,
+                     qPrintable(result.errorDescription));
+        } else {
+            QCOMPARE(result.errorDescription, error);
+        }
+        QVERIFY2(m_log.startsWith(getLine() + downloadingLine(QStringLiteral("/a.apk"))), qPrintable(m_log));
+        QCOMPARE(cacheEntries(), (QStringList{QStringLiteral("Tessary-2.3.0.apk"), QStringLiteral("Tessary-2.3.1.apk")}));
+        QCOMPARE(readFile(cached(QStringLiteral("Tessary-2.3.0.apk"))), QByteArray("good older build"));
+        QCOMPARE(readFile(cached(QStringLiteral("Tessary-2.3.1.apk"))), QByteArray("stale build"));
+    }
+
+    void silentServerTimesOut_data()
+    {
+        QTest::addColumn<QString>("silentPath");
+        QTest::addColumn<qint64>("silentAfter");
+        QTest::addColumn<QString>("expectedLog");
+        QTest::newRow("version request") << versionPath << qint64(-1)
+                                         << QStringLiteral("GET http://ops@$HOST%1\n"
+                                                           "No answer from http://ops@$HOST%1 for 0.2 s\n")
+                                                .arg(versionPath);
+        QTest::newRow("mid-APK") << QStringLiteral("/a.apk") << qint64(100 * 1024)
+                                 << QStringLiteral("GET http://ops@$HOST%1\n"
+                                                   "Downloading http://ops@$HOST/a.apk\n"
+                                                   "No answer from http://ops@$HOST/a.apk for 0.2 s\n")
+                                        .arg(versionPath);
+    }
+    void silentServerTimesOut()
+    {
+        QFETCH(QString, silentPath);
+        QFETCH(qint64, silentAfter);
+        QFETCH(QString, expectedLog);
+        const QString host = QStringLiteral("127.0.0.1:%1").arg(m_stub->baseUrl().port());
+        m_serverURL = QStringLiteral("http://ops:secret@") + host;
+        serveGenerated(1 << 20, true);
+        m_stub->setSilentAfter(silentPath, silentAfter);
+        m_fetcher->setTransferTimeout(200ms);
+
+        const PublishedApk result = download();
+        QCOMPARE(result.errorDescription, Messages::serverSilent);
+        QCOMPARE(m_log, QString(expectedLog).replace(QStringLiteral("$HOST"), host));
+        QCOMPARE(cacheEntries(), QStringList());
+        // The request was given up, not left hanging.
+        QTRY_COMPARE(m_stub->openConnections(), 0);
     }
 
     void passwordNeverLogged_data()
@@ -445,7 +660,7 @@ private Q_SLOTS:
         QFETCH(QString, location);
         QFETCH(QString, apkPath);
         const QString host = QStringLiteral("127.0.0.1:%1").arg(m_stub->baseUrl().port());
-        m_model->useServerURLWithoutStoring(QStringLiteral("http://ops:secret@") + host + QLatin1Char('/'));
+        m_serverURL = QStringLiteral("http://ops:secret@") + host + QLatin1Char('/');
         m_stub->setJson(versionPath,
                         QStringLiteral(R"({"url":"%1"})").arg(QString(location).replace(QStringLiteral("$HOST"), host)).toUtf8());
         if (!apkPath.isEmpty())
@@ -458,29 +673,6 @@ private Q_SLOTS:
         QVERIFY(m_log.contains(QStringLiteral("\nDownloading http://ops@") + host));
         QVERIFY2(!m_log.contains(QStringLiteral("secret")), qPrintable(m_log));
         QVERIFY2(!result.errorDescription.contains(QStringLiteral("secret")), qPrintable(result.errorDescription));
-    }
-
-    void brokenOffTransferLeavesNoFile_data()
-    {
-        QTest::addColumn<HttpStub::Response>("response");
-        HttpStub::Response fixed{200, QByteArray(64 * 1024, 'x'), -1, {}, 1000};
-        HttpStub::Response generated{200, {}, 4 << 20, HttpStub::patternBytes, 1 << 20};
-        QTest::newRow("fixed body") << fixed;
-        QTest::newRow("generated body") << generated;
-    }
-    void brokenOffTransferLeavesNoFile()
-    {
-        QFETCH(HttpStub::Response, response);
-        m_stub->setJson(versionPath, R"({"versionName":"2.3.1","url":"/a.apk"})");
-        m_stub->setResponse(QStringLiteral("/a.apk"), response);
-
-        const PublishedApk result = download();
-        QVERIFY(!result.ok());
-        // A transport error: the client's text, not one of the status or digest errors.
-        QCOMPARE(result.errorDomain, QString());
-        QVERIFY(!result.errorDescription.startsWith(QStringLiteral("Server returned HTTP")));
-        QCOMPARE(m_log, getLine() + QStringLiteral("Downloading ") + origin() + QStringLiteral("/a.apk\n"));
-        QCOMPARE(cacheEntries(), QStringList());
     }
 
     void connectionRefused_data()
@@ -499,7 +691,7 @@ private Q_SLOTS:
             closed = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
         }
         if (versionRefused)
-            m_model->useServerURLWithoutStoring(closed);
+            m_serverURL = closed;
         m_stub->setJson(versionPath, QStringLiteral(R"({"url":"%1/a.apk"})").arg(closed).toUtf8());
 
         const PublishedApk result = download();
@@ -513,23 +705,138 @@ private Q_SLOTS:
         QCOMPARE(cacheEntries(), QStringList());
     }
 
-    void eventLoopTurnsDuringDigest()
+    // Two callers at once: one version request, one download, and each hears the whole log.
+    // The second joins from inside the first one's log, once the download is under way, so
+    // the lines before it are replayed to it.
+    void concurrentFetchesShareOneDownload()
     {
-        const QByteArray apk = HttpStub::patternBytes(0, 8 << 20);
-        const QString path = cached(QStringLiteral("Tessary-big.apk"));
-        writeFile(path, apk);
+        serveGenerated((6 << 20) + 3, true);
+        QString secondLog;
+        std::optional<QCoro::Task<PublishedApk>> second;
+        auto first = m_fetcher->fetch(m_serverURL, [&](const QString &line) {
+            m_log += line + QLatin1Char('\n');
+            if (line.startsWith(QStringLiteral("Downloading")))
+                second = m_fetcher->fetch(m_serverURL, [&](const QString &l) { secondLog += l + QLatin1Char('\n'); });
+        });
+        const PublishedApk a = QCoro::waitFor(first);
+        QVERIFY(second);
+        const PublishedApk b = QCoro::waitFor(*second);
+        QVERIFY2(a.ok(), qPrintable(a.errorDescription));
+        QVERIFY2(b.ok(), qPrintable(b.errorDescription));
+        QCOMPARE(b.filePath, a.filePath);
+        QCOMPARE(b.sha256, a.sha256);
+        QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
+        QCOMPARE(m_log, getLine() + downloadingLine(QStringLiteral("/a.apk")));
+        QCOMPARE(secondLog, m_log);
 
-        int ticks = 0;
-        QTimer timer;
-        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
-        timer.start(0);
-        const std::optional<QString> hashed = QCoro::waitFor(SetupModel::sha256(path));
-        timer.stop();
-        QCOMPARE(hashed, std::optional<QString>(digest(apk)));
-        // Hashing on the GUI thread would finish before the loop ever turned.
-        QVERIFY2(ticks > 0, qPrintable(QString::number(ticks)));
+        // That job is over: the next caller starts another, which finds the verified file.
+        m_log.clear();
+        const PublishedApk later = download();
+        QVERIFY2(later.ok(), qPrintable(later.errorDescription));
+        QCOMPARE(m_log, getLine() + QStringLiteral("Using cached Tessary-2.3.1.apk\n"));
+        QCOMPARE(m_stub->requests().count(versionPath), 2);
+    }
 
-        QCOMPARE(QCoro::waitFor(SetupModel::sha256(cached(QStringLiteral("none.apk")))), std::nullopt);
+    void cancelOneOfTwoSharers()
+    {
+        serveGenerated((6 << 20) + 3, true);
+        Cancellation cancel;
+        QString otherLog;
+        auto cancelled = start(&cancel);
+        auto other = m_fetcher->fetch(m_serverURL, [&](const QString &l) { otherLog += l + QLatin1Char('\n'); });
+        cancel.cancel();
+
+        const PublishedApk gone = QCoro::waitFor(cancelled);
+        QCOMPARE(gone.errorDescription, Messages::downloadCancelled);
+        const PublishedApk kept = QCoro::waitFor(other);
+        QVERIFY2(kept.ok(), qPrintable(kept.errorDescription));
+        QCOMPARE(kept.sha256, patternDigest((6 << 20) + 3));
+        QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
+        // The one who left heard nothing after it left.
+        QCOMPARE(m_log, getLine());
+        QCOMPARE(otherLog, getLine() + downloadingLine(QStringLiteral("/a.apk")));
+        QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.1.apk")});
+    }
+
+    // The only caller leaves mid-download, its server still holding the line open: it is
+    // answered at once, the request is dropped and the partial file goes.
+    void cancelSoleCallerMidDownload()
+    {
+        writeFile(cached(QStringLiteral("Tessary-2.3.0.apk")), "good older build");
+        serveGenerated(12 << 20, true);
+        m_stub->setSilentAfter(QStringLiteral("/a.apk"), 7 << 20);
+        Cancellation cancel;
+        auto task = start(&cancel);
+        if (!QFileInfo::exists(QStringLiteral("/proc/self/fd")))
+            QSKIP("needs /proc to see the partial download");
+        QTRY_VERIFY(partialBytes() > 0);
+
+        cancel.cancel();
+        const PublishedApk result = QCoro::waitFor(task);
+        QCOMPARE(result.errorDescription, Messages::downloadCancelled);
+        QTRY_COMPARE(m_stub->openConnections(), 0);
+        QTRY_COMPARE(partialBytes(), qint64(-1));
+        QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.0.apk")});
+
+        // A new caller is not handed the abandoned job.
+        m_stub->setSilentAfter(QStringLiteral("/a.apk"), 1 << 30);
+        m_log.clear();
+        const PublishedApk again = download();
+        QVERIFY2(again.ok(), qPrintable(again.errorDescription));
+        QCOMPARE(m_log, getLine() + downloadingLine(QStringLiteral("/a.apk")));
+    }
+
+    void cancelledBeforeStartSendsNothing()
+    {
+        serve("apk", QStringLiteral("/a.apk"));
+        Cancellation cancel;
+        cancel.cancel();
+        const PublishedApk result = QCoro::waitFor(start(&cancel));
+        QCOMPARE(result.errorDescription, Messages::downloadCancelled);
+        QCOMPARE(m_log, QString());
+        QCOMPARE(m_stub->requests(), QStringList());
+    }
+
+    // The fetcher goes (its model closes) while callers wait: they are answered, not left hanging.
+    void fetcherDestroyedWhileWaiting()
+    {
+        serveGenerated(12 << 20, true);
+        m_stub->setSilentAfter(QStringLiteral("/a.apk"), 1 << 20);
+        auto task = start();
+        QTRY_VERIFY(m_stub->requests().contains(QStringLiteral("/a.apk")));
+        m_fetcher.reset();
+        const PublishedApk result = QCoro::waitFor(task);
+        QCOMPARE(result.errorDescription, Messages::downloadCancelled);
+        QTRY_COMPARE(cacheEntries(), QStringList());
+    }
+
+    void sha256OfFile_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("empty") << qint64(0);
+        QTest::newRow("one byte") << qint64(1);
+        QTest::newRow("one read exactly") << qint64(4 << 20);
+        QTest::newRow("one read and a byte") << qint64((4 << 20) + 1);
+        QTest::newRow("several reads") << qint64((9 << 20) + 333);
+    }
+    void sha256OfFile()
+    {
+        QFETCH(qint64, size);
+        const QByteArray bytes = HttpStub::patternBytes(0, size);
+        const QString path = TestEnvironment::freshFolder(QStringLiteral("hash")) + QStringLiteral("/f");
+        writeFile(path, bytes);
+        QCOMPARE(Sha256::ofFile(path), std::optional<QString>(digest(bytes)));
+
+        // Fed in uneven pieces, it agrees.
+        Sha256 incremental;
+        for (qint64 offset = 0; offset < size; offset += 1000003)
+            incremental.addData(QByteArrayView(bytes).sliced(offset, qMin<qint64>(1000003, size - offset)));
+        QCOMPARE(incremental.hexDigest(), digest(bytes));
+    }
+
+    void sha256OfMissingFile()
+    {
+        QCOMPARE(Sha256::ofFile(m_cacheFolder + QStringLiteral("/none.apk")), std::nullopt);
     }
 };
 

@@ -36,6 +36,21 @@ void HttpStub::setJson(const QString &pathWithQuery, const QByteArray &json, int
     setResponse(pathWithQuery, response);
 }
 
+void HttpStub::setSilentAfter(const QString &pathWithQuery, qint64 bodyBytes)
+{
+    m_silentAfter.insert(pathWithQuery, bodyBytes);
+}
+
+int HttpStub::openConnections() const
+{
+    int open = 0;
+    for (const QTcpSocket *socket : findChildren<QTcpSocket *>()) {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            ++open;
+    }
+    return open;
+}
+
 QByteArray HttpStub::patternBytes(qint64 offset, qint64 length)
 {
     QByteArray bytes(length, Qt::Uninitialized);
@@ -62,11 +77,19 @@ void HttpStub::serve(QTcpSocket *socket)
     const auto found = m_responses.constFind(target);
     Response response = found != m_responses.constEnd() ? *found : Response{404, "not found", -1, {}, -1};
     const qint64 size = response.generate ? response.generatedSize : response.body.size();
+    const auto silent = m_silentAfter.constFind(target);
+    if (silent != m_silentAfter.constEnd() && *silent < 0)
+        return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Stub\r\n";
     head += "Content-Length: " + QByteArray::number(size) + "\r\n";
     head += "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
     socket->write(head);
 
+    if (silent != m_silentAfter.constEnd()) {
+        const qint64 sent = qMin(*silent, size);
+        socket->write(response.generate ? response.generate(0, sent) : response.body.left(sent));
+        return;
+    }
     const qint64 limit = response.cutAfter >= 0 ? qMin(response.cutAfter, size) : size;
     if (!response.generate) {
         socket->write(response.body.left(limit));

@@ -33,6 +33,11 @@ public:
     QUrl baseUrl() const;
     void setResponse(const QString &pathWithQuery, const Response &response);
     void setJson(const QString &pathWithQuery, const QByteArray &json, int status = 200);
+    // That path's answer stops after its head and bodyBytes of its body (nothing at all when
+    // negative), and the connection then stays open without another byte: a silent server.
+    void setSilentAfter(const QString &pathWithQuery, qint64 bodyBytes);
+    // Connections accepted and not yet closed by either side.
+    int openConnections() const;
     // Every request's path and query, in order.
     const QStringList &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
@@ -45,5 +50,6 @@ private:
 
     QTcpServer m_server;
     QHash<QString, Response> m_responses;
+    QHash<QString, qint64> m_silentAfter;
     QStringList m_requests;
 };
