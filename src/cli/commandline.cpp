@@ -332,7 +332,9 @@ bool wantsHeadless(const QStringList &arguments)
     return !first.startsWith(QLatin1Char('-')) || headlessOptions.contains(first);
 }
 
-int run(const QStringList &arguments)
+int run(const QStringList &arguments) { return run(arguments, Adb::candidatePaths()); }
+
+int run(const QStringList &arguments, const QStringList &adbCandidates)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -394,7 +396,7 @@ int run(const QStringList &arguments)
             return usageError(QStringLiteral("%1 does not take --%2").arg(command, option));
     }
 
-    SetupModel model;
+    SetupModel model(nullptr, adbCandidates);
     if (command == QLatin1String("list")) {
         if (positional.size() > 1)
             return usageError(QStringLiteral("list takes no arguments"));

@@ -22,9 +22,9 @@ QString SetupModel::apkCacheFolder()
            + QStringLiteral("/TessarySetup");
 }
 
-SetupModel::SetupModel(QObject *parent)
+SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates)
     : QObject(parent)
-    , m_adbPath(Adb::locate())
+    , m_adbPath(Adb::locate(adbCandidates))
     , m_network(new QNetworkAccessManager(this))
 {
     const QVariant stored = preferences().value(serverURLKey);
@@ -151,17 +151,25 @@ QString SetupModel::echoLine(const QStringList &arguments)
 
 QCoro::Task<CommandResult> SetupModel::adb(AdbCommand command)
 {
-    return adb(std::move(command.arguments), command.timeoutSeconds);
+    return adb(std::move(command.arguments), command.timeoutSeconds, std::move(command.input));
 }
 
-QCoro::Task<CommandResult> SetupModel::adb(QStringList arguments, double timeoutSeconds)
+QCoro::Task<CommandResult> SetupModel::adb(QStringList arguments, double timeoutSeconds, QByteArray input)
 {
     if (!m_adbPath)
         co_return CommandResult{CommandResult::launchFailed, QStringLiteral("adb not found")};
-    appendLog(echoLine(arguments));
+    QString echo = echoLine(arguments);
+    // What goes to stdin is the pairing code: shown as stars, like a code argument.
+    if (!input.isEmpty())
+        echo += QLatin1Char(' ') + QString(QString::fromUtf8(input).trimmed().size(), QLatin1Char('*'));
+    appendLog(echo);
     QPointer<SetupModel> self(this);
-    const CommandResult result =
-        co_await Adb::run(*m_adbPath, arguments, timeoutSeconds, m_timings.killGrace);
+    RunOptions options;
+    options.killGrace = m_timings.killGrace;
+    options.input = std::move(input);
+    CommandResult result = co_await Adb::run(*m_adbPath, arguments, timeoutSeconds, std::move(options));
+    if (arguments.value(0) == QLatin1String("pair"))
+        result.output = AdbText::withoutPairingPrompt(result.output);
     if (self && !result.output.isEmpty())
         appendLog(result.output);
     co_return result;

@@ -59,7 +59,8 @@ public:
         "This adb can't find or pair screens over Wi-Fi. Install Android platform-tools 31 or newer "
         "and point ANDROID_HOME at it.");
 
-    explicit SetupModel(QObject *parent = nullptr);
+    // adb is the first executable of `adbCandidates` (tests pass their own places).
+    explicit SetupModel(QObject *parent = nullptr, const QStringList &adbCandidates = Adb::candidatePaths());
     ~SetupModel() override;
 
     const std::optional<QString> &adbPath() const { return m_adbPath; }
@@ -103,7 +104,7 @@ public:
     void fail(int position, const QString &message);
     void appendLog(const QString &text);
     // Runs one command with its echo and output in the log. The pairing code is masked.
-    QCoro::Task<CommandResult> adb(QStringList arguments, double timeoutSeconds);
+    QCoro::Task<CommandResult> adb(QStringList arguments, double timeoutSeconds, QByteArray input = {});
     QCoro::Task<CommandResult> adb(AdbCommand command);
     static QString echoLine(const QStringList &arguments);
 

@@ -227,7 +227,7 @@ private Q_SLOTS:
         const QString log = report.value(QStringLiteral("log")).toString();
         QVERIFY(log.startsWith(QStringLiteral("$ adb pair ") + FakeScreen::pairAddress + QStringLiteral(" ******\n")));
         QVERIFY(log.contains(QStringLiteral("GET ") + server + QStringLiteral("/api/app/version?platform=android\n")));
-        QVERIFY(fake.called({QStringLiteral("pair"), FakeScreen::pairAddress, FakeScreen::code}));
+        QCOMPARE(fake.inputsTo({QStringLiteral("pair"), FakeScreen::pairAddress}), QStringList{FakeScreen::code + QLatin1Char('\n')});
         QCOMPARE(halvex.requests(), (QStringList{QStringLiteral("/api/app/version?platform=android"), QStringLiteral("/files/tessary.apk")}));
         // --server is for this run only.
         QVERIFY(!QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).contains(SetupModel::serverURLKey));
@@ -312,9 +312,10 @@ private Q_SLOTS:
                   << FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, FakeScreen::mdnsHeader)
                   << FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, FakeScreen::devicesHeader,
                                    {{QStringLiteral("if"), QJsonObject{{QStringLiteral("connected"), false}}}})
-                  << FakeAdb::rule({QStringLiteral("pair"), qrHost + QStringLiteral(":37999"), password},
+                  << FakeAdb::rule({QStringLiteral("pair"), qrHost + QStringLiteral(":37999")},
                                    QStringLiteral("Successfully paired to ") + qrHost + QStringLiteral(":37999 [guid=adb-Q]\n"),
-                                   {{QStringLiteral("set"), QJsonObject{{QStringLiteral("paired"), true}, {QStringLiteral("scanned"), false}}}})
+                                   {{QStringLiteral("stdin"), password + QLatin1Char('\n')},
+                                    {QStringLiteral("set"), QJsonObject{{QStringLiteral("paired"), true}, {QStringLiteral("scanned"), false}}}})
                   << FakeAdb::rule({QStringLiteral("connect"), qrHost + QStringLiteral(":41999")},
                                    QStringLiteral("connected to ") + qrHost + QStringLiteral(":41999\n"));
             for (const QJsonValue &rule : FakeScreen::defaultRules())
@@ -326,7 +327,7 @@ private Q_SLOTS:
         });
         QCOMPARE(outcome.exitCode, 0);
         QVERIFY2(outcome.out.trimmed().endsWith(SetupModel::successMessage), qPrintable(outcome.out + outcome.err));
-        QVERIFY(fake.called({QStringLiteral("pair"), qrHost + QStringLiteral(":37999"), password}));
+        QCOMPARE(fake.inputsTo({QStringLiteral("pair"), qrHost + QStringLiteral(":37999")}), QStringList{password + QLatin1Char('\n')});
         QVERIFY(fake.called({QStringLiteral("connect"), qrHost + QStringLiteral(":41999")}));
     }
 

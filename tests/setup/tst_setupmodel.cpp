@@ -43,7 +43,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         if (stored.isValid())
             preferences().setValue(SetupModel::serverURLKey, stored);
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QCOMPARE(model.serverURL(), expected);
         // Creation writes nothing.
         QCOMPARE(preferences().contains(SetupModel::serverURLKey), stored.isValid());
@@ -51,13 +51,13 @@ private Q_SLOTS:
 
     void serverURLIsStoredOnEveryAssignment()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QSignalSpy changed(&model, &SetupModel::serverURLChanged);
         model.setServerURL(QStringLiteral("https://a.example"));
         QCOMPARE(preferences().value(SetupModel::serverURLKey).toString(), QStringLiteral("https://a.example"));
         model.setServerURL(QStringLiteral("https://a.example/"));
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(SetupModel().serverURL(), QStringLiteral("https://a.example/"));
+        QCOMPARE(SetupModel(nullptr, TestEnvironment::adbCandidates()).serverURL(), QStringLiteral("https://a.example/"));
 
         // A URL for one headless run is used but never stored.
         model.useServerURLWithoutStoring(QStringLiteral("https://once.example"));
@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(bool, accepted);
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QCOMPARE(model.chooseLocalApk(path), accepted);
         QCOMPARE(model.localApk(), accepted ? std::optional(path) : std::nullopt);
         QCOMPARE(model.apkSource(), accepted ? ApkSource::localFile : ApkSource::published);
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void stepsOfARun()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         startRun(model);
         QVERIFY(model.busy());
         QCOMPARE(model.activeScreenLabel(), std::optional(QStringLiteral("Lobby")));
@@ -129,7 +129,7 @@ private Q_SLOTS:
 
     void setStepBounds()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         startRun(model);
         const QList<Step> before = model.steps();
         QSignalSpy changed(&model, &SetupModel::stepsChanged);
@@ -148,7 +148,7 @@ private Q_SLOTS:
 
     void failEndsTheRun()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         startRun(model);
         const QList<Step> before = model.steps();
         model.fail(3, QStringLiteral("Broken."));
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
     void setUpWhileBusyChangesNothing()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         startRun(model);
         model.appendLog(QStringLiteral("kept"));
         const QList<Step> steps = model.steps();
@@ -174,7 +174,7 @@ private Q_SLOTS:
 
     void logRule()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         model.appendLog(QStringLiteral("one"));
         model.appendLog(QStringLiteral("two\n"));
         model.appendLog(QString());
@@ -215,7 +215,7 @@ private Q_SLOTS:
                                      QStringLiteral("Panel A10\r\n")),
                        FakeAdb::rule({QStringLiteral("pair"), QStringLiteral("**")}, QStringLiteral("Successfully paired")),
                        FakeAdb::rule({QStringLiteral("quiet")}, {})});
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QCOMPARE(model.adbPath(), std::optional(fake.adbPath()));
 
         CommandResult result = QCoro::waitFor(model.adb(
@@ -228,15 +228,17 @@ private Q_SLOTS:
         result = QCoro::waitFor(model.adb({QStringLiteral("quiet")}, 15));
         QCOMPARE(model.log(), QStringLiteral("$ adb -s SER shell getprop ro.product.model\nPanel A10\n$ adb quiet\n"));
 
-        // The command receives the code; the log never shows it.
-        QCoro::waitFor(model.adb({QStringLiteral("pair"), QStringLiteral("10.0.0.2:1"), QStringLiteral("654321")}, 30));
-        QCOMPARE(fake.calls().last(), (QStringList{QStringLiteral("pair"), QStringLiteral("10.0.0.2:1"), QStringLiteral("654321")}));
-        QVERIFY(!model.log().contains(QLatin1String("654321")));
+        // The command reads the code on stdin; the log shows it masked, without adb's prompt.
+        result = QCoro::waitFor(model.adb(AdbCommands::pair(QStringLiteral("10.0.0.2:1"), QStringLiteral("654321"))));
+        QCOMPARE(fake.calls().last(), (QStringList{QStringLiteral("pair"), QStringLiteral("10.0.0.2:1")}));
+        QCOMPARE(fake.inputs().last(), QStringLiteral("654321\n"));
+        QCOMPARE(result.output, QStringLiteral("Successfully paired"));
+        QVERIFY(model.log().endsWith(QStringLiteral("$ adb quiet\n$ adb pair 10.0.0.2:1 ******\nSuccessfully paired\n")));
     }
 
     void missingAdb()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QCOMPARE(model.adbPath(), std::nullopt);
         model.appendLog(QStringLiteral("before"));
         const CommandResult result = QCoro::waitFor(model.adb({QStringLiteral("devices")}, 10));

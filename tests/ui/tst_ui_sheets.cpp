@@ -106,7 +106,8 @@ private Q_SLOTS:
         // Exactly one run, paired with the code digits at the screen's pairing address.
         const QList<QStringList> calls = rig.pairAndConnectCalls();
         QVERIFY(!calls.isEmpty());
-        QCOMPARE(calls.first(), (QStringList{QStringLiteral("pair"), FakeScreen::pairAddress, code}));
+        QCOMPARE(calls.first(), (QStringList{QStringLiteral("pair"), FakeScreen::pairAddress}));
+        QCOMPARE(rig.fake.inputsTo(calls.first()), QStringList{code + QLatin1Char('\n')});
         QCOMPARE(std::count_if(calls.cbegin(), calls.cend(),
                                [](const QStringList &c) { return c.first() == QLatin1String("pair"); }),
                  1);
@@ -233,10 +234,12 @@ private Q_SLOTS:
         // addresses and code the run received.
         QList<QStringList> expected;
         if (!pairAddress.isEmpty() && !passedCode.isEmpty())
-            expected << QStringList{QStringLiteral("pair"), pairAddress, passedCode};
+            expected << QStringList{QStringLiteral("pair"), pairAddress};
         if (!connectAddress.isEmpty())
             expected << QStringList{QStringLiteral("connect"), connectAddress};
         QCOMPARE(rig.pairAndConnectCalls(), expected);
+        if (!expected.isEmpty() && expected.first().first() == QLatin1String("pair"))
+            QCOMPARE(rig.fake.inputsTo(expected.first()), QStringList{passedCode + QLatin1Char('\n')});
     }
 };
 
