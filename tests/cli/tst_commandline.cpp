@@ -325,7 +325,7 @@ private Q_SLOTS:
             fake.setState(QStringLiteral("service"), match.captured(1));
             fake.setState(QStringLiteral("scanned"), true);
         });
-        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
         QVERIFY2(outcome.out.trimmed().endsWith(SetupModel::successMessage), qPrintable(outcome.out + outcome.err));
         QCOMPARE(fake.inputsTo({QStringLiteral("pair"), qrHost + QStringLiteral(":37999")}), QStringList{password + QLatin1Char('\n')});
         QVERIFY(fake.called({QStringLiteral("connect"), qrHost + QStringLiteral(":41999")}));
