@@ -1,3 +1,4 @@
+#include "adb/adbrunner.h"
 #include "cli/commandline.h"
 #include "setup/setupmodel.h"
 #include "ui/mainwindow.h"
@@ -14,6 +15,18 @@ void nameApplication()
     QCoreApplication::setApplicationName(QStringLiteral("TessarySetup"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TESSARY_VERSION));
 }
+
+// The test suite builds a copy of this program that looks for adb only in the SDK that
+// ANDROID_HOME names, so the machine's own adb never answers a test. The installed
+// program is never built that way.
+QStringList adbCandidates()
+{
+#ifdef TESSARY_ADB_FROM_SDK_VARIABLES_ONLY
+    return Adb::sdkCandidatePaths();
+#else
+    return Adb::candidatePaths();
+#endif
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -25,13 +38,13 @@ int main(int argc, char *argv[])
     if (CommandLine::wantsHeadless(arguments)) {
         QCoreApplication app(argc, argv);
         nameApplication();
-        return CommandLine::run(app.arguments());
+        return CommandLine::run(app.arguments(), adbCandidates());
     }
 
     QApplication app(argc, argv);
     nameApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Tessary Setup"));
-    SetupModel model;
+    SetupModel model(nullptr, adbCandidates());
     MainWindow window(&model);
     window.show();
     return app.exec();

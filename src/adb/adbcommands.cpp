@@ -6,28 +6,29 @@ namespace {
 AdbCommand shell(const QString &serial, const QStringList &command, double timeoutSeconds)
 {
     return {QStringList{QStringLiteral("-s"), serial, QStringLiteral("shell")} + command,
-            timeoutSeconds};
+            timeoutSeconds, {}};
 }
 } // namespace
 
-AdbCommand startServer() { return {{QStringLiteral("start-server")}, 20}; }
+AdbCommand startServer() { return {{QStringLiteral("start-server")}, 20, {}}; }
 
-AdbCommand mdnsServices() { return {{QStringLiteral("mdns"), QStringLiteral("services")}, 10}; }
+AdbCommand mdnsServices() { return {{QStringLiteral("mdns"), QStringLiteral("services")}, 10, {}}; }
 
-AdbCommand devices() { return {{QStringLiteral("devices"), QStringLiteral("-l")}, 10}; }
+AdbCommand devices() { return {{QStringLiteral("devices"), QStringLiteral("-l")}, 10, {}}; }
 
 AdbCommand pair(const QString &address, const QString &code)
 {
-    // The code goes as an argument (adb 30+); without it adb would prompt on stdin.
-    return {{QStringLiteral("pair"), address, code}, 30};
+    // Not an argument: any local user could read it from the process list. Without one,
+    // adb prints "Enter pairing code: " and reads a line from stdin (every adb that pairs).
+    return {{QStringLiteral("pair"), address}, 30, code.toUtf8() + '\n'};
 }
 
-AdbCommand connect(const QString &address) { return {{QStringLiteral("connect"), address}, 20}; }
+AdbCommand connect(const QString &address) { return {{QStringLiteral("connect"), address}, 20, {}}; }
 
 AdbCommand waitForDevice(const QString &serial)
 {
     // wait-for-device has no limit of its own and waits for ever on an unauthorized device.
-    return {{QStringLiteral("-s"), serial, QStringLiteral("wait-for-device")}, 20};
+    return {{QStringLiteral("-s"), serial, QStringLiteral("wait-for-device")}, 20, {}};
 }
 
 AdbCommand getProperty(const QString &serial, const QString &property)
@@ -60,7 +61,7 @@ AdbCommand install(const QString &serial, const QString &apkPath)
     // -r replaces an installed copy, -g grants every requested permission up front.
     return {{QStringLiteral("-s"), serial, QStringLiteral("install"), QStringLiteral("-r"),
              QStringLiteral("-g"), apkPath},
-            300};
+            300, {}};
 }
 
 AdbCommand removeActiveAdmin(const QString &serial)

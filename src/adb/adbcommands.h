@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,8 @@ struct AdbCommand
 {
     QStringList arguments;
     double timeoutSeconds = 0;
+    // Written to adb's stdin; a secret goes here rather than onto the process list.
+    QByteArray input;
 };
 
 namespace AdbCommands {

@@ -6,10 +6,13 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include <QCoro/QCoroProcess>
 #include <QCoro/QCoroSignal>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -44,7 +47,76 @@ QString adbExecutableName()
 #endif
 }
 
+// Keeps the first `limit` bytes of a stream and counts the rest, so a child that prints
+// without end never sits in memory.
+class BoundedCapture
+{
+public:
+    explicit BoundedCapture(qint64 limit)
+        : m_limit(std::max<qint64>(limit, 0))
+    {
+    }
+
+    void append(const QByteArray &bytes)
+    {
+        const qint64 take = std::clamp<qint64>(m_limit - m_kept.size(), 0, bytes.size());
+        m_kept.append(bytes.constData(), take);
+        m_cut += bytes.size() - take;
+    }
+
+    // The kept text, cleaned, with a line that says how much was left out.
+    QString text()
+    {
+        if (m_cut == 0)
+            return cleanOutput(m_kept);
+        // A character split by the limit would show as U+FFFD: it goes with the cut part.
+        const qsizetype partial = incompleteTail(m_kept);
+        m_kept.chop(partial);
+        m_cut += partial;
+        return cleanOutput(m_kept) + QStringLiteral("\n[output cut: %1 more bytes]").arg(m_cut);
+    }
+
+private:
+    // Bytes at the end that begin a UTF-8 sequence without finishing it.
+    static qsizetype incompleteTail(const QByteArray &bytes)
+    {
+        const qsizetype size = bytes.size();
+        for (qsizetype back = 1; back <= std::min<qsizetype>(4, size); ++back) {
+            const auto byte = quint8(bytes[size - back]);
+            if ((byte & 0xC0) == 0x80)
+                continue; // continuation byte: the lead is further back
+            const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return length > back ? back : 0;
+        }
+        return 0;
+    }
+
+    qint64 m_limit;
+    QByteArray m_kept;
+    qint64 m_cut = 0;
+};
+
+// One wake-up for the awaiting run, from whichever of its events comes first.
+class Waker : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void woken();
+};
+
 } // namespace
+
+QStringList sdkCandidatePaths()
+{
+    const QString tail = QStringLiteral("/platform-tools/") + adbExecutableName();
+    QStringList candidates;
+    // Plain concatenation: a trailing slash in the variable gives "//", tested as it is.
+    for (const char *variable : {"ANDROID_HOME", "ANDROID_SDK_ROOT"}) {
+        if (qEnvironmentVariableIsSet(variable))
+            candidates << qEnvironmentVariable(variable) + tail;
+    }
+    return candidates;
+}
 
 QStringList candidatePaths()
 {
@@ -52,11 +124,7 @@ QStringList candidatePaths()
     QStringList candidates;
     if (const QString resources = bundledResourceFolder(); !resources.isEmpty())
         candidates << resources + tail;
-    // Plain concatenation: a trailing slash in the variable gives "//", tested as it is.
-    for (const char *variable : {"ANDROID_HOME", "ANDROID_SDK_ROOT"}) {
-        if (qEnvironmentVariableIsSet(variable))
-            candidates << qEnvironmentVariable(variable) + tail;
-    }
+    candidates << sdkCandidatePaths();
     const QString home = QDir::homePath();
 #if defined(Q_OS_MACOS)
     candidates << home + QStringLiteral("/Library/Android/sdk") + tail
@@ -72,9 +140,9 @@ QStringList candidatePaths()
     return candidates;
 }
 
-std::optional<QString> locate()
+std::optional<QString> locate(const QStringList &candidates)
 {
-    for (const QString &candidate : candidatePaths()) {
+    for (const QString &candidate : candidates) {
         const QFileInfo info(candidate);
         if (info.isFile() && info.isExecutable())
             return candidate;
@@ -82,70 +150,116 @@ std::optional<QString> locate()
     return std::nullopt;
 }
 
-QString cleanOutput(const QByteArray &bytes)
-{
-    QString text = QString::fromUtf8(bytes);
-    text.remove(QLatin1Char('\r'));
-    return text.trimmed();
-}
+std::optional<QString> locate() { return locate(candidatePaths()); }
 
 QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeoutSeconds,
                                std::chrono::milliseconds killGrace)
 {
+    RunOptions options;
+    options.killGrace = killGrace;
+    return run(std::move(path), std::move(arguments), timeoutSeconds, std::move(options));
+}
+
+QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeoutSeconds,
+                               RunOptions options)
+{
+    const QString cancelledNote = QStringLiteral("\n(cancelled)");
+    if (options.cancellation && options.cancellation->isCancelled())
+        co_return CommandResult{CommandResult::cancelled, cancelledNote};
+
+    enum class Ending { byItself, timedOut, cancelled };
+    Ending ending = Ending::byItself;
+    BoundedCapture capture(options.outputLimit);
+
     auto process = std::make_unique<QProcess>();
     process->setProgram(path);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
-    // A command that would prompt (adb pair without a code) sees end of input at once.
-    process->setStandardInputFile(QProcess::nullDevice());
+    const bool feedsInput = !options.input.isEmpty();
+    // Without input, a command that would prompt (adb pair without a code) sees end of input at once.
+    if (!feedsInput)
+        process->setStandardInputFile(QProcess::nullDevice());
+    // Read as it comes: the pipe never fills, and nothing beyond the limit is held.
+    QObject::connect(process.get(), &QIODevice::readyRead, process.get(),
+                     [&] { capture.append(process->readAll()); });
 
-    process->start(QIODevice::ReadOnly);
-    // stateChanged covers both ends of Starting: Running, or NotRunning after a failed exec.
-    while (process->state() == QProcess::Starting)
-        co_await qCoro(process.get(), &QProcess::stateChanged);
-    if (process->state() == QProcess::NotRunning) {
-        qCDebug(lcAdb) << "could not start" << path << process->errorString();
-        co_return CommandResult{CommandResult::launchFailed,
-                                QStringLiteral("Could not start adb: ") + process->errorString()};
-    }
-
-    bool timedOut = false;
     QTimer terminateTimer;
     terminateTimer.setSingleShot(true);
     terminateTimer.setTimerType(Qt::PreciseTimer);
     QTimer killTimer;
     killTimer.setSingleShot(true);
-    QObject::connect(&terminateTimer, &QTimer::timeout, process.get(), [&] {
-        if (process->state() == QProcess::NotRunning)
+    const auto stop = [&](Ending why) {
+        if (process->state() == QProcess::NotRunning || ending != Ending::byItself)
             return;
-        timedOut = true;
+        ending = why;
         process->terminate();
-        killTimer.start(killGrace);
-    });
+        killTimer.start(options.killGrace);
+    };
+    QObject::connect(&terminateTimer, &QTimer::timeout, process.get(), [&] { stop(Ending::timedOut); });
     QObject::connect(&killTimer, &QTimer::timeout, process.get(), [&] {
         if (process->state() != QProcess::NotRunning) {
             qCDebug(lcAdb) << "still running after SIGTERM, killing" << path << arguments;
             process->kill();
         }
     });
+    if (options.cancellation) {
+        QObject::connect(options.cancellation.data(), &Cancellation::cancelled, process.get(),
+                         [&] { stop(Ending::cancelled); });
+    }
+    // Should the frame go while the child still runs, nothing may call back into it.
+    const auto detach = qScopeGuard([&] { QObject::disconnect(process.get(), nullptr, nullptr, nullptr); });
+
+    // QCoro 0.8's waitForStarted() waits for started(), which never comes when exec fails,
+    // so start is awaited on both outcomes here. The flag, not the state, tells them apart:
+    // a quick child may have started and ended by the time this coroutine resumes.
+    bool failedToStart = false;
+    Waker startedOrFailed;
+    QObject::connect(process.get(), &QProcess::started, &startedOrFailed, &Waker::woken);
+    QObject::connect(process.get(), &QProcess::errorOccurred, &startedOrFailed,
+                     [&](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         failedToStart = true;
+                         Q_EMIT startedOrFailed.woken();
+                     });
+    process->start(feedsInput ? QIODevice::ReadWrite : QIODevice::ReadOnly);
+    if (!failedToStart && process->state() == QProcess::Starting)
+        co_await qCoro(&startedOrFailed, &Waker::woken);
+    if (failedToStart) {
+        qCDebug(lcAdb) << "could not start" << path << process->errorString();
+        co_return CommandResult{CommandResult::launchFailed,
+                                QStringLiteral("Could not start adb: ") + process->errorString()};
+    }
+
+    if (feedsInput) {
+        process->write(options.input);
+        process->closeWriteChannel();
+    }
     terminateTimer.start(std::chrono::milliseconds(qint64(std::ceil(timeoutSeconds * 1000.0))));
 
-    // finished() fires when the child exits; what is still in the pipe is drained then.
-    // A grandchild that keeps the write end open (adb forking its server) cannot stall us.
-    if (process->state() != QProcess::NotRunning)
-        co_await qCoro(process.get(), &QProcess::finished);
+    // finished() comes when the child exits; Qt drains the pipe into readyRead first. A
+    // grandchild that keeps the write end open (adb forking its server) cannot stall us.
+    co_await qCoro(*process).waitForFinished(std::chrono::milliseconds(-1));
     terminateTimer.stop();
     killTimer.stop();
+    capture.append(process->readAll());
 
-    CommandResult result;
-    result.output = cleanOutput(process->readAll());
-    if (timedOut) {
+    CommandResult result{process->exitCode(), capture.text()};
+    switch (ending) {
+    case Ending::byItself:
+        break;
+    case Ending::timedOut:
         result.status = CommandResult::timedOut;
         result.output += QStringLiteral("\n(timed out after %1 s)").arg(qint64(timeoutSeconds));
-    } else {
-        result.status = process->exitCode();
+        break;
+    case Ending::cancelled:
+        result.status = CommandResult::cancelled;
+        result.output += cancelledNote;
+        break;
     }
     co_return result;
 }
 
 } // namespace Adb
+
+#include "adbrunner.moc"

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "adb/cancellation.h"
+
+#include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -11,31 +15,55 @@
 // time-out comes back in here, so callers only ever read status and output.
 struct CommandResult
 {
-    // Exit status; -1 when adb could not start (or none is known); -2 after a time-out.
+    // Exit status; -1 when adb could not start (or none is known); -2 after a time-out;
+    // -3 when the run was cancelled.
     qint32 status = 0;
     // Standard output and standard error as one cleaned text.
     QString output;
 
     static constexpr qint32 launchFailed = -1;
     static constexpr qint32 timedOut = -2;
+    static constexpr qint32 cancelled = -3;
 
     friend bool operator==(const CommandResult &, const CommandResult &) = default;
 };
 
+// How one run treats its child beyond the arguments and the time limit.
+struct RunOptions
+{
+    // SIGTERM to SIGKILL, after a time-out or a cancellation.
+    std::chrono::milliseconds killGrace{3000};
+    // Written to stdin, which is then closed; when empty, stdin is the null device.
+    QByteArray input;
+    // Raised: SIGTERM at once, SIGKILL after killGrace; the run reports status -3.
+    QPointer<Cancellation> cancellation;
+    // Bytes of output kept; the rest is read and counted, never held.
+    qint64 outputLimit = 1 << 20;
+};
+
 namespace Adb {
 
-// The path of an executable adb, or nothing. Candidates in order: the application's
-// bundled platform-tools, $ANDROID_HOME, $ANDROID_SDK_ROOT, the SDK's default home folder,
-// then fixed system folders. PATH is deliberately not consulted: a stray old adb there is
-// the usual cause of "no Wi-Fi pairing" trouble.
+// The path of the first executable file among `candidates`, or nothing.
+std::optional<QString> locate(const QStringList &candidates);
+// locate(candidatePaths()).
 std::optional<QString> locate();
 
-// The candidates locate() tests, in order; exposed for the README and for tests.
+// Where adb is looked for, in order: the application's bundled platform-tools, then
+// sdkCandidatePaths(), the SDK's default home folder, then fixed system folders. PATH is
+// deliberately not consulted: a stray old adb there is the usual cause of "no Wi-Fi
+// pairing" trouble.
 QStringList candidatePaths();
+// Only the SDKs named by $ANDROID_HOME and $ANDROID_SDK_ROOT, in that order: the places a
+// caller that must not pick up the machine's own adb (a test) looks in.
+QStringList sdkCandidatePaths();
 
-// Runs `path` with `arguments` (no shell, no quoting), stdin from the null device and
-// stdout+stderr on one channel. After `timeoutSeconds` the process gets SIGTERM, and
-// SIGKILL if it is still alive `killGrace` later, so no run can hang for ever.
+// Runs `path` with `arguments` (no shell, no quoting), stdout+stderr on one channel. After
+// `timeoutSeconds` the process gets SIGTERM, and SIGKILL if it is still alive killGrace
+// later, so no run can hang for ever. The result's output is the kept part of what the
+// child wrote, cleaned, then "[output cut: N more bytes]" on a line of its own when the
+// limit was reached, then the time-out or cancellation note.
+QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeoutSeconds,
+                               RunOptions options);
 QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeoutSeconds,
                                std::chrono::milliseconds killGrace = std::chrono::seconds(3));
 

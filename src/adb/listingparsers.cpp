@@ -67,6 +67,24 @@ std::optional<qint64> parseSignedInteger(QStringView text)
     return -value;
 }
 
+QString withoutPairingPrompt(const QString &output)
+{
+    static const QString prompt = QStringLiteral("Enter pairing code: ");
+    QStringList kept;
+    for (QString line : output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(prompt)) {
+            line.remove(0, prompt.size());
+            if (line.isEmpty())
+                continue;
+        } else if (line == QStringView(prompt).chopped(1)) {
+            // adb gave up before answering, and the run's trimming took the space.
+            continue;
+        }
+        kept << line;
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
 } // namespace AdbText
 
 QList<MdnsService> MdnsService::parse(const QString &output)

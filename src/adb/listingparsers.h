@@ -44,4 +44,8 @@ bool startsWithNumeric(QStringView text);
 // Base-10 signed 64-bit: an optional "+" or "-" then ASCII digits only.
 std::optional<qint64> parseSignedInteger(QStringView text);
 
+// The output of `adb pair HOST:PORT` without the "Enter pairing code: " prompt adb prints
+// before it reads the code: lines that begin with it lose it, and a line left empty goes.
+QString withoutPairingPrompt(const QString &output);
+
 } // namespace AdbText

@@ -516,7 +516,9 @@ bool wantsHeadless(const QStringList &arguments)
     return !isQtWindowOption(arguments[1]);
 }
 
-int run(const QStringList &arguments)
+int run(const QStringList &arguments) { return run(arguments, Adb::candidatePaths()); }
+
+int run(const QStringList &arguments, const QStringList &adbCandidates)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -597,7 +599,7 @@ int run(const QStringList &arguments)
         return showHistory(json, parser.isSet(QStringLiteral("csv")));
     }
 
-    SetupModel model;
+    SetupModel model(nullptr, adbCandidates);
     if (command == QLatin1String("list")) {
         if (positional.size() > 1)
             return usageError(QStringLiteral("list takes no arguments"));

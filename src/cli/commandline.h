@@ -10,5 +10,7 @@ bool wantsHeadless(const QStringList &arguments);
 // Runs the headless front end inside an existing QCoreApplication; returns the exit status:
 // 0 success, 1 the run or listing failed, 2 usage error or unknown screen.
 int run(const QStringList &arguments);
+// The same, with adb looked for in `adbCandidates` instead of Adb::candidatePaths().
+int run(const QStringList &arguments, const QStringList &adbCandidates);
 
 } // namespace CommandLine

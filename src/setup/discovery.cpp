@@ -111,13 +111,22 @@ void SetupModel::startDiscovery()
     discoveryLoop();
 }
 
+RunOptions SetupModel::discoveryOptions()
+{
+    RunOptions options;
+    options.killGrace = m_timings.killGrace;
+    // The model's end stops a listing at once rather than waiting for adb.
+    options.cancellation = &m_shutdown;
+    return options;
+}
+
 QCoro::Task<CommandResult> SetupModel::startServer()
 {
     const Alive alive(m_liveCoroutines);
     if (!m_adbPath)
         co_return CommandResult{CommandResult::launchFailed, Messages::adbNotFound};
     const AdbCommand command = AdbCommands::startServer();
-    co_return co_await Adb::run(*m_adbPath, command.arguments, command.timeoutSeconds, m_timings.killGrace);
+    co_return co_await Adb::run(*m_adbPath, command.arguments, command.timeoutSeconds, discoveryOptions());
 }
 
 QCoro::Task<> SetupModel::discoveryLoop()
@@ -156,12 +165,11 @@ QCoro::Task<> SetupModel::discoveryPass()
     if (!m_adbPath)
         co_return;
     const QString adbPath = *m_adbPath;
-    const std::chrono::milliseconds grace = m_timings.killGrace;
     // Run directly, not through a run's transcript: discovery never writes to a log.
     const AdbCommand mdns = AdbCommands::mdnsServices();
-    const CommandResult services = co_await Adb::run(adbPath, mdns.arguments, mdns.timeoutSeconds, grace);
+    const CommandResult services = co_await Adb::run(adbPath, mdns.arguments, mdns.timeoutSeconds, discoveryOptions());
     const AdbCommand list = AdbCommands::devices();
-    const CommandResult devices = co_await Adb::run(adbPath, list.arguments, list.timeoutSeconds, grace);
+    const CommandResult devices = co_await Adb::run(adbPath, list.arguments, list.timeoutSeconds, discoveryOptions());
 
     const bool oldAdb = mdnsUnsupported(services.output);
     m_listingError = listingFailure(devices);

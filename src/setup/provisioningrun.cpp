@@ -141,9 +141,12 @@ void ProvisioningRun::finish(const QString &message, bool success)
 QString ProvisioningRun::echoLine(const AdbCommand &command)
 {
     QStringList shown = command.arguments;
-    // The pairing code is a secret of the moment: never in the transcript.
+    // The pairing code is a secret of the moment: never in the transcript, whether it goes
+    // as an argument or on standard input.
     if (shown.size() >= 3 && shown[0] == QLatin1String("pair"))
         shown[2] = QString(shown[2].size(), QLatin1Char('*'));
+    if (!command.input.isEmpty())
+        shown << QString(QString::fromUtf8(command.input).trimmed().size(), QLatin1Char('*'));
     return QStringLiteral("$ adb ") + shown.join(QLatin1Char(' '));
 }
 
@@ -154,8 +157,15 @@ QCoro::Task<CommandResult> ProvisioningRun::adb(AdbCommand command)
     QPointer<ProvisioningRun> self(this);
     appendLog(echoLine(command));
     const SetupModel::Timings &timings = m_model->timings();
-    const CommandResult result = co_await Adb::run(*m_model->adbPath(), command.arguments,
-                                                   command.timeoutSeconds * timings.timeLimitScale, timings.killGrace);
+    RunOptions options;
+    options.killGrace = timings.killGrace;
+    options.input = command.input;
+    options.cancellation = &m_cancellation;
+    const bool pairing = command.arguments.value(0) == QLatin1String("pair");
+    CommandResult result = co_await Adb::run(*m_model->adbPath(), command.arguments,
+                                             command.timeoutSeconds * timings.timeLimitScale, std::move(options));
+    if (pairing)
+        result.output = AdbText::withoutPairingPrompt(result.output);
     if (self && !result.output.isEmpty())
         appendLog(result.output);
     co_return result;

@@ -30,9 +30,9 @@ QString SetupModel::apkCacheFolder()
 
 QString SetupModel::historyFile() { return apkCacheFolder() + QStringLiteral("/history.jsonl"); }
 
-SetupModel::SetupModel(QObject *parent)
+SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates)
     : QObject(parent)
-    , m_adbPath(Adb::locate())
+    , m_adbPath(Adb::locate(adbCandidates))
     , m_serverURL(Preferences::serverURL())
     , m_maxParallelRuns(Preferences::maxParallelRuns())
     , m_apkFetcher(new PublishedApkFetcher(new QNetworkAccessManager(this), apkCacheFolder(), this))

@@ -48,7 +48,8 @@ public:
     static QString apkCacheFolder();
     static QString historyFile();
 
-    explicit SetupModel(QObject *parent = nullptr);
+    // adb is the first executable of `adbCandidates` (tests pass their own places).
+    explicit SetupModel(QObject *parent = nullptr, const QStringList &adbCandidates = Adb::candidatePaths());
     ~SetupModel() override;
 
     const std::optional<QString> &adbPath() const { return m_adbPath; }
@@ -153,6 +154,7 @@ private:
         int &m_count;
     };
 
+    RunOptions discoveryOptions();
     QCoro::Task<> discoveryLoop();
     QCoro::Task<> discoveryPass();
     QCoro::Task<> afterRun(QPointer<ProvisioningRun> run);

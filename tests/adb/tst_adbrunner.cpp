@@ -1,4 +1,5 @@
 #include "adb/adbrunner.h"
+#include "adb/cancellation.h"
 
 #include "support/testenvironment.h"
 
@@ -33,6 +34,11 @@ class TestAdbRunner : public QObject
                              std::chrono::milliseconds grace = std::chrono::milliseconds(500))
     {
         return QCoro::waitFor(Adb::run(path, args, timeout, grace));
+    }
+
+    static CommandResult run(const QString &path, double timeout, RunOptions options)
+    {
+        return QCoro::waitFor(Adb::run(path, {}, timeout, std::move(options)));
     }
 
 private Q_SLOTS:
@@ -152,7 +158,128 @@ private Q_SLOTS:
         QVERIFY2(ticks > 5, qPrintable(QString::number(ticks)));
     }
 
-    void locateFollowsTheCandidateOrder()
+    void inputGoesToStdinThenEndOfInput_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("output");
+        // Like adb pair without a code: the prompt, then one line read from stdin.
+        QTest::newRow("one line") << QByteArray("123456\n")
+                                  << QStringLiteral("Enter pairing code: [123456]\n[end]");
+        QTest::newRow("no final line break") << QByteArray("42") << QStringLiteral("Enter pairing code: [42]\n[end]");
+        QTest::newRow("empty: null device") << QByteArray() << QStringLiteral("Enter pairing code: [end]");
+    }
+    void inputGoesToStdinThenEndOfInput()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, output);
+        const QString path = script(QStringLiteral("prompt"),
+                                    "printf 'Enter pairing code: '\n"
+                                    "while IFS= read -r line || [ -n \"$line\" ]; do echo \"[$line]\"; line=; done\n"
+                                    "echo '[end]'");
+        RunOptions options;
+        options.input = input;
+        const CommandResult result = run(path, 5, options);
+        QCOMPARE(result.output, output);
+        QCOMPARE(result.status, 0);
+    }
+
+    void cancellation_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("output before the cancel") << QByteArray("echo partial; sleep 30")
+                                                  << QStringLiteral("partial\n(cancelled)");
+        QTest::newRow("SIGTERM ignored: SIGKILL after the grace")
+            << QByteArray("trap '' TERM; echo stubborn; while :; do sleep 0.1; done")
+            << QStringLiteral("stubborn\n(cancelled)");
+    }
+    void cancellation()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, output);
+        const QString path = script(QStringLiteral("c-%1").arg(QString::fromLatin1(QTest::currentDataTag()).left(6)), body);
+        Cancellation cancellation;
+        RunOptions options;
+        options.cancellation = &cancellation;
+        options.killGrace = std::chrono::milliseconds(300);
+        // Cancelled once the child has spoken; the 60 s limit must play no part.
+        QTimer::singleShot(300, &cancellation, &Cancellation::cancel);
+        QElapsedTimer clock;
+        clock.start();
+        const CommandResult result = run(path, 60, options);
+        QCOMPARE(result.status, CommandResult::cancelled);
+        QCOMPARE(result.output, output);
+        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void cancelledBeforeTheCallStartsNothing()
+    {
+        const QString marker = m_dir.filePath(QStringLiteral("ran"));
+        const QString path = script(QStringLiteral("marker"), "touch '" + marker.toLocal8Bit() + "'");
+        Cancellation cancellation;
+        cancellation.cancel();
+        RunOptions options;
+        options.cancellation = &cancellation;
+        const CommandResult result = run(path, 5, options);
+        QCOMPARE(result, (CommandResult{CommandResult::cancelled, QStringLiteral("\n(cancelled)")}));
+        QVERIFY(!QFile::exists(marker));
+    }
+
+    void cancellationThatGoesAwayIsNoCancel()
+    {
+        const QString path = script(QStringLiteral("slowdone"), "sleep 0.3; echo fine");
+        auto cancellation = std::make_unique<Cancellation>();
+        RunOptions options;
+        options.cancellation = cancellation.get();
+        QTimer::singleShot(50, this, [&] { cancellation.reset(); });
+        QCOMPARE(run(path, 5, options), (CommandResult{0, QStringLiteral("fine")}));
+        QVERIFY(!cancellation);
+    }
+
+    void outputLimit_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("under the limit") << QByteArray("printf 'abc'") << qint64(3) << QStringLiteral("abc");
+        QTest::newRow("cut") << QByteArray("printf 'abcdef'") << qint64(4) << QStringLiteral("abcd\n[output cut: 2 more bytes]");
+        // "é" is two bytes, "€" three, "😀" four: the cut never splits one.
+        QTest::newRow("inside a 2-byte character") << QByteArray("printf 'a\303\251b'") << qint64(2)
+                                                   << QStringLiteral("a\n[output cut: 3 more bytes]");
+        QTest::newRow("inside a 3-byte character") << QByteArray("printf 'a\342\202\254b'") << qint64(3)
+                                                   << QStringLiteral("a\n[output cut: 4 more bytes]");
+        QTest::newRow("inside a 4-byte character") << QByteArray("printf '\360\237\230\200\360\237\230\200'") << qint64(7)
+                                                   << QStringLiteral("\U0001F600\n[output cut: 4 more bytes]");
+        QTest::newRow("right after a character") << QByteArray("printf '\303\251\303\251'") << qint64(2)
+                                                 << QStringLiteral("\u00E9\n[output cut: 2 more bytes]");
+        QTest::newRow("nothing kept") << QByteArray("printf 'abc'") << qint64(0) << QStringLiteral("\n[output cut: 3 more bytes]");
+        QTest::newRow("cut then a time-out") << QByteArray("printf 'abcdef'; sleep 30") << qint64(2)
+                                             << QStringLiteral("ab\n[output cut: 4 more bytes]\n(timed out after 1 s)");
+    }
+    void outputLimit()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(qint64, limit);
+        QFETCH(QString, output);
+        const QString path = script(QStringLiteral("o-%1").arg(QString::fromLatin1(QTest::currentDataTag()).left(12)).replace(QLatin1Char(' '), QLatin1Char('_')), body);
+        RunOptions options;
+        options.outputLimit = limit;
+        options.killGrace = std::chrono::milliseconds(300);
+        QCOMPARE(run(path, 1, options).output, output);
+    }
+
+    void aFloodOfOutputIsCountedNotKept()
+    {
+        // 50 MB: the pipe is read as it comes, so the child never blocks on a full pipe.
+        const QString path = script(QStringLiteral("flood"), "head -c 52428800 /dev/zero | tr '\\0' 'x'; echo; exit 7");
+        const CommandResult result = run(path, 60, RunOptions{});
+        QCOMPARE(result.status, 7);
+        QVERIFY(result.output.startsWith(QString(1 << 20, QLatin1Char('x')) + QStringLiteral("\n[output cut: ")));
+        QVERIFY2(result.output.endsWith(QStringLiteral("[output cut: %1 more bytes]").arg(52428801 - (1 << 20))),
+                 qPrintable(result.output.right(60)));
+    }
+
+    void locateTakesTheFirstExecutableCandidate()
     {
         auto makeAdb = [](const QString &folder) {
             QDir().mkpath(folder + QStringLiteral("/platform-tools"));
@@ -161,37 +288,42 @@ private Q_SLOTS:
             file.write("#!/bin/sh\n");
             file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         };
-        const QString home = TestEnvironment::freshFolder(QStringLiteral("android-home"));
-        const QString sdkRoot = TestEnvironment::freshFolder(QStringLiteral("sdk-root"));
-        makeAdb(home);
-        makeAdb(sdkRoot);
+        const QString first = TestEnvironment::freshFolder(QStringLiteral("first"));
+        const QString second = TestEnvironment::freshFolder(QStringLiteral("second"));
+        const QString empty = TestEnvironment::freshFolder(QStringLiteral("empty"));
+        makeAdb(first);
+        makeAdb(second);
+        const QString tail = QStringLiteral("/platform-tools/adb");
+        QCOMPARE(Adb::locate({first + tail, second + tail}), std::optional(first + tail));
+        // A folder without an executable adb is passed over, and so is a folder itself.
+        QCOMPARE(Adb::locate({empty + tail, first + QStringLiteral("/platform-tools"), second + tail}),
+                 std::optional(second + tail));
+        QFile::setPermissions(first + tail, QFile::ReadOwner);
+        QCOMPARE(Adb::locate({first + tail}), std::nullopt);
+        QCOMPARE(Adb::locate(QStringList{}), std::nullopt);
+    }
 
-        qputenv("ANDROID_SDK_ROOT", sdkRoot.toLocal8Bit());
-        QCOMPARE(Adb::locate(), std::optional<QString>(sdkRoot + QStringLiteral("/platform-tools/adb")));
-
-        // ANDROID_HOME wins over ANDROID_SDK_ROOT; a trailing slash is kept as it is.
-        qputenv("ANDROID_HOME", (home + QLatin1Char('/')).toLocal8Bit());
-        QCOMPARE(Adb::locate(), std::optional<QString>(home + QStringLiteral("//platform-tools/adb")));
-
-        // A folder without an executable adb is passed over.
-        qputenv("ANDROID_HOME", TestEnvironment::freshFolder(QStringLiteral("empty")).toLocal8Bit());
-        QCOMPARE(Adb::locate(), std::optional<QString>(sdkRoot + QStringLiteral("/platform-tools/adb")));
-
-        // The SDK's default folder in the home folder, when no variable helps.
-        qunsetenv("ANDROID_HOME");
-        qunsetenv("ANDROID_SDK_ROOT");
-        const QString defaultSdk = QDir::homePath() + QStringLiteral("/Android/Sdk");
-        if (!QFileInfo::exists(QStringLiteral("/usr/bin/adb"))) {
-            QCOMPARE(Adb::locate(), std::nullopt);
-        }
-        makeAdb(defaultSdk);
-        QCOMPARE(Adb::locate(), std::optional<QString>(defaultSdk + QStringLiteral("/platform-tools/adb")));
-        QDir(defaultSdk).removeRecursively();
+    void candidateOrder()
+    {
+        const QString tail = QStringLiteral("/platform-tools/adb");
+        qputenv("ANDROID_SDK_ROOT", "/sdk-root");
+        // A trailing slash is kept as it is.
+        qputenv("ANDROID_HOME", "/android-home/");
+        QCOMPARE(Adb::sdkCandidatePaths(), (QStringList{QStringLiteral("/android-home/") + tail, QStringLiteral("/sdk-root") + tail}));
+        const QStringList all = Adb::candidatePaths();
+        const qsizetype home = all.indexOf(QStringLiteral("/android-home/") + tail);
+        QVERIFY(home >= 0);
+        QCOMPARE(all.mid(home, 2), Adb::sdkCandidatePaths());
+        // The SDK's default folder in the home folder comes after the variables.
+        QVERIFY(all.indexOf(QDir::homePath() + QStringLiteral("/Android/Sdk") + tail) > home + 1);
+        QVERIFY(!all.contains(QStringLiteral("adb")));
 
         // An empty variable gives "/platform-tools/adb", never the current folder.
         qputenv("ANDROID_HOME", QByteArray());
-        QVERIFY(Adb::candidatePaths().contains(QStringLiteral("/platform-tools/adb")));
+        qunsetenv("ANDROID_SDK_ROOT");
+        QCOMPARE(Adb::sdkCandidatePaths(), QStringList{tail});
         qunsetenv("ANDROID_HOME");
+        QCOMPARE(Adb::sdkCandidatePaths(), QStringList{});
     }
 };
 

@@ -141,6 +141,33 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         QCOMPARE(describe(ConnectedDevice::parse(output)), expected);
     }
+
+    void pairingPrompt_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("expected");
+        // adb prints the prompt without a line break, so the answer follows on its line.
+        QTest::newRow("success") << QStringLiteral("Enter pairing code: Successfully paired to 192.168.1.50:37001 [guid=adb-R58M123ABCD-Xyz12a]")
+                                 << QStringLiteral("Successfully paired to 192.168.1.50:37001 [guid=adb-R58M123ABCD-Xyz12a]");
+        QTest::newRow("failure on the next line")
+            << QStringLiteral("Enter pairing code: \nerror: protocol fault (couldn't read status message): Success")
+            << QStringLiteral("error: protocol fault (couldn't read status message): Success");
+        QTest::newRow("daemon noise first")
+            << QStringLiteral("* daemon not running; starting now at tcp:5037\nEnter pairing code: Successfully paired to 10.0.0.2:1")
+            << QStringLiteral("* daemon not running; starting now at tcp:5037\nSuccessfully paired to 10.0.0.2:1");
+        QTest::newRow("prompt alone, trimmed") << QStringLiteral("Enter pairing code:") << QString();
+        QTest::newRow("no prompt") << QStringLiteral("Successfully paired to 10.0.0.2:1")
+                                   << QStringLiteral("Successfully paired to 10.0.0.2:1");
+        QTest::newRow("prompt text inside a line stays")
+            << QStringLiteral("error: Enter pairing code: is not a code") << QStringLiteral("error: Enter pairing code: is not a code");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void pairingPrompt()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, expected);
+        QCOMPARE(AdbText::withoutPairingPrompt(output), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestListingParsers)

@@ -161,11 +161,11 @@ private Q_SLOTS:
         QTest::newRow("waiting screen without a code") << QStringList{QStringLiteral("setup"), FakeScreen::host}
                                                        << QStringLiteral("6-digit code");
         QTest::newRow("five digits") << QStringList{QStringLiteral("setup"), FakeScreen::host, QStringLiteral("--code"), QStringLiteral("12345")}
-                                     << QStringLiteral("6-digit code");
+                                     << QStringLiteral("6 digits");
         QTest::newRow("unknown screen") << QStringList{QStringLiteral("setup"), QStringLiteral("10.9.9.9")} << QStringLiteral("unknown screen");
         QTest::newRow("neither screen nor address") << QStringList{QStringLiteral("setup")} << QStringLiteral("--pair-address");
         QTest::newRow("screen and address") << QStringList{QStringLiteral("setup"), FakeScreen::host, QStringLiteral("--connect-address"), QStringLiteral("1.2.3.4:5")}
-                                            << QStringLiteral("not both");
+                                            << QStringLiteral("--pair-address");
         QTest::newRow("missing APK file") << QStringList{QStringLiteral("setup"), QStringLiteral("--connect-address"), QStringLiteral("1.2.3.4:5"),
                                                          QStringLiteral("--apk"), QStringLiteral("/nonexistent.apk")}
                                           << QStringLiteral("no such APK file");
@@ -227,12 +227,12 @@ private Q_SLOTS:
         const QString log = report.value(QStringLiteral("log")).toString();
         QVERIFY(log.startsWith(QStringLiteral("$ adb pair ") + FakeScreen::pairAddress + QStringLiteral(" ******\n")));
         QVERIFY(log.contains(QStringLiteral("GET ") + server + QStringLiteral("/api/app/version?platform=android\n")));
-        QVERIFY(fake.called({QStringLiteral("pair"), FakeScreen::pairAddress, FakeScreen::code}));
+        QCOMPARE(fake.inputsTo({QStringLiteral("pair"), FakeScreen::pairAddress}), QStringList{FakeScreen::code + QLatin1Char('\n')});
         QCOMPARE(halvex.requests(), (QStringList{QStringLiteral("/api/app/version?platform=android"), QStringLiteral("/files/tessary.apk")}));
         // --server is for this run only.
         QVERIFY(!QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).contains(SetupModel::serverURLKey));
-        // The run's final discovery pass ran before the process ended.
-        QCOMPARE(fake.calls().last(), (QStringList{QStringLiteral("devices"), QStringLiteral("-l")}));
+        // The command line keeps no list current: nothing is listed after the run.
+        QVERIFY2(fake.calls().last().contains(QStringLiteral("monkey")), qPrintable(fake.calls().last().join(u' ')));
     }
 
     void textReportOfAFailedRun()
@@ -312,9 +312,10 @@ private Q_SLOTS:
                   << FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, FakeScreen::mdnsHeader)
                   << FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, FakeScreen::devicesHeader,
                                    {{QStringLiteral("if"), QJsonObject{{QStringLiteral("connected"), false}}}})
-                  << FakeAdb::rule({QStringLiteral("pair"), qrHost + QStringLiteral(":37999"), password},
+                  << FakeAdb::rule({QStringLiteral("pair"), qrHost + QStringLiteral(":37999")},
                                    QStringLiteral("Successfully paired to ") + qrHost + QStringLiteral(":37999 [guid=adb-Q]\n"),
-                                   {{QStringLiteral("set"), QJsonObject{{QStringLiteral("paired"), true}, {QStringLiteral("scanned"), false}}}})
+                                   {{QStringLiteral("stdin"), password + QLatin1Char('\n')},
+                                    {QStringLiteral("set"), QJsonObject{{QStringLiteral("paired"), true}, {QStringLiteral("scanned"), false}}}})
                   << FakeAdb::rule({QStringLiteral("connect"), qrHost + QStringLiteral(":41999")},
                                    QStringLiteral("connected to ") + qrHost + QStringLiteral(":41999\n"));
             for (const QJsonValue &rule : FakeScreen::defaultRules())
@@ -324,9 +325,9 @@ private Q_SLOTS:
             fake.setState(QStringLiteral("service"), match.captured(1));
             fake.setState(QStringLiteral("scanned"), true);
         });
-        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
         QVERIFY2(outcome.out.trimmed().endsWith(SetupModel::successMessage), qPrintable(outcome.out + outcome.err));
-        QVERIFY(fake.called({QStringLiteral("pair"), qrHost + QStringLiteral(":37999"), password}));
+        QCOMPARE(fake.inputsTo({QStringLiteral("pair"), qrHost + QStringLiteral(":37999")}), QStringList{password + QLatin1Char('\n')});
         QVERIFY(fake.called({QStringLiteral("connect"), qrHost + QStringLiteral(":41999")}));
     }
 

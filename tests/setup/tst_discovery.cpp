@@ -224,9 +224,8 @@ private Q_SLOTS:
     {
         FakeAdb fake; // present but not installed: the model cannot find it
         fake.load(FakeScreen::defaultRules(), FakeScreen::initialState());
-        SetupModel model;
-        if (model.adbPath())
-            QSKIP("an adb is installed on this machine");
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
+        QCOMPARE(model.adbPath(), std::nullopt);
         model.setTimings({20ms, 20ms, 200ms});
         QSignalSpy changed(&model, &SetupModel::screensChanged);
         model.startDiscovery();

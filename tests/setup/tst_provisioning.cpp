@@ -253,9 +253,10 @@ private Q_SLOTS:
 
         const QList<QStringList> runCalls = m_fake->runCalls();
         QCOMPARE(runCalls.mid(0, 3),
-                 (QList<QStringList>{{QStringLiteral("pair"), FakeScreen::pairAddress, FakeScreen::code},
+                 (QList<QStringList>{{QStringLiteral("pair"), FakeScreen::pairAddress},
                                      {QStringLiteral("connect"), FakeScreen::connectAddress},
                                      {QStringLiteral("-s"), FakeScreen::connectAddress, QStringLiteral("wait-for-device")}}));
+        QCOMPARE(m_fake->inputsTo({QStringLiteral("pair"), FakeScreen::pairAddress}), QStringList{FakeScreen::code + QLatin1Char('\n')});
         QCOMPARE(stepLines(m_model->steps()).mid(0, 3),
                  (QStringList{QStringLiteral("done"), QStringLiteral("done: ") + FakeScreen::connectAddress,
                               QStringLiteral("done: Panel A10, Android 14, no accounts")}));
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(run(wirelessScreen(FakeScreen::pairAddress, std::nullopt), FakeScreen::code));
         verifySuccess();
         const QList<QStringList> calls = m_fake->calls();
-        const qsizetype paired = calls.indexOf(QStringList{QStringLiteral("pair"), FakeScreen::pairAddress, FakeScreen::code});
+        const qsizetype paired = calls.indexOf(QStringList{QStringLiteral("pair"), FakeScreen::pairAddress});
         const qsizetype connected = calls.indexOf(QStringList{QStringLiteral("connect"), FakeScreen::connectAddress});
         QVERIFY(paired >= 0 && connected > paired);
         QVERIFY(calls.mid(paired, connected - paired).contains(QStringList{QStringLiteral("mdns"), QStringLiteral("services")}));
@@ -344,8 +345,9 @@ private Q_SLOTS:
         QVERIFY(run(screen, typed.code, typed.pairAddress, typed.connectAddress));
         verifySuccess();
         QCOMPARE(m_fake->runCalls().mid(0, 2),
-                 (QList<QStringList>{{QStringLiteral("pair"), FakeScreen::pairAddress, FakeScreen::code},
+                 (QList<QStringList>{{QStringLiteral("pair"), FakeScreen::pairAddress},
                                      {QStringLiteral("connect"), FakeScreen::connectAddress}}));
+        QCOMPARE(m_fake->inputsTo({QStringLiteral("pair"), FakeScreen::pairAddress}), QStringList{FakeScreen::code + QLatin1Char('\n')});
         // Only the final pass listed services.
         QCOMPARE(m_fake->calls().count(QStringList{QStringLiteral("mdns"), QStringLiteral("services")}), 1);
         QCOMPARE(m_model->activeScreenLabel(), std::optional(QStringLiteral("Panel A10 \u2022 Android 14")));
@@ -417,9 +419,8 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(int, step);
         QFETCH(QString, message);
-        m_model = std::make_unique<SetupModel>();
-        if (m_model->adbPath())
-            QSKIP("an adb is installed on this machine");
+        m_model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates());
+        QCOMPARE(m_model->adbPath(), std::nullopt);
         m_model->setTimings({1ms, 1ms, 200ms});
         QVERIFY(run(screen, code));
         QCOMPARE(m_model->resultMessage(), std::optional(message));

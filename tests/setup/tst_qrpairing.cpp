@@ -159,8 +159,9 @@ private Q_SLOTS:
         fake.install();
         const QrPairingPayload payload = QrPairingPayload::generate();
         // Only the payload's password pairs; then the screen refuses to connect (enough to see the run).
-        fake.setRules({FakeAdb::rule({QStringLiteral("pair"), QStringLiteral("10.0.0.2:37999"), payload.password},
-                                     QStringLiteral("Successfully paired to 10.0.0.2:37999 [guid=adb-X]")),
+        fake.setRules({FakeAdb::rule({QStringLiteral("pair"), QStringLiteral("10.0.0.2:37999")},
+                                     QStringLiteral("Successfully paired to 10.0.0.2:37999 [guid=adb-X]"),
+                                     {{QStringLiteral("stdin"), payload.password + QLatin1Char('\n')}}),
                        FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, {}),
                        FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, {})});
         SetupModel model;
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QSignalSpy finished(&model, &SetupModel::runFinished);
         QVERIFY(finished.wait(10000));
         QCOMPARE(model.steps()[0].state, StepState::done);
-        QVERIFY(fake.called({QStringLiteral("pair"), QStringLiteral("10.0.0.2:37999"), payload.password}));
+        QCOMPARE(fake.inputsTo({QStringLiteral("pair"), QStringLiteral("10.0.0.2:37999")}), QStringList{payload.password + QLatin1Char('\n')});
         QVERIFY(!model.log().contains(payload.password));
         QVERIFY(model.log().contains(QStringLiteral("$ adb pair 10.0.0.2:37999 ************")));
         // No connect port was ever advertised: the run waits for discovery, then says so.
@@ -195,7 +196,7 @@ private Q_SLOTS:
 
     void watcherGivesUpAfterItsPatience()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         const QrPairingPayload payload = QrPairingPayload::generate();
         QrPairingWatcher watcher(&model, payload, std::chrono::milliseconds(30));
         QSignalSpy timedOut(&watcher, &QrPairingWatcher::timedOut);

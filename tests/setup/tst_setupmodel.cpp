@@ -46,7 +46,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         if (stored.isValid())
             preferences().setValue(SetupModel::serverURLKey, stored);
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QCOMPARE(model.serverURL(), expected);
         // Creation writes nothing.
         QCOMPARE(preferences().contains(SetupModel::serverURLKey), stored.isValid());
@@ -54,13 +54,13 @@ private Q_SLOTS:
 
     void serverURLIsStoredOnEveryAssignment()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QSignalSpy changed(&model, &SetupModel::serverURLChanged);
         model.setServerURL(QStringLiteral("https://a.example"));
         QCOMPARE(preferences().value(SetupModel::serverURLKey).toString(), QStringLiteral("https://a.example"));
         model.setServerURL(QStringLiteral("https://a.example/"));
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(SetupModel().serverURL(), QStringLiteral("https://a.example/"));
+        QCOMPARE(SetupModel(nullptr, TestEnvironment::adbCandidates()).serverURL(), QStringLiteral("https://a.example/"));
 
         // A URL for one headless run is used but never stored.
         model.useServerURLWithoutStoring(QStringLiteral("https://once.example"));
@@ -101,7 +101,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(bool, accepted);
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QCOMPARE(model.chooseLocalApk(path), accepted);
         QCOMPARE(model.localApk(), accepted ? std::optional(path) : std::nullopt);
         QCOMPARE(model.apkSource(), accepted ? ApkSource::localFile : ApkSource::published);
@@ -109,7 +109,7 @@ private Q_SLOTS:
 
     void stepsOfARun()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         startRun(model);
         QVERIFY(model.busy());
         QCOMPARE(model.activeScreenLabel(), std::optional(QStringLiteral("Lobby")));
@@ -132,7 +132,7 @@ private Q_SLOTS:
 
     void setStepBounds()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         ProvisioningRun *run = RunProbe::idleRun(model, lobby());
         const QList<Step> before = model.steps();
         QSignalSpy changed(&model, &SetupModel::stepsChanged);
@@ -151,7 +151,7 @@ private Q_SLOTS:
 
     void failEndsTheRun()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         ProvisioningRun *run = RunProbe::idleRun(model, lobby());
         QVERIFY(model.busy());
         const QList<Step> before = model.steps();
@@ -174,7 +174,7 @@ private Q_SLOTS:
     // run, which becomes the one shown.
     void setUpWhileAScreenRuns()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         startRun(model);
         ProvisioningRun *first = model.selectedRun();
         QVERIFY(first);
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
     void logRule()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         ProvisioningRun *run = RunProbe::idleRun(model, lobby());
         RunProbe::appendLog(run, QStringLiteral("one"));
         RunProbe::appendLog(run, QStringLiteral("two\n"));
@@ -224,7 +224,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, echo);
-        QCOMPARE(ProvisioningRun::echoLine(AdbCommand{arguments, 10}), echo);
+        QCOMPARE(ProvisioningRun::echoLine(AdbCommand{arguments, 10, {}}), echo);
     }
 
     void adbWrapperLogsEchoAndOutput()
@@ -236,32 +236,35 @@ private Q_SLOTS:
                                      QStringLiteral("Panel A10\r\n")),
                        FakeAdb::rule({QStringLiteral("pair"), QStringLiteral("**")}, QStringLiteral("Successfully paired")),
                        FakeAdb::rule({QStringLiteral("quiet")}, {})});
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QCOMPARE(model.adbPath(), std::optional(fake.adbPath()));
         ProvisioningRun *run = RunProbe::idleRun(model, lobby());
 
         CommandResult result = QCoro::waitFor(RunProbe::adb(
             run, {{QStringLiteral("-s"), QStringLiteral("SER"), QStringLiteral("shell"), QStringLiteral("getprop"),
                    QStringLiteral("ro.product.model")},
-                  15}));
+                  15, {}}));
         QCOMPARE(result, (CommandResult{0, QStringLiteral("Panel A10")}));
         QCOMPARE(model.log(), QStringLiteral("$ adb -s SER shell getprop ro.product.model\nPanel A10\n"));
 
-        result = QCoro::waitFor(RunProbe::adb(run, {{QStringLiteral("quiet")}, 15}));
+        result = QCoro::waitFor(RunProbe::adb(run, {{QStringLiteral("quiet")}, 15, {}}));
         QCOMPARE(model.log(), QStringLiteral("$ adb -s SER shell getprop ro.product.model\nPanel A10\n$ adb quiet\n"));
 
-        // The log never shows the code.
-        QCoro::waitFor(RunProbe::adb(run, AdbCommands::pair(QStringLiteral("10.0.0.2:1"), QStringLiteral("654321"))));
-        QVERIFY(!model.log().contains(QLatin1String("654321")));
+        // The command reads the code on stdin; the log shows it masked, without adb's prompt.
+        result = QCoro::waitFor(RunProbe::adb(run, AdbCommands::pair(QStringLiteral("10.0.0.2:1"), QStringLiteral("654321"))));
+        QCOMPARE(fake.calls().last(), (QStringList{QStringLiteral("pair"), QStringLiteral("10.0.0.2:1")}));
+        QCOMPARE(fake.inputs().last(), QStringLiteral("654321\n"));
+        QCOMPARE(result.output, QStringLiteral("Successfully paired"));
+        QVERIFY(model.log().endsWith(QStringLiteral("$ adb quiet\n$ adb pair 10.0.0.2:1 ******\nSuccessfully paired\n")));
     }
 
     void missingAdb()
     {
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QCOMPARE(model.adbPath(), std::nullopt);
         ProvisioningRun *run = RunProbe::idleRun(model, lobby());
         RunProbe::appendLog(run, QStringLiteral("before"));
-        const CommandResult result = QCoro::waitFor(RunProbe::adb(run, {{QStringLiteral("devices")}, 10}));
+        const CommandResult result = QCoro::waitFor(RunProbe::adb(run, {{QStringLiteral("devices")}, 10, {}}));
         QCOMPARE(result, (CommandResult{-1, QStringLiteral("adb not found")}));
         QCOMPARE(model.log(), QStringLiteral("before\n"));
     }

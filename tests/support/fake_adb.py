@@ -4,12 +4,16 @@
 Installed (copied or linked) as <dir>/platform-tools/adb; <dir> holds:
   rules.json   list of rules, first match wins:
                {"args": [...], "if": {key: value}, "out": str, "err": str, "rc": int,
-                "delay": seconds, "hang": bool, "set": {key: value}, "times": n}
+                "delay": seconds, "hang": bool, "set": {key: value}, "times": n,
+                "stdin": str}
                In "args", "*" matches one argument and a final "**" the rest.
+               "stdin" must equal what the call read from its standard input.
                "if" compares with state.json (a missing key reads as null).
                "out" and "err" may name state keys as {key}.
   state.json   shared state across calls (paired, connected, owner, ...).
-  calls.jsonl  every call's argument list, one JSON array a line, appended.
+  calls.jsonl  every call, one JSON object a line, appended: {"args": [...], "stdin": str}.
+Like adb, `pair HOST:PORT` without a code prints "Enter pairing code: " and reads one line
+of standard input (the line feed kept); every other call reads nothing ("stdin" is "").
 Unmatched calls print a complaint on stderr and exit 1, so a missing rule shows in tests.
 """
 import fcntl
@@ -48,14 +52,27 @@ def matches(pattern, actual):
     return len(pattern) == len(actual)
 
 
+def read_input():
+    if len(args) != 2 or args[0] != "pair":
+        return ""
+    sys.stdout.write("Enter pairing code: ")
+    sys.stdout.flush()
+    return sys.stdin.readline()
+
+
+received = read_input()
+
+
 def choose():
     with open(os.path.join(here, "calls.jsonl"), "a", encoding="utf-8") as f:
-        f.write(json.dumps(args) + "\n")
+        f.write(json.dumps({"args": args, "stdin": received}) + "\n")
     rules = load("rules.json", [])
     state = load("state.json", {})
     used = state.setdefault("_used", {})
     for index, rule in enumerate(rules):
         if not matches(rule.get("args", []), args):
+            continue
+        if "stdin" in rule and rule["stdin"] != received:
             continue
         if any(state.get(k) != v for k, v in rule.get("if", {}).items()):
             continue

@@ -69,19 +69,47 @@ QJsonObject FakeAdb::state() const
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-QList<QStringList> FakeAdb::calls() const
+QList<QJsonObject> FakeAdb::callRecords() const
 {
-    QList<QStringList> result;
+    QList<QJsonObject> result;
     QFile file(m_home + QStringLiteral("/calls.jsonl"));
     if (!file.open(QIODevice::ReadOnly))
         return result;
     for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.isEmpty())
-            continue;
+        if (!line.isEmpty())
+            result << QJsonDocument::fromJson(line).object();
+    }
+    return result;
+}
+
+QList<QStringList> FakeAdb::calls() const
+{
+    QList<QStringList> result;
+    for (const QJsonObject &record : callRecords()) {
         QStringList args;
-        for (const QJsonValue &value : QJsonDocument::fromJson(line).array())
+        for (const QJsonValue &value : record.value(QStringLiteral("args")).toArray())
             args << value.toString();
         result << args;
+    }
+    return result;
+}
+
+QStringList FakeAdb::inputs() const
+{
+    QStringList result;
+    for (const QJsonObject &record : callRecords())
+        result << record.value(QStringLiteral("stdin")).toString();
+    return result;
+}
+
+QStringList FakeAdb::inputsTo(const QStringList &arguments) const
+{
+    const QList<QStringList> all = calls();
+    const QStringList read = inputs();
+    QStringList result;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] == arguments)
+            result << read[i];
     }
     return result;
 }
@@ -154,10 +182,12 @@ QJsonArray defaultRules(const Options &options)
     rules << FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader + QLatin1Char('\n'));
 
     // Pairing and connecting.
-    rules << FakeAdb::rule({QStringLiteral("pair"), pairAddress, code},
+    // The code arrives on stdin, after adb's prompt.
+    rules << FakeAdb::rule({QStringLiteral("pair"), pairAddress},
                            QStringLiteral("Successfully paired to ") + pairAddress
                                + QStringLiteral(" [guid=adb-R58M123ABCD-Xyz12a]\n"),
-                           {{QStringLiteral("set"), flags({{QStringLiteral("paired"), true}})}});
+                           {{QStringLiteral("stdin"), code + QLatin1Char('\n')},
+                            {QStringLiteral("set"), flags({{QStringLiteral("paired"), true}})}});
     rules << FakeAdb::rule({QStringLiteral("pair"), QStringLiteral("**")}, {},
                            {{QStringLiteral("err"), QStringLiteral("error: protocol fault (couldn't read status message): Success\n")},
                             {QStringLiteral("rc"), 1}});

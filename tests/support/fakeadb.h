@@ -28,6 +28,10 @@ public:
 
     // Every call's arguments, in order.
     QList<QStringList> calls() const;
+    // What each call read from its standard input, in the order of calls().
+    QStringList inputs() const;
+    // What the calls with exactly these arguments read from their standard input, in order.
+    QStringList inputsTo(const QStringList &arguments) const;
     // Calls other than discovery's start-server, mdns services and devices -l.
     QList<QStringList> runCalls() const;
     bool called(const QStringList &argumentsPrefix) const;
@@ -35,6 +39,8 @@ public:
     static QJsonObject rule(const QStringList &args, const QString &out, const QJsonObject &extra = {});
 
 private:
+    QList<QJsonObject> callRecords() const;
+
     QString m_home;
 };
 

@@ -1,5 +1,7 @@
 #include "support/testenvironment.h"
 
+#include "adb/adbrunner.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -35,5 +37,7 @@ QString freshFolder(const QString &name)
     QDir().mkpath(path);
     return path;
 }
+
+QStringList adbCandidates() { return Adb::sdkCandidatePaths(); }
 
 } // namespace TestEnvironment

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace TestEnvironment {
 
@@ -11,5 +12,9 @@ QString isolate();
 
 // A fresh empty folder under the isolated root.
 QString freshFolder(const QString &name);
+
+// Where a model under test looks for adb: only the SDK that ANDROID_HOME (or
+// ANDROID_SDK_ROOT) names, never the machine's own /usr/bin/adb.
+QStringList adbCandidates();
 
 } // namespace TestEnvironment

@@ -156,7 +156,7 @@ private Q_SLOTS:
     void withoutAdb()
     {
         qunsetenv("ANDROID_HOME");
-        SetupModel model;
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QVERIFY(!model.adbPath());
         ContentView content(&model);
         content.show();

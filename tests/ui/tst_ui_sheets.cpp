@@ -63,7 +63,12 @@ private Q_SLOTS:
         QTest::newRow("space") << "123 456" << true << "123456" << false;
         QTest::newRow("dash") << "123-456" << true << "123456" << false;
         QTest::newRow("letters dropped") << "12a34b56" << true << "123456" << false;
-        QTest::newRow("full-width digits as typed") << QStringLiteral("１２３４５６") << true << QStringLiteral("１２３４５６")
+        QTest::newRow("full-width digits count as digits") << QStringLiteral("１２３４５６") << true << QStringLiteral("123456")
+                                                    << false;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0664\u0668\u0662\u0669\u0661\u0663") << true
+                                             << QStringLiteral("482913") << false;
+        // Fractions, superscripts and Roman numerals are numbers but no digit of a code.
+        QTest::newRow("numbers that are no digits") << QStringLiteral("\u00bd\u00b2\uff13\u216756") << false << QString()
                                                     << false;
         QTest::newRow("seven digits") << "1234567" << false << QString() << false;
         QTest::newRow("five digits") << "12345" << false << QString() << false;
@@ -106,7 +111,8 @@ private Q_SLOTS:
         // Exactly one run, paired with the code digits at the screen's pairing address.
         const QList<QStringList> calls = rig.pairAndConnectCalls();
         QVERIFY(!calls.isEmpty());
-        QCOMPARE(calls.first(), (QStringList{QStringLiteral("pair"), FakeScreen::pairAddress, code}));
+        QCOMPARE(calls.first(), (QStringList{QStringLiteral("pair"), FakeScreen::pairAddress}));
+        QCOMPARE(rig.fake.inputsTo(calls.first()), QStringList{code + QLatin1Char('\n')});
         QCOMPARE(std::count_if(calls.cbegin(), calls.cend(),
                                [](const QStringList &c) { return c.first() == QLatin1String("pair"); }),
                  1);
@@ -233,10 +239,12 @@ private Q_SLOTS:
         // addresses and code the run received.
         QList<QStringList> expected;
         if (!pairAddress.isEmpty() && !passedCode.isEmpty())
-            expected << QStringList{QStringLiteral("pair"), pairAddress, passedCode};
+            expected << QStringList{QStringLiteral("pair"), pairAddress};
         if (!connectAddress.isEmpty())
             expected << QStringList{QStringLiteral("connect"), connectAddress};
         QCOMPARE(rig.pairAndConnectCalls(), expected);
+        if (!expected.isEmpty() && expected.first().first() == QLatin1String("pair"))
+            QCOMPARE(rig.fake.inputsTo(expected.first()), QStringList{passedCode + QLatin1Char('\n')});
     }
 };
 

@@ -125,7 +125,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet);
         QCOMPARE(rig.model->activeScreenLabel(), std::optional<QString>(QStringLiteral("192.168.1.77")));
         QVERIFY(rig.waitForRunEnd());
-        QVERIFY(rig.fake.called({QStringLiteral("pair"), QStringLiteral("192.168.1.77:40001"), payload.password}));
+        QCOMPARE(rig.fake.inputsTo({QStringLiteral("pair"), QStringLiteral("192.168.1.77:40001")}),
+                 QStringList{payload.password + QLatin1Char('\n')});
     }
 
     void qrSheetGivesUp()

@@ -1,0 +1,17 @@
+#include "fuzztext.h"
+
+#include "adb/listingparsers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QString text = fuzzText(data, size);
+    for (const MdnsService &service : MdnsService::parse(text)) {
+        // The address token began with a numeric character and had a port after its last colon.
+        FUZZ_CHECK(!service.host.isEmpty());
+        FUZZ_CHECK(!service.instance.isEmpty());
+    }
+    for (const ConnectedDevice &device : ConnectedDevice::parse(text))
+        FUZZ_CHECK(!device.serial.isEmpty());
+    FUZZ_CHECK(AdbText::withoutPairingPrompt(text).size() <= text.size());
+    return 0;
+}
