@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 #include "setup/setupmodel.h"
+#include "ui/icons.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -12,7 +13,11 @@ void nameApplication()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Tessary"));
     QCoreApplication::setApplicationName(QStringLiteral("TessarySetup"));
+#ifdef TESSARY_COMMIT
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESSARY_VERSION " (" TESSARY_COMMIT ")"));
+#else
     QCoreApplication::setApplicationVersion(QStringLiteral(TESSARY_VERSION));
+#endif
 }
 } // namespace
 
@@ -31,6 +36,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     nameApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Tessary Setup"));
+    // Ties the windows to the installed launcher entry (Wayland app id, taskbar grouping).
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.tessary.Setup"));
+    QApplication::setWindowIcon(Icons::application());
     SetupModel model;
     MainWindow window(&model);
     window.show();

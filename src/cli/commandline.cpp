@@ -367,7 +367,7 @@ int run(const QStringList &arguments)
         return success;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        out() << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n'
+        out() << "tessary-setup " << QCoreApplication::applicationVersion() << '\n'
               << Qt::flush;
         return success;
     }
