@@ -1,21 +1,53 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian 12), builds, then runs the application or the tests.
-#   scripts/bootstrap.sh run    build and start Tessary Setup
-#   scripts/bootstrap.sh test   build and run the whole test suite through CTest, then again
-#                               in a second build under AddressSanitizer and UBSan (build-asan/)
+# Installs what is missing (Debian 12), builds, then runs the application or the tests, or
+# builds the Debian package.
+#   scripts/bootstrap.sh run      build and start Tessary Setup (installs Debian's adb if no adb is found)
+#   scripts/bootstrap.sh test     build and run the whole test suite through CTest, then again
+#                                 in a second build under AddressSanitizer and UBSan (build-asan/)
+#   scripts/bootstrap.sh package  build build-pkg/tessary-setup_<version>_amd64.deb and check it with lintian
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qcoro-qt6-dev libqrencode-dev libssl-dev
-          python3 fonts-dejavu-core zbar-tools)
+          python3 fonts-dejavu-core zbar-tools libqt6svg6)
+case "$mode" in
+    test) packages+=(desktop-file-utils appstream man-db bash-completion) ;;
+    package) packages+=(dpkg-dev file lintian) ;;
+esac
 scripts/ensure-packages.sh "${packages[@]}"
+
+# The places the application looks for adb, less the ones only an installed copy or the
+# window's preference adds.
+adb_found() {
+    local candidate
+    for candidate in ${ANDROID_HOME:+"$ANDROID_HOME/platform-tools/adb"} \
+                     ${ANDROID_SDK_ROOT:+"$ANDROID_SDK_ROOT/platform-tools/adb"} \
+                     "$HOME/Android/Sdk/platform-tools/adb" /usr/bin/adb /usr/local/bin/adb; do
+        [ -f "$candidate" ] && [ -x "$candidate" ] && return 0
+    done
+    return 1
+}
+
+if [ "$mode" = package ]; then
+    # Debian's hardening flags, a release build for /usr; cpack strips the binary.
+    CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+        cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+              -DTESSARY_BUILD_TESTS=OFF -DTESSARY_BUILD_BENCH=OFF
+    cmake --build build-pkg
+    (cd build-pkg && cpack -G DEB)
+    exec lintian build-pkg/tessary-setup_*_"$(dpkg --print-architecture)".deb
+fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 
 case "$mode" in
-    run) exec ./build/src/tessary-setup ;;
+    run)
+        # Debian's adb serves screens on USB; pairing over Wi-Fi needs platform-tools 31 or newer.
+        adb_found || scripts/ensure-packages.sh adb
+        exec ./build/src/tessary-setup ;;
     test)
         status=0
         QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure || status=1
@@ -24,5 +56,5 @@ case "$mode" in
         cmake --build build-asan
         QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure || status=1
         exit $status ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac

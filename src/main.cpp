@@ -1,6 +1,7 @@
 #include "adb/adbrunner.h"
 #include "cli/commandline.h"
 #include "setup/setupmodel.h"
+#include "ui/icons.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -13,7 +14,11 @@ void nameApplication()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Tessary"));
     QCoreApplication::setApplicationName(QStringLiteral("TessarySetup"));
+#ifdef TESSARY_COMMIT
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESSARY_VERSION " (" TESSARY_COMMIT ")"));
+#else
     QCoreApplication::setApplicationVersion(QStringLiteral(TESSARY_VERSION));
+#endif
 }
 
 // The test suite builds a copy of this program that looks for adb only in the SDK that
@@ -44,6 +49,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     nameApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Tessary Setup"));
+    // Ties the windows to the installed launcher entry (Wayland app id, taskbar grouping).
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.tessary.Setup"));
+    QApplication::setWindowIcon(Icons::application());
     SetupModel model(nullptr, adbCandidates());
     MainWindow window(&model);
     window.show();

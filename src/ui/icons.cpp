@@ -103,6 +103,12 @@ void paint(QPainter *p, const QRectF &rect, Icon icon, const QColor &color)
     p->restore();
 }
 
+QIcon application()
+{
+    return QIcon::fromTheme(QStringLiteral("app.tessary.Setup"),
+                            QIcon(QStringLiteral(":/icons/app.tessary.Setup.svg")));
+}
+
 } // namespace Icons
 
 IconWidget::IconWidget(Icon icon, int size, QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QWidget>
 
 class QPainter;
@@ -20,6 +21,9 @@ enum class Icon {
 namespace Icons {
 // Draws the icon to fill rect (kept square and centred) in color.
 void paint(QPainter *painter, const QRectF &rect, Icon icon, const QColor &color);
+
+// The application's own icon: the installed theme's copy, else the one built in.
+QIcon application();
 } // namespace Icons
 
 // One icon at a fixed size; its colour follows the widget's WindowText unless set.

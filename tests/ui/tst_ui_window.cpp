@@ -4,6 +4,7 @@
 
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
+#include "ui/icons.h"
 #include "ui/mainwindow.h"
 #include "ui/qrcodewidget.h"
 #include "ui/qrpairsheet.h"
@@ -48,6 +49,19 @@ private Q_SLOTS:
         QVERIFY(splitter->widget(1)->width() >= 420);
         QVERIFY(window.contentView()->screenListPane()->isAncestorOf(
             byAccessibleName(&window, QStringLiteral("Enter IP address manually…"))));
+    }
+
+    // The built-in copy is what a window shows when no icon theme holds the installed one; it
+    // needs the resource linked in and Qt's SVG icon engine at run time.
+    void builtInApplicationIcon()
+    {
+        const QIcon builtIn(QStringLiteral(":/icons/app.tessary.Setup.svg"));
+        for (const int size : {16, 48, 256}) {
+            const QPixmap pixmap = builtIn.pixmap(size);
+            QVERIFY2(!pixmap.isNull(), "the SVG icon did not render: is libqt6svg6 installed?");
+            QCOMPARE(pixmap.width(), size);
+        }
+        QVERIFY(!Icons::application().isNull());
     }
 
     void discoveryStartsOnce()
