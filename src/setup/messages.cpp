@@ -35,4 +35,10 @@ QString accountsPresent(int count)
                             "factory reset and skip sign-in), then try again.");
 }
 
+QString notAnAdb(const QString &path)
+{
+    return path + QStringLiteral(" is not an executable file. Choose the adb program inside Android "
+                                 "platform-tools (platform-tools/adb).");
+}
+
 } // namespace Messages

@@ -53,5 +53,7 @@ inline const QString adbNotFound = QStringLiteral("adb not found");
 QString screenStoppedAnswering(const QString &adbFirstLine);
 QString connectFailed(const QString &address);
 QString accountsPresent(int count);
+// The operator chose a file for adb that cannot be run.
+QString notAnAdb(const QString &path);
 
 } // namespace Messages

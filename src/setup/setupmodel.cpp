@@ -1,5 +1,8 @@
 #include "setup/setupmodel.h"
 
+#include "setup/messages.h"
+#include "setup/preferences.h"
+
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QSettings>
@@ -10,6 +13,20 @@ namespace {
 QSettings preferences()
 {
     return QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup"));
+}
+
+bool isExecutableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+// The operator's chosen adb first, then the usual places.
+std::optional<QString> findAdb()
+{
+    if (const std::optional<QString> chosen = Preferences::adbPath(); chosen && isExecutableFile(*chosen))
+        return chosen;
+    return Adb::locate();
 }
 
 } // namespace
@@ -24,12 +41,20 @@ QString SetupModel::apkCacheFolder()
 
 SetupModel::SetupModel(QObject *parent)
     : QObject(parent)
-    , m_adbPath(Adb::locate())
+    , m_adbPath(findAdb())
     , m_network(new QNetworkAccessManager(this))
 {
     const QVariant stored = preferences().value(serverURLKey);
     // An empty stored text is the operator's choice and is kept as it is.
     m_serverURL = stored.isValid() ? stored.toString() : defaultServerURL();
+
+    m_apkSource = Preferences::apkSource();
+    m_localApk = Preferences::localApkPath();
+    // A file moved or deleted since the last session: fall back rather than fail a run.
+    if (m_localApk && !QFileInfo(*m_localApk).isFile()) {
+        m_missingLocalApk = std::exchange(m_localApk, std::nullopt);
+        m_apkSource = ApkSource::published;
+    }
 }
 
 SetupModel::~SetupModel() = default;
@@ -53,6 +78,7 @@ void SetupModel::setApkSource(ApkSource source)
     if (m_apkSource == source)
         return;
     m_apkSource = source;
+    Preferences::setApkSource(source);
     Q_EMIT apkSourceChanged();
 }
 
@@ -61,6 +87,7 @@ void SetupModel::setLocalApk(const std::optional<QString> &filePath)
     if (m_localApk == filePath)
         return;
     m_localApk = filePath;
+    Preferences::setLocalApkPath(filePath);
     Q_EMIT localApkChanged();
 }
 
@@ -71,6 +98,20 @@ bool SetupModel::chooseLocalApk(const QString &filePath)
     setLocalApk(filePath);
     setApkSource(ApkSource::localFile);
     return true;
+}
+
+QString SetupModel::setAdbPath(const QString &filePath)
+{
+    if (!isExecutableFile(filePath))
+        return Messages::notAnAdb(filePath);
+    Preferences::setAdbPath(filePath);
+    const bool hadAdb = m_adbPath.has_value();
+    m_adbPath = findAdb();
+    Q_EMIT adbPathChanged();
+    // A loop that found no adb has ended; one that is running picks the new path up.
+    if (m_discoveryStarted && !hadAdb)
+        discoveryLoop();
+    return {};
 }
 
 void SetupModel::setScreens(const QList<Screen> &screens)

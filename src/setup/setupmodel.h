@@ -67,6 +67,8 @@ public:
     const QString &serverURL() const { return m_serverURL; }
     ApkSource apkSource() const { return m_apkSource; }
     const std::optional<QString> &localApk() const { return m_localApk; }
+    // The stored local APK that was gone at start-up (the source fell back to published).
+    const std::optional<QString> &missingLocalApk() const { return m_missingLocalApk; }
     const QList<Step> &steps() const { return m_steps; }
     const QString &log() const { return m_log; }
     bool busy() const { return m_busy; }
@@ -85,6 +87,10 @@ public:
     // The file chooser's rule: an ".apk" file (any letter case) becomes the local APK and
     // the source switches to it. Returns false, changing nothing, for any other file.
     bool chooseLocalApk(const QString &filePath);
+    // The operator's own adb: refused with a message unless it is an executable file;
+    // otherwise stored, looked at first from now on, and discovery starts if it was asked
+    // for while no adb was known. Returns the refusal, empty on success.
+    QString setAdbPath(const QString &filePath);
 
     void setTimings(const Timings &timings) { m_timings = timings; }
     const Timings &timings() const { return m_timings; }
@@ -112,6 +118,7 @@ public:
     static QCoro::Task<std::optional<QString>> sha256(QString filePath);
 
 Q_SIGNALS:
+    void adbPathChanged();
     void screensChanged();
     void serverURLChanged();
     void apkSourceChanged();
@@ -145,6 +152,7 @@ private:
     QString m_serverURL;
     ApkSource m_apkSource = ApkSource::published;
     std::optional<QString> m_localApk;
+    std::optional<QString> m_missingLocalApk;
     QList<Step> m_steps;
     QString m_log;
     bool m_busy = false;
