@@ -33,6 +33,15 @@ public:
     // A window being destroyed moves the focus while its children are half gone; a ring
     // past its own destructor must not be touched then.
     static bool alive(const QObject *ring) { return ring && living().contains(ring); }
+    // The ring already over a window, if any.
+    static FocusRing *of(const QWidget *window)
+    {
+        for (const QObject *ring : std::as_const(living())) {
+            if (ring->parent() == window)
+                return static_cast<FocusRing *>(const_cast<QObject *>(ring));
+        }
+        return nullptr;
+    }
 
     void track(QWidget *target)
     {
@@ -126,11 +135,20 @@ void KeyboardSupport::follow(QWidget *focused)
     if (!focused)
         return;
     if (!m_ring) {
-        QWidget *window = focused->window();
-        FocusRing *found = window->findChild<FocusRing *>(QString(), Qt::FindDirectChildrenOnly);
-        if (found && !FocusRing::alive(found))
-            return; // the window is going away
-        m_ring = found ? found : new FocusRing(window);
+        m_ring = FocusRing::of(focused->window());
+        if (!m_ring) {
+            // Made from the event loop: focus also moves while a window is being torn down,
+            // and nothing may be added to it then.
+            QMetaObject::invokeMethod(this, [this, target = QPointer<QWidget>(focused)] {
+                if (!target || target != m_target)
+                    return;
+                m_ring = FocusRing::of(target->window());
+                if (!m_ring)
+                    m_ring = new FocusRing(target->window());
+                m_ring->track(target);
+            }, Qt::QueuedConnection);
+            return;
+        }
     }
     m_ring->track(focused);
 }

@@ -26,6 +26,8 @@ public:
 
     const QrPairingPayload &payload() const { return m_watcher->payload(); }
     QrCodeWidget *codeWidget() const { return m_code; }
+    // For the next code; tests shorten the wait.
+    void setPatience(std::chrono::milliseconds patience) { m_patience = patience; }
 
     void done(int result) override;
 
