@@ -72,7 +72,7 @@ shoot() { # PICTURE SCENE [shooter options...]; the caller's environment passes 
         return 0
     fi
     # Its own home and preferences each time: nothing stored leaks between pictures.
-    rm -rf "$work/home" && mkdir -p "$work/home/config" "$work/home/data"
+    rm -rf "$work/home" && mkdir -p "$work/home/config" "$work/home/data" && chmod 700 "$work/home"
     echo '{}' > "$work/sdk/state.json"
     rm -f "$work/sdk/calls.jsonl"
     DISPLAY=$display QT_QPA_PLATFORM=xcb ANDROID_HOME="$work/sdk" ANDROID_SDK_ROOT= HOME="$work/home" \

@@ -106,13 +106,22 @@ void ContentView::fitTo(const QSize &available)
     m_rightScroll->setMinimumHeight(0);
 }
 
-PairSheet *ContentView::pairSheet() const { return m_pairSheet; }
-ManualSheet *ContentView::manualSheet() const { return m_manualSheet; }
-QrPairSheet *ContentView::qrPairSheet() const { return m_qrSheet; }
+namespace {
+// A closed sheet lingers until its deferred deletion runs; it is not open any more.
+template<typename Sheet>
+Sheet *ifOpen(const QPointer<Sheet> &sheet)
+{
+    return sheet && sheet->isVisible() ? sheet.data() : nullptr;
+}
+} // namespace
+
+PairSheet *ContentView::pairSheet() const { return ifOpen(m_pairSheet); }
+ManualSheet *ContentView::manualSheet() const { return ifOpen(m_manualSheet); }
+QrPairSheet *ContentView::qrPairSheet() const { return ifOpen(m_qrSheet); }
 
 bool ContentView::sheetOpen() const
 {
-    return m_pairSheet || m_manualSheet || m_qrSheet;
+    return pairSheet() || manualSheet() || qrPairSheet();
 }
 
 void ContentView::whenApkChosen(std::function<void()> start)
@@ -149,9 +158,10 @@ void ContentView::openPairSheet(const Screen &screen)
 
 void ContentView::reopenPairSheet(const Screen &screen, const QString &code, const QString &failure)
 {
+    if (sheetOpen())
+        return;
     openPairSheet(screen);
-    if (m_pairSheet && m_pairSheet->screen() == screen)
-        m_pairSheet->showFailure(failure, code);
+    m_pairSheet->showFailure(failure, code);
 }
 
 void ContentView::checkPairingFailure()

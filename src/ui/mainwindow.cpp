@@ -18,10 +18,13 @@ MainWindow::MainWindow(SetupModel *model, QWidget *parent)
     setCentralWidget(m_content);
     fitToScreen();
 
-    // Starts at the minimum, centred on the screen the window opens on.
+    // Starts with room for a whole run's steps and result where the screen allows, centred
+    // on the screen the window opens on.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, minimumSize(), available));
+        const QSize roomy = fittedMinimum(m_content->comfortableSize() + QSize(100, 140), available.size(),
+                                          frameAllowance());
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, roomy.expandedTo(minimumSize()), available));
     }
 }
 

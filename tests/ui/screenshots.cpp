@@ -41,7 +41,12 @@ T *waitFor(const QString &name)
 {
     T *widget = nullptr;
     if (!QTest::qWaitFor([&] { return (widget = named<T>(name)) != nullptr; }, 20000))
+    {
         std::fprintf(stderr, "no control named %s\n", qPrintable(name));
+        for (QWidget *top : QApplication::topLevelWidgets())
+            std::fprintf(stderr, "  window %s %s visible=%d\n", top->metaObject()->className(),
+                         qPrintable(top->windowTitle()), int(top->isVisible()));
+    }
     return widget;
 }
 
@@ -139,8 +144,16 @@ int main(int argc, char *argv[])
             return 1;
         QTest::keyClicks(field, QStringLiteral("123456"));
         QSignalSpy finished(&model, &SetupModel::runFinished);
-        QTest::mouseClick(waitFor(QStringLiteral("Pair & set up")), Qt::LeftButton);
-        if (!finished.wait(30000) || !waitFor<QLineEdit>(QStringLiteral("Pairing code")))
+        QAbstractButton *start = waitFor(QStringLiteral("Pair & set up"));
+        if (!start)
+            return 1;
+        QTest::mouseClick(start, Qt::LeftButton);
+        if (!finished.wait(30000)) {
+            std::fprintf(stderr, "the run did not end\n");
+            return 1;
+        }
+        // The sheet is back with the refusal under the field.
+        if (!waitFor<QLineEdit>(QStringLiteral("Pairing code")))
             return 1;
     } else if (scene == QLatin1String("qr")) {
         QAbstractButton *qr = waitFor(QStringLiteral("Pair with QR code…"));
