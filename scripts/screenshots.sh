@@ -1,82 +1,97 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of the real window: Xvfb, a fake adb offering three
-# screens, one shot idle and one after a failed run.
-#   scripts/screenshots.sh [BUILD_FOLDER]      (default: build)
-# Writes docs/window-idle.png and docs/window-failed-run.png.
+# Takes the README's screenshots of the real window under Xvfb, with a fake adb offering
+# three screens. tessary-screenshots (tests/ui/screenshots.cpp) drives the window by the
+# controls' accessible names and saves each picture.
+#   scripts/screenshots.sh [BUILD_FOLDER [PICTURE...]]     (default: build, every picture)
+# Writes docs/window-*.png; PICTURE names one of them without the ".png", e.g. window-qr.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build}
-display=:99
+shift || true
+wanted=("$@")
 
-packages=(xvfb imagemagick xdotool python3 fonts-dejavu-core)
+packages=(xvfb x11-utils fonts-dejavu-core)
 scripts/ensure-packages.sh "${packages[@]}"
 
-if [ ! -x "$build/src/tessary-setup" ]; then
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
     cmake -S . -B "$build" -G Ninja
-    cmake --build "$build" --target tessary-setup
 fi
-app="$root/$build/src/tessary-setup"
-[ -x "$app" ] || app="$build/src/tessary-setup"
+cmake --build "$build" --target tessary-screenshots
+shooter="$root/$build/tests/ui/tessary-screenshots"
+[ -x "$shooter" ] || shooter="$build/tests/ui/tessary-screenshots"
 
 work=$(mktemp -d)
 xvfb_pid=""
-app_pid=""
+stop_xvfb() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
+    fi
+}
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The fake adb (tests/support/fake_adb.py) answers from rules.json beside platform-tools.
-mkdir -p "$work/sdk/platform-tools" "$work/home" "$work/config" "$work/data"
+# The fake adb (tests/support/fake_adb.py) answers from rules.json beside platform-tools:
+# a screen waiting to pair (whose code is refused), one with Wireless debugging on that
+# refuses connections, and one on USB.
+mkdir -p "$work/sdk/platform-tools"
 ln -s "$root/tests/support/fake_adb.py" "$work/sdk/platform-tools/adb"
-echo '{}' > "$work/sdk/state.json"
 cat > "$work/sdk/rules.json" <<'JSON'
 [
   {"args": ["start-server"], "err": "* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"},
   {"args": ["mdns", "services"], "out": "List of discovered mdns services\nadb-R58N40XYZ-Ab12Cd-QXjCrW\t_adb-tls-pairing._tcp\t192.168.1.50:37001\nadb-R58N40XYZ-Ab12Cd\t_adb-tls-connect._tcp\t192.168.1.50:41567\nadb-R58N77QRS-Ef34Gh\t_adb-tls-connect._tcp\t192.168.1.70:40123\n\n"},
   {"args": ["devices", "-l"], "out": "List of devices attached\nR58M123ABCD            device usb:1-1 product:a52qnsxx model:Lobby_Display device:a52q transport_id:1\n\n"},
+  {"args": ["pair", "*", "*"], "out": "Failed: Wrong password or connection was dropped.\n"},
   {"args": ["connect", "*"], "out": "failed to connect to '192.168.1.70:40123': Connection refused\n"},
   {"args": ["**"], "err": "error: device offline\n", "rc": 1}
 ]
 JSON
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.1
-done
+display=:99
+start_xvfb() { # WIDTHxHEIGHT
+    stop_xvfb
+    Xvfb "$display" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+        DISPLAY=$display xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "Xvfb did not start" >&2
+    return 1
+}
 
-# Its own home and preferences: the operator's stored server address is not touched.
-DISPLAY=$display QT_QPA_PLATFORM=xcb ANDROID_HOME="$work/sdk" ANDROID_SDK_ROOT= HOME="$work/home" \
-    XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" "$app" >/dev/null 2>&1 &
-app_pid=$!
+shoot() { # PICTURE SCENE [shooter options...]; the caller's environment passes through
+    local picture=$1 scene=$2
+    shift 2
+    if [ ${#wanted[@]} -gt 0 ] && [[ " ${wanted[*]} " != *" $picture "* ]]; then
+        return 0
+    fi
+    # Its own home and preferences each time: nothing stored leaks between pictures.
+    rm -rf "$work/home" && mkdir -p "$work/home/config" "$work/home/data" && chmod 700 "$work/home"
+    echo '{}' > "$work/sdk/state.json"
+    rm -f "$work/sdk/calls.jsonl"
+    DISPLAY=$display QT_QPA_PLATFORM=xcb ANDROID_HOME="$work/sdk" ANDROID_SDK_ROOT= HOME="$work/home" \
+        XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" XDG_RUNTIME_DIR="$work/home" \
+        timeout 120 "$shooter" "$scene" "$root/docs/$picture.png" "$@"
+    echo "wrote docs/$picture.png"
+}
 
-window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Tessary Setup$' | head -n1)
-# Two discovery passes: the list is shown and settled.
-for _ in $(seq 100); do
-    [ "$(grep -c '"devices"' "$work/sdk/calls.jsonl" 2>/dev/null || echo 0)" -ge 2 ] && break
-    sleep 0.1
-done
-sleep 1
 mkdir -p docs
-DISPLAY=$display import -window "$window" docs/window-idle.png
+start_xvfb 1280x800
+shoot window-idle idle
+shoot window-failed-run failed-run
+shoot window-wrong-code wrong-code
+shoot window-qr qr
+shoot window-dark failed-run --dark
 
-# "Set up" on the screen with Wireless debugging on, by keyboard. Focus starts on the
-# checked source segment and walks the left pane in layout order: the server field, then
-# one "Set up" per row, rows sorted by name (192.168.1.50, 192.168.1.70, Lobby Display).
-DISPLAY=$display xdotool windowfocus --sync "$window"
-for _ in 1 2 3; do
-    DISPLAY=$display xdotool key --window "$window" Tab
-done
-DISPLAY=$display xdotool key --window "$window" space
-for _ in $(seq 100); do
-    grep -q '"connect"' "$work/sdk/calls.jsonl" 2>/dev/null && break
-    sleep 0.1
-done
-sleep 1.5
-DISPLAY=$display import -window "$window" docs/window-failed-run.png
-echo "wrote docs/window-idle.png and docs/window-failed-run.png"
+# 960 x 540 device-independent pixels.
+start_xvfb 1920x1080
+QT_SCALE_FACTOR=2 shoot window-scale-2 failed-run
+
+start_xvfb 1440x900
+shoot window-font-14pt failed-run --font-pt 14

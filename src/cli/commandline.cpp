@@ -600,6 +600,11 @@ int run(const QStringList &arguments, const QStringList &adbCandidates)
     }
 
     SetupModel model(nullptr, adbCandidates);
+    // Headless runs install the published build unless --apk says otherwise, whatever the
+    // window last used, and store nothing.
+    model.setStoresChoices(false);
+    model.setApkSource(ApkSource::published);
+    model.setLocalApk(std::nullopt);
     if (command == QLatin1String("list")) {
         if (positional.size() > 1)
             return usageError(QStringLiteral("list takes no arguments"));

@@ -40,4 +40,10 @@ QString localApkMissing(const QString &path)
     return QStringLiteral("The APK file %1 can't be read any more. Choose it again, then click Set up.").arg(path);
 }
 
+QString notAnAdb(const QString &path)
+{
+    return path + QStringLiteral(" is not an executable file. Choose the adb program inside Android "
+                                 "platform-tools (platform-tools/adb).");
+}
+
 } // namespace Messages

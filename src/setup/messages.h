@@ -56,5 +56,7 @@ QString screenStoppedAnswering(const QString &adbFirstLine);
 QString connectFailed(const QString &address);
 QString accountsPresent(int count);
 QString localApkMissing(const QString &path);
+// The operator chose a file for adb that cannot be run.
+QString notAnAdb(const QString &path);
 
 } // namespace Messages

@@ -13,6 +13,20 @@
 
 namespace {
 
+bool isExecutableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+// The operator's chosen adb first, then the usual places.
+std::optional<QString> findAdb(const QStringList &candidates)
+{
+    if (const std::optional<QString> chosen = Preferences::adbPath(); chosen && isExecutableFile(*chosen))
+        return chosen;
+    return Adb::locate(candidates);
+}
+
 const QList<Step> noSteps;
 const QString noLog;
 const std::optional<QString> noResult;
@@ -32,11 +46,19 @@ QString SetupModel::historyFile() { return apkCacheFolder() + QStringLiteral("/h
 
 SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates)
     : QObject(parent)
-    , m_adbPath(Adb::locate(adbCandidates))
+    , m_adbCandidates(adbCandidates)
+    , m_adbPath(findAdb(m_adbCandidates))
     , m_serverURL(Preferences::serverURL())
+    , m_apkSource(Preferences::apkSource())
+    , m_localApk(Preferences::localApkPath())
     , m_maxParallelRuns(Preferences::maxParallelRuns())
     , m_apkFetcher(new PublishedApkFetcher(new QNetworkAccessManager(this), apkCacheFolder(), this))
 {
+    // A file moved or deleted since the last session: fall back rather than fail a run.
+    if (m_localApk && !QFileInfo(*m_localApk).isFile()) {
+        m_missingLocalApk = std::exchange(m_localApk, std::nullopt);
+        m_apkSource = ApkSource::published;
+    }
 }
 
 SetupModel::~SetupModel()
@@ -80,6 +102,7 @@ void SetupModel::setApkSource(ApkSource source)
     if (m_apkSource == source)
         return;
     m_apkSource = source;
+    Preferences::setApkSource(source);
     Q_EMIT apkSourceChanged();
 }
 
@@ -88,6 +111,7 @@ void SetupModel::setLocalApk(const std::optional<QString> &filePath)
     if (m_localApk == filePath)
         return;
     m_localApk = filePath;
+    Preferences::setLocalApkPath(filePath);
     Q_EMIT localApkChanged();
 }
 
@@ -108,6 +132,20 @@ void SetupModel::setMaxParallelRuns(int runs)
     m_maxParallelRuns = runs;
     Q_EMIT maxParallelRunsChanged();
     startQueuedRuns();
+}
+
+QString SetupModel::setAdbPath(const QString &filePath)
+{
+    if (!isExecutableFile(filePath))
+        return Messages::notAnAdb(filePath);
+    Preferences::setAdbPath(filePath);
+    const bool hadAdb = m_adbPath.has_value();
+    m_adbPath = findAdb(m_adbCandidates);
+    Q_EMIT adbPathChanged();
+    // A loop that found no adb has ended; one that is running picks the new path up.
+    if (m_discoveryStarted && !hadAdb)
+        discoveryLoop();
+    return {};
 }
 
 void SetupModel::setScreens(const QList<Screen> &screens)

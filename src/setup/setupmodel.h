@@ -58,6 +58,8 @@ public:
     const QString &serverURL() const { return m_serverURL; }
     ApkSource apkSource() const { return m_apkSource; }
     const std::optional<QString> &localApk() const { return m_localApk; }
+    // The stored local APK that was gone at start-up (the source fell back to published).
+    const std::optional<QString> &missingLocalApk() const { return m_missingLocalApk; }
     // Set by discovery when adb cannot do Wi-Fi (no mdns); cleared when a listing works.
     const QString &adbWarning() const { return m_adbWarning; }
 
@@ -70,6 +72,13 @@ public:
     // The file chooser's rule: an ".apk" file (any letter case) becomes the local APK and
     // the source switches to it. Returns false, changing nothing, for any other file.
     bool chooseLocalApk(const QString &filePath);
+    // The operator's own adb: refused with a message unless it is an executable file;
+    // otherwise stored, looked at first from now on, and discovery starts if it was asked
+    // for while no adb was known. Returns the refusal, empty on success.
+    QString setAdbPath(const QString &filePath);
+    // The APK source and file are the operator's stored choices in the window; a headless
+    // invocation's --apk is for that invocation only.
+    void setStoresChoices(bool stores) { m_storesChoices = stores; }
 
     void setTimings(const Timings &timings) { m_timings = timings; }
     const Timings &timings() const { return m_timings; }
@@ -118,6 +127,7 @@ public:
     PublishedApkFetcher *apkFetcher() const { return m_apkFetcher; }
 
 Q_SIGNALS:
+    void adbPathChanged();
     void screensChanged();
     void serverURLChanged();
     void apkSourceChanged();
@@ -163,11 +173,14 @@ private:
     void setAdbWarning(const QString &warning);
     void updateActiveScreenLabel();
 
+    QStringList m_adbCandidates;
     std::optional<QString> m_adbPath;
     QList<Screen> m_screens;
     QString m_serverURL;
     ApkSource m_apkSource = ApkSource::published;
     std::optional<QString> m_localApk;
+    std::optional<QString> m_missingLocalApk;
+    bool m_storesChoices = true;
     QString m_adbWarning;
     std::optional<QString> m_listingError;
     std::optional<QString> m_activeScreenLabel;

@@ -1,9 +1,11 @@
 #include "ui/contentview.h"
 
 #include "setup/manualentry.h"
+#include "setup/messages.h"
 #include "setup/qrpairing.h"
 #include "setup/screenstatus.h"
 #include "setup/setupmodel.h"
+#include "ui/keyboardsupport.h"
 #include "ui/manualsheet.h"
 #include "ui/pairsheet.h"
 #include "ui/progresspane.h"
@@ -11,50 +13,134 @@
 #include "ui/screenlistpane.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+
+namespace {
+
+// The spec'd pane widths and the window size kept whenever the screen has room.
+constexpr int leftMinimum = 380;
+constexpr int leftIdeal = 420;
+constexpr int rightMinimum = 420;
+constexpr QSize roomyMinimum(880, 620);
+
+QScrollArea *paneScroller(QWidget *pane, QWidget *parent)
+{
+    // When the window is short of room the pane scrolls rather than clipping its content.
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidget(pane);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return scroll;
+}
+
+int scrollBarWidth(const QScrollArea *scroll)
+{
+    return scroll->verticalScrollBar()->sizeHint().width();
+}
+
+} // namespace
 
 ContentView::ContentView(SetupModel *model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_splitter(new QSplitter(Qt::Horizontal, this))
-    , m_left(new ScreenListPane(model, m_splitter))
-    , m_right(new ProgressPane(model, m_splitter))
+    , m_left(new ScreenListPane(model))
+    , m_right(new ProgressPane(model))
+    , m_leftScroll(paneScroller(m_left, m_splitter))
+    , m_rightScroll(paneScroller(m_right, m_splitter))
     , m_qrPatience(QrPairingWatcher::defaultPatience)
 {
+    KeyboardSupport::install();
+
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
 
-    m_left->setMinimumWidth(380);
-    m_right->setMinimumWidth(420);
-    m_splitter->addWidget(m_left);
-    m_splitter->addWidget(m_right);
+    m_left->setMinimumWidth(std::max(leftMinimum, m_left->minimumSizeHint().width()));
+    m_right->setMinimumWidth(std::max(rightMinimum, m_right->minimumSizeHint().width()));
+    m_splitter->addWidget(m_leftScroll);
+    m_splitter->addWidget(m_rightScroll);
     m_splitter->setChildrenCollapsible(false);
-    // The left pane keeps its ideal width; extra room goes to the log.
-    m_splitter->setStretchFactor(0, 0);
+    // Both panes share extra width; the left one stops at a comfortable reading width.
+    m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({420, 600});
+    const int readable = fontMetrics().averageCharWidth() * 90;
+    m_leftScroll->setMaximumWidth(std::max(readable, m_left->minimumWidth() + scrollBarWidth(m_leftScroll)));
+    fitTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    m_splitter->setSizes({std::max(leftIdeal, m_leftScroll->minimumWidth()), 600});
 
     connect(m_left, &ScreenListPane::setUpRequested, this, &ContentView::setUpScreen);
     connect(m_left, &ScreenListPane::manualEntryRequested, this, &ContentView::openManualSheet);
     connect(m_left, &ScreenListPane::qrPairingRequested, this, &ContentView::openQrPairSheet);
+    connect(m_model, &SetupModel::runFinished, this, &ContentView::checkPairingFailure);
 }
 
-PairSheet *ContentView::pairSheet() const { return m_pairSheet; }
-ManualSheet *ContentView::manualSheet() const { return m_manualSheet; }
-QrPairSheet *ContentView::qrPairSheet() const { return m_qrSheet; }
+QSize ContentView::comfortableSize() const
+{
+    const int width = m_left->minimumWidth() + scrollBarWidth(m_leftScroll) + m_splitter->handleWidth()
+                      + m_right->minimumWidth() + scrollBarWidth(m_rightScroll);
+    const int height = std::max(m_left->minimumSizeHint().height(), m_right->minimumSizeHint().height());
+    return QSize(width, height).expandedTo(roomyMinimum);
+}
+
+void ContentView::fitTo(const QSize &available)
+{
+    const int leftNeed = m_left->minimumWidth() + scrollBarWidth(m_leftScroll);
+    const int rightNeed = m_right->minimumWidth() + scrollBarWidth(m_rightScroll);
+    const int room = available.width() - m_splitter->handleWidth();
+    int left = leftNeed;
+    int right = rightNeed;
+    // Too narrow even for the panes' minimums: both give way in proportion and scroll sideways.
+    if (room < leftNeed + rightNeed) {
+        left = std::max(1, room * leftNeed / (leftNeed + rightNeed));
+        right = std::max(1, room - left);
+    }
+    m_leftScroll->setMinimumWidth(left);
+    m_rightScroll->setMinimumWidth(right);
+    // Heights never force the window taller than the screen: the panes scroll instead.
+    m_leftScroll->setMinimumHeight(0);
+    m_rightScroll->setMinimumHeight(0);
+}
+
+namespace {
+// A closed sheet lingers until its deferred deletion runs; it is not open any more.
+template<typename Sheet>
+Sheet *ifOpen(const QPointer<Sheet> &sheet)
+{
+    return sheet && sheet->isVisible() ? sheet.data() : nullptr;
+}
+} // namespace
+
+PairSheet *ContentView::pairSheet() const { return ifOpen(m_pairSheet); }
+ManualSheet *ContentView::manualSheet() const { return ifOpen(m_manualSheet); }
+QrPairSheet *ContentView::qrPairSheet() const { return ifOpen(m_qrSheet); }
 
 bool ContentView::sheetOpen() const
 {
-    return m_pairSheet || m_manualSheet || m_qrSheet;
+    return pairSheet() || manualSheet() || qrPairSheet();
+}
+
+void ContentView::whenApkChosen(std::function<void()> start)
+{
+    if (m_model->apkSource() == ApkSource::localFile && !m_model->localApk()) {
+        m_left->chooseApk(std::move(start));
+        return;
+    }
+    start();
 }
 
 void ContentView::setUpScreen(const Screen &screen)
 {
-    if (ScreenStatus::needsPairingCode(screen))
-        openPairSheet(screen);
-    else
-        m_model->setUp(screen, QString(), std::nullopt, std::nullopt);
+    whenApkChosen([this, screen] {
+        if (ScreenStatus::needsPairingCode(screen))
+            openPairSheet(screen);
+        else
+            m_model->setUp(screen, QString(), std::nullopt, std::nullopt);
+    });
 }
 
 void ContentView::openPairSheet(const Screen &screen)
@@ -62,29 +148,60 @@ void ContentView::openPairSheet(const Screen &screen)
     if (sheetOpen())
         return;
     m_pairSheet = new PairSheet(screen, window());
-    connect(m_pairSheet, &PairSheet::started, m_model, [model = m_model, screen](const QString &code) {
-        model->setUp(screen, code, std::nullopt, std::nullopt);
+    connect(m_pairSheet, &PairSheet::started, m_model, [this, screen](const QString &code) {
+        m_model->setUp(screen, code, std::nullopt, std::nullopt);
+        if (m_model->busy())
+            m_pairingRun = std::pair(screen, code);
     });
     m_pairSheet->open();
+}
+
+void ContentView::reopenPairSheet(const Screen &screen, const QString &code, const QString &failure)
+{
+    if (sheetOpen())
+        return;
+    openPairSheet(screen);
+    m_pairSheet->showFailure(failure, code);
+}
+
+void ContentView::checkPairingFailure()
+{
+    const std::optional<std::pair<Screen, QString>> run = std::exchange(m_pairingRun, std::nullopt);
+    if (!run)
+        return;
+    const QList<Step> &steps = m_model->steps();
+    // Only a refused code brings the sheet back; a screen that did not answer needs the
+    // operator at the screen, not a retyped code.
+    if (steps.size() > Steps::pair && steps[Steps::pair].state == StepState::failed
+        && steps[Steps::pair].detail == Messages::pairingFailed)
+        reopenPairSheet(run->first, run->second, Messages::pairingFailed);
 }
 
 void ContentView::openManualSheet()
 {
     if (sheetOpen())
         return;
-    m_manualSheet = new ManualSheet(window());
-    connect(m_manualSheet, &ManualSheet::started, m_model,
-            [model = m_model](const QString &pair, const QString &code, const QString &connect) {
-                const ManualEntry::Request request = ManualEntry::fromTypedAddresses(pair, code, connect);
-                model->setUp(request.screen, request.code, request.pairAddress, request.connectAddress);
-            });
-    m_manualSheet->open();
+    whenApkChosen([this] {
+        if (sheetOpen())
+            return;
+        m_manualSheet = new ManualSheet(window());
+        connect(m_manualSheet, &ManualSheet::started, m_model,
+                [model = m_model](const QString &pair, const QString &code, const QString &connect) {
+                    const ManualEntry::Request request = ManualEntry::fromTypedAddresses(pair, code, connect);
+                    model->setUp(request.screen, request.code, request.pairAddress, request.connectAddress);
+                });
+        m_manualSheet->open();
+    });
 }
 
 void ContentView::openQrPairSheet()
 {
     if (sheetOpen())
         return;
-    m_qrSheet = new QrPairSheet(m_model, window(), m_qrPatience);
-    m_qrSheet->open();
+    whenApkChosen([this] {
+        if (sheetOpen())
+            return;
+        m_qrSheet = new QrPairSheet(m_model, window(), m_qrPatience);
+        m_qrSheet->open();
+    });
 }

@@ -6,10 +6,13 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 class ManualSheet;
 class PairSheet;
 class ProgressPane;
+class QScrollArea;
 class QSplitter;
 class QrPairSheet;
 class ScreenListPane;
@@ -27,6 +30,11 @@ public:
     ProgressPane *progressPane() const { return m_right; }
     QSplitter *splitter() const { return m_splitter; }
 
+    // The size at which nothing needs scrolling, and at least 880 x 620.
+    QSize comfortableSize() const;
+    // Lets the panes shrink (and scroll) so that the content fits `available`.
+    void fitTo(const QSize &available);
+
     // The sheet currently open, if any.
     PairSheet *pairSheet() const;
     ManualSheet *manualSheet() const;
@@ -39,18 +47,27 @@ public:
     // screen starts at once without a code.
     void setUpScreen(const Screen &screen);
     void openPairSheet(const Screen &screen);
+    // The sheet again after a wrong code: the failure under the field, the code selected.
+    void reopenPairSheet(const Screen &screen, const QString &code, const QString &failure);
     void openManualSheet();
     void openQrPairSheet();
 
 private:
     bool sheetOpen() const;
+    // A local APK source with no file asks for the file first; `start` runs once there is one.
+    void whenApkChosen(std::function<void()> start);
+    void checkPairingFailure();
 
     SetupModel *m_model;
     QSplitter *m_splitter;
     ScreenListPane *m_left;
     ProgressPane *m_right;
+    QScrollArea *m_leftScroll;
+    QScrollArea *m_rightScroll;
     QPointer<PairSheet> m_pairSheet;
     QPointer<ManualSheet> m_manualSheet;
     QPointer<QrPairSheet> m_qrSheet;
     std::chrono::milliseconds m_qrPatience;
+    // The screen and code of a run started from the pairing sheet, until it ends.
+    std::optional<std::pair<Screen, QString>> m_pairingRun;
 };

@@ -3,10 +3,13 @@
 #include <QMainWindow>
 
 class ContentView;
+class QScreen;
 class SetupModel;
 
-// The one window: "Tessary Setup", never smaller than 880 x 620. Showing it brings the
-// application to the front, then starts discovery (once per model).
+// The one window: "Tessary Setup". Its minimum size comes from its content, at least
+// 880 x 620, but never more than the screen it is on can show; where that is too small the
+// panes scroll. Showing it brings the application to the front, then starts discovery
+// (once per model).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -15,10 +18,19 @@ public:
 
     ContentView *contentView() const { return m_content; }
 
+    // The minimum size for content that wants `comfortable` on a screen whose usable area
+    // is `available`, with `frame` taken by the window's title bar and borders.
+    static QSize fittedMinimum(const QSize &comfortable, const QSize &available, const QMargins &frame);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Recomputes the minimum for the screen the window is on (it may have moved or changed).
+    void fitToScreen();
+    QMargins frameAllowance() const;
+
     SetupModel *m_model;
     ContentView *m_content;
+    QScreen *m_watchedScreen = nullptr;
 };

@@ -15,6 +15,7 @@ PairSheet::PairSheet(const Screen &screen, QWidget *parent)
     : Sheet(parent)
     , m_screen(screen)
     , m_codeField(new QLineEdit(this))
+    , m_failure(new QLabel(this))
     // "&&": a single ampersand would make a mnemonic of the next letter.
     , m_startButton(new QPushButton(QStringLiteral("Pair && set up"), this))
 {
@@ -42,6 +43,13 @@ PairSheet::PairSheet(const Screen &screen, QWidget *parent)
     connect(m_codeField, &QLineEdit::textChanged, this, &PairSheet::updateStartButton);
     connect(m_codeField, &QLineEdit::returnPressed, this, &PairSheet::start);
 
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setWordWrap(true);
+    apply(m_failure, Style::callout);
+    Colors::setForeground(m_failure, Colors::red(palette()));
+    m_failure->hide();
+    layout->addWidget(m_failure);
+
     m_startButton->setAccessibleName(QStringLiteral("Pair & set up"));
     connect(m_startButton, &QPushButton::clicked, this, &PairSheet::start);
     layout->addLayout(buttonRow(m_startButton));
@@ -49,6 +57,16 @@ PairSheet::PairSheet(const Screen &screen, QWidget *parent)
     updateStartButton();
     fixWidth(400);
     m_codeField->setFocus();
+}
+
+void PairSheet::showFailure(const QString &message, const QString &code)
+{
+    m_failure->setText(message);
+    m_failure->show();
+    m_codeField->setText(code);
+    m_codeField->selectAll();
+    m_codeField->setFocus();
+    fixWidth(400);
 }
 
 int PairSheet::perceivedLength(const QString &text)

@@ -3,6 +3,7 @@
 #include "setup/records.h"
 #include "ui/sheet.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -17,6 +18,10 @@ public:
     // Code digits counted as the operator sees them (one per digit, whatever its script).
     static int perceivedLength(const QString &text);
 
+    // After a refused code: the message under the field and the code selected, so that
+    // typing replaces it.
+    void showFailure(const QString &message, const QString &code);
+
 Q_SIGNALS:
     // After the sheet has closed, with the code digits.
     void started(const QString &code);
@@ -27,6 +32,7 @@ private:
 
     Screen m_screen;
     QLineEdit *m_codeField;
+    QLabel *m_failure;
     QPushButton *m_startButton;
     bool m_started = false;
 };

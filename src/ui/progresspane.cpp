@@ -13,7 +13,9 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLocale>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -44,6 +46,7 @@ public:
 
     void setState(StepState state)
     {
+        m_state = state;
         setAccessibleName(stepStateName(state));
         if (state == StepState::running) {
             m_stack->setCurrentIndex(1);
@@ -73,10 +76,20 @@ public:
         }
     }
 
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        // The state colours have light and dark variants.
+        if (event->type() == QEvent::PaletteChange)
+            setState(m_state);
+    }
+
 private:
     QStackedLayout *m_stack;
     IconWidget *m_icon;
     Spinner *m_spinner;
+    StepState m_state = StepState::pending;
 };
 
 // One step: marker, title, and the detail below it when there is one.
@@ -150,7 +163,8 @@ protected:
             const QColor base = m_success ? Colors::green(palette()) : Colors::red(palette());
             QPainterPath shape;
             shape.addRoundedRect(QRectF(rect()), 8, 8);
-            painter.fillPath(shape, Colors::tint(base));
+            // A light tint vanishes on a dark window: darker themes get a stronger one.
+            painter.fillPath(shape, Colors::tint(base, Colors::isDark(palette()) ? 0.28 : 0.15));
         }
         QLabel::paintEvent(event);
     }
@@ -214,10 +228,24 @@ ProgressPane::ProgressPane(SetupModel *model, QWidget *parent)
     apply(logTitle, Style::headline);
     m_copyButton = new QPushButton(QStringLiteral("Copy log"), this);
     m_copyButton->setAccessibleName(m_copyButton->text());
+    m_copyButton->setToolTip(QStringLiteral("Copy the whole log with the screen, time and result (Ctrl+Shift+C)"));
     connect(m_copyButton, &QPushButton::clicked, this, &ProgressPane::copyLog);
+    m_copied = new QLabel(copiedText, this);
+    apply(m_copied, Style::caption);
+    makeSecondary(m_copied);
+    m_copied->hide();
+    m_confirmation.setSingleShot(true);
+    m_confirmation.setInterval(2000);
+    connect(&m_confirmation, &QTimer::timeout, m_copied, &QWidget::hide);
     logHeader->addWidget(logTitle);
     logHeader->addStretch();
+    logHeader->addWidget(m_copied);
     logHeader->addWidget(m_copyButton);
+    auto *copyAll = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    connect(copyAll, &QShortcut::activated, this, [this] {
+        if (m_copyButton->isEnabled())
+            copyLog();
+    });
     layout->addLayout(logHeader);
 
     auto *logFrame = new RoundedFrame(this);
@@ -240,6 +268,10 @@ ProgressPane::ProgressPane(SetupModel *model, QWidget *parent)
     connect(m_model, &SetupModel::resultMessageChanged, this, &ProgressPane::showResult);
     connect(m_model, &SetupModel::resultIsSuccessChanged, this, &ProgressPane::showResult);
     connect(m_model, &SetupModel::logChanged, this, &ProgressPane::showLog);
+    connect(m_model, &SetupModel::busyChanged, this, [this] {
+        if (m_model->busy())
+            m_runStarted = QDateTime::currentDateTime();
+    });
 
     showHeading();
     showSteps();
@@ -285,11 +317,13 @@ void ProgressPane::showLog()
     if (log == m_shownLog)
         return;
 
-    // The view never scrolls by itself: the operator may be reading further up.
+    // The view follows new lines while it shows the end, and stays put while the operator
+    // reads further up.
     QScrollBar *vertical = m_logView->verticalScrollBar();
     QScrollBar *horizontal = m_logView->horizontalScrollBar();
     const int top = vertical->value();
     const int left = horizontal->value();
+    const bool following = top >= vertical->maximum();
 
     if (!m_shownLog.isEmpty() && log.startsWith(m_shownLog)) {
         // Appending keeps the operator's selection as well as the position.
@@ -302,13 +336,43 @@ void ProgressPane::showLog()
     }
     m_shownLog = log;
 
-    vertical->setValue(top);
+    vertical->setValue(following ? vertical->maximum() : top);
     horizontal->setValue(left);
+}
+
+QString ProgressPane::logForClipboard() const
+{
+    const QLocale c = QLocale::c();
+    const auto stamp = [&c](const QDateTime &time) {
+        return c.toString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss t"));
+    };
+    QString header = QStringLiteral("Tessary Setup log\nScreen: ")
+                     + m_model->activeScreenLabel().value_or(QStringLiteral("(none)")) + QLatin1Char('\n');
+    if (m_runStarted.isValid())
+        header += QStringLiteral("Started: ") + stamp(m_runStarted) + QLatin1Char('\n');
+    header += QStringLiteral("Copied: ") + stamp(QDateTime::currentDateTime()) + QLatin1Char('\n');
+    const std::optional<QString> &result = m_model->resultMessage();
+    if (result)
+        header += (m_model->resultIsSuccess() ? QStringLiteral("Result: succeeded. ") : QStringLiteral("Result: failed. "))
+                  + *result + QLatin1Char('\n');
+    else
+        header += QStringLiteral("Result: ") + (m_model->busy() ? QStringLiteral("still running") : QStringLiteral("none"))
+                  + QLatin1Char('\n');
+    return header + QLatin1Char('\n') + m_model->log();
 }
 
 void ProgressPane::copyLog()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(m_model->log());
+    clipboard->setText(logForClipboard());
+    m_copied->show();
+    m_confirmation.start();
+}
+
+void ProgressPane::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_banner)
+        m_banner->update();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDateTime>
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 class QLabel;
 class QPlainTextEdit;
@@ -20,7 +24,18 @@ public:
 
     explicit ProgressPane(SetupModel *model, QWidget *parent = nullptr);
 
+    static inline const QString copiedText = QStringLiteral("Copied");
+
     QPlainTextEdit *logView() const { return m_logView; }
+
+    // What "Copy log" puts on the clipboard: a header naming the screen, the time and the
+    // result, then the transcript.
+    QString logForClipboard() const;
+    // How long "Copied" stays beside the button; tests shorten it.
+    void setConfirmationTime(std::chrono::milliseconds time) { m_confirmation.setInterval(time); }
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     void showHeading();
@@ -37,6 +52,9 @@ private:
     QList<StepLine *> m_stepLines;
     ResultBanner *m_banner = nullptr;
     QPushButton *m_copyButton = nullptr;
+    QLabel *m_copied = nullptr;
+    QTimer m_confirmation;
+    QDateTime m_runStarted;
     QPlainTextEdit *m_logView = nullptr;
     // The log text the view holds; the view itself shows a space while it is empty.
     QString m_shownLog;

@@ -18,6 +18,12 @@ void QrCodeWidget::setText(const QString &text)
     update();
 }
 
+void QrCodeWidget::setDimmed(bool dimmed)
+{
+    m_dimmed = dimmed;
+    update();
+}
+
 int QrCodeWidget::modulesAcross() const
 {
     return m_matrix ? m_matrix->size() + 2 * QrMatrix::quietZone : 0;
@@ -58,10 +64,12 @@ void QrCodeWidget::paintEvent(QPaintEvent *)
     painter.scale(1 / dpr, 1 / dpr);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QrMatrix &m = *m_matrix;
+    // Still dark on light, but too faint for a camera to pick out.
+    const QColor ink = m_dimmed ? QColor(215, 215, 215) : QColor(Qt::black);
     for (int y = 0; y < m.size(); ++y) {
         for (int x = 0; x < m.size(); ++x) {
             if (m.dark(x, y))
-                painter.fillRect(originX + x * module, originY + y * module, module, module, Qt::black);
+                painter.fillRect(originX + x * module, originY + y * module, module, module, ink);
         }
     }
 }

@@ -18,6 +18,9 @@ public:
 
     void setText(const QString &text);
     const std::optional<QrMatrix> &matrix() const { return m_matrix; }
+    // A code that no longer works: drawn faint so that no one tries to scan it.
+    void setDimmed(bool dimmed);
+    bool dimmed() const { return m_dimmed; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -29,4 +32,5 @@ private:
     int modulesAcross() const;
 
     std::optional<QrMatrix> m_matrix;
+    bool m_dimmed = false;
 };

@@ -7,13 +7,16 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace TextStyles;
 
 QrPairSheet::QrPairSheet(SetupModel *model, QWidget *parent, std::chrono::milliseconds patience)
     : Sheet(parent)
-    , m_watcher(new QrPairingWatcher(model, QrPairingPayload::generate(), patience, this))
+    , m_model(model)
+    , m_patience(patience)
+    , m_newCode(new QPushButton(QStringLiteral("New code"), this))
     , m_code(new QrCodeWidget(this))
     , m_spinner(new Spinner(14, this))
     , m_status(new QLabel(waitingText, this))
@@ -27,7 +30,6 @@ QrPairSheet::QrPairSheet(SetupModel *model, QWidget *parent, std::chrono::millis
     apply(title, Style::title3, true);
     layout->addWidget(title);
 
-    m_code->setText(m_watcher->payload().text());
     layout->addWidget(m_code, 0, Qt::AlignHCenter);
 
     auto *how = new QLabel(QStringLiteral("On the screen: Settings → Developer options → Wireless debugging → "
@@ -46,15 +48,37 @@ QrPairSheet::QrPairSheet(SetupModel *model, QWidget *parent, std::chrono::millis
     waiting->addWidget(m_status, 1);
     layout->addLayout(waiting);
 
-    layout->addLayout(buttonRow(nullptr));
+    QHBoxLayout *buttons = buttonRow(nullptr);
+    m_newCode->setAccessibleName(m_newCode->text());
+    m_newCode->setAutoDefault(false);
+    m_newCode->hide();
+    connect(m_newCode, &QPushButton::clicked, this, &QrPairSheet::newCode);
+    buttons->insertWidget(1, m_newCode);
+    layout->addLayout(buttons);
 
     // The watcher reads the running discovery loop's passes.
     model->startDiscovery();
+    watch();
+    fixWidth(420);
+}
+
+void QrPairSheet::watch()
+{
+    delete m_watcher;
+    m_watcher = new QrPairingWatcher(m_model, QrPairingPayload::generate(), m_patience, this);
     // The watcher has already asked the model for the run.
     connect(m_watcher, &QrPairingWatcher::scanned, this, [this] { accept(); });
     connect(m_watcher, &QrPairingWatcher::timedOut, this, &QrPairSheet::giveUp);
+    m_code->setText(m_watcher->payload().text());
+    m_code->setDimmed(false);
+}
 
-    fixWidth(420);
+void QrPairSheet::newCode()
+{
+    watch();
+    m_status->setText(waitingText);
+    m_spinner->show();
+    m_newCode->hide();
 }
 
 void QrPairSheet::done(int result)
@@ -68,4 +92,7 @@ void QrPairSheet::giveUp()
 {
     m_status->setText(timedOutText);
     m_spinner->hide();
+    m_code->setDimmed(true);
+    m_newCode->show();
+    m_newCode->setFocus();
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 
 class QLabel;
+class QPushButton;
 class QrCodeWidget;
 class SetupModel;
 class Spinner;
@@ -18,20 +19,28 @@ class QrPairSheet : public Sheet
 public:
     static inline const QString waitingText = QStringLiteral("Waiting for a screen to scan the code…");
     static inline const QString timedOutText =
-        QStringLiteral("No screen scanned the code. Close this and try again.");
+        QStringLiteral("No screen scanned the code in time. Click New code for a fresh one.");
 
     QrPairSheet(SetupModel *model, QWidget *parent,
                 std::chrono::milliseconds patience = QrPairingWatcher::defaultPatience);
 
     const QrPairingPayload &payload() const { return m_watcher->payload(); }
     QrCodeWidget *codeWidget() const { return m_code; }
+    // For the next code; tests shorten the wait.
+    void setPatience(std::chrono::milliseconds patience) { m_patience = patience; }
 
     void done(int result) override;
 
 private:
     void giveUp();
+    // A fresh payload, shown at full contrast and watched for the full patience again.
+    void newCode();
+    void watch();
 
-    QrPairingWatcher *m_watcher;
+    SetupModel *m_model;
+    std::chrono::milliseconds m_patience;
+    QrPairingWatcher *m_watcher = nullptr;
+    QPushButton *m_newCode;
     QrCodeWidget *m_code;
     Spinner *m_spinner;
     QLabel *m_status;

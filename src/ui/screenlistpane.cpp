@@ -1,13 +1,17 @@
 #include "ui/screenlistpane.h"
 
+#include "adb/adbrunner.h"
 #include "setup/screenstatus.h"
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
+#include "ui/segmentbutton.h"
 #include "ui/spinner.h"
 #include "ui/textstyles.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -28,7 +32,7 @@ public:
     explicit ScreenRow(QWidget *parent)
         : QWidget(parent)
         , m_icon(new IconWidget(Icon::tv, 18, this))
-        , m_name(new QLabel(this))
+        , m_name(new ElidedLabel(this))
         , m_status(new QLabel(this))
         , m_setUp(new QPushButton(QStringLiteral("Set up"), this))
     {
@@ -46,10 +50,10 @@ public:
         QFont nameFont = TextStyles::font(Style::body);
         nameFont.setWeight(QFont::Medium);
         m_name->setFont(nameFont);
-        m_name->setTextFormat(Qt::PlainText);
         apply(m_status, Style::caption);
         makeSecondary(m_status);
         m_status->setTextFormat(Qt::PlainText);
+        m_status->setWordWrap(true);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(m_name);
@@ -64,7 +68,8 @@ public:
         m_screen = screen;
         m_icon->setIcon(screen.isUSB ? Icon::cableConnector : Icon::tv);
         m_icon->setAccessibleName(screen.isUSB ? QStringLiteral("USB") : QStringLiteral("Network screen"));
-        m_name->setText(screen.label);
+        // Long names shorten in the middle; the whole name is in the tooltip.
+        m_name->setFullText(screen.label);
         m_status->setText(ScreenStatus::line(screen));
         // Every row's button reads "Set up"; the name tells them apart for screen readers.
         m_setUp->setAccessibleName(QStringLiteral("Set up ") + screen.label);
@@ -76,7 +81,7 @@ public:
 private:
     Screen m_screen;
     IconWidget *m_icon;
-    QLabel *m_name;
+    ElidedLabel *m_name;
     QLabel *m_status;
     QPushButton *m_setUp;
 };
@@ -102,6 +107,12 @@ QLabel *emphasisLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
+QString ScreenListPane::missingApkNote(const QString &path)
+{
+    return QStringLiteral("The APK file chosen last time (") + QFileInfo(path).fileName()
+           + QStringLiteral(") is no longer there, so the latest published app will be installed.");
+}
+
 ScreenListPane::ScreenListPane(SetupModel *model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
@@ -120,8 +131,18 @@ ScreenListPane::ScreenListPane(SetupModel *model, QWidget *parent)
     m_manualButton->setAccessibleName(m_manualButton->text());
     m_qrButton = new QPushButton(QStringLiteral("Pair with QR code…"), this);
     m_qrButton->setAccessibleName(m_qrButton->text());
-    connect(m_manualButton, &QPushButton::clicked, this, &ScreenListPane::manualEntryRequested);
-    connect(m_qrButton, &QPushButton::clicked, this, &ScreenListPane::qrPairingRequested);
+    m_manualButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    m_qrButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(m_manualButton, &QPushButton::clicked, this, [this] {
+        m_startedFromScreen.clear();
+        m_startedFromButton = m_manualButton;
+        Q_EMIT manualEntryRequested();
+    });
+    connect(m_qrButton, &QPushButton::clicked, this, [this] {
+        m_startedFromScreen.clear();
+        m_startedFromButton = m_qrButton;
+        Q_EMIT qrPairingRequested();
+    });
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addWidget(m_manualButton);
@@ -133,6 +154,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, QWidget *parent)
     connect(m_model, &SetupModel::localApkChanged, this, &ScreenListPane::showLocalApk);
     connect(m_model, &SetupModel::serverURLChanged, this, &ScreenListPane::showServerURL);
     connect(m_model, &SetupModel::adbWarningChanged, this, &ScreenListPane::showAdbState);
+    connect(m_model, &SetupModel::adbPathChanged, this, &ScreenListPane::showAdbState);
     connect(m_model, &SetupModel::screensChanged, this, &ScreenListPane::showScreens);
     connect(m_model, &SetupModel::busyChanged, this, &ScreenListPane::showBusy);
 
@@ -142,6 +164,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, QWidget *parent)
     showAdbState();
     showScreens();
     showBusy();
+    applyColors();
 }
 
 QWidget *ScreenListPane::buildInstructions()
@@ -173,9 +196,12 @@ QWidget *ScreenListPane::buildAppSource()
     m_sourceGroup->setExclusive(true);
     auto *segments = new QHBoxLayout;
     segments->setSpacing(0);
-    for (ApkSource source : ApkSources::all()) {
-        auto *segment = new QPushButton(ApkSources::text(source), box);
-        segment->setCheckable(true);
+    const QList<ApkSource> sources = ApkSources::all();
+    for (ApkSource source : sources) {
+        const auto position = source == sources.first() ? SegmentButton::Position::first
+                              : source == sources.last() ? SegmentButton::Position::last
+                                                         : SegmentButton::Position::middle;
+        auto *segment = new SegmentButton(ApkSources::text(source), position, box);
         segment->setAccessibleName(ApkSources::text(source));
         segment->setAccessibleDescription(QStringLiteral("App to install"));
         m_sourceGroup->addButton(segment, int(source));
@@ -185,6 +211,21 @@ QWidget *ScreenListPane::buildAppSource()
     stack->addLayout(segments);
     connect(m_sourceGroup, &QButtonGroup::idClicked, this,
             [this](int id) { m_model->setApkSource(ApkSource(id)); });
+
+    if (const std::optional<QString> &missing = m_model->missingLocalApk()) {
+        m_missingApkNote = label(missingApkNote(*missing), Style::caption, box);
+        m_missingApkNote->setWordWrap(true);
+        m_missingApkNote->setToolTip(*missing);
+        makeSecondary(m_missingApkNote);
+        stack->addWidget(m_missingApkNote);
+        // The note is about the start-up choice; any new choice makes it old news.
+        auto dismiss = [this] {
+            if (m_missingApkNote)
+                m_missingApkNote->hide();
+        };
+        connect(m_model, &SetupModel::apkSourceChanged, m_missingApkNote, dismiss);
+        connect(m_model, &SetupModel::localApkChanged, m_missingApkNote, dismiss);
+    }
 
     m_serverRow = new QWidget(box);
     auto *serverLayout = new QHBoxLayout(m_serverRow);
@@ -208,7 +249,7 @@ QWidget *ScreenListPane::buildAppSource()
     apply(m_fileName, Style::body);
     m_chooseButton = new QPushButton(QStringLiteral("Choose…"), m_fileRow);
     m_chooseButton->setAccessibleName(QStringLiteral("Choose APK file"));
-    connect(m_chooseButton, &QPushButton::clicked, this, &ScreenListPane::chooseApk);
+    connect(m_chooseButton, &QPushButton::clicked, this, [this] { chooseApk(); });
     fileLayout->addWidget(m_fileName, 1);
     fileLayout->addWidget(m_chooseButton);
     stack->addWidget(m_fileRow);
@@ -231,9 +272,6 @@ QWidget *ScreenListPane::buildScreensHeader()
     makeSecondary(m_searching);
     m_adbMissingIcon = new IconWidget(Icon::warningTriangle, 12, header);
     m_adbMissing = label(QStringLiteral("adb not found"), Style::caption, header);
-    const QColor red = Colors::red(palette());
-    m_adbMissingIcon->setColor(red);
-    Colors::setForeground(m_adbMissing, red);
     row->addWidget(m_spinner);
     row->addWidget(m_searching);
     row->addWidget(m_adbMissingIcon);
@@ -242,7 +280,6 @@ QWidget *ScreenListPane::buildScreensHeader()
 
     m_adbWarning = label(QString(), Style::caption, header);
     m_adbWarning->setWordWrap(true);
-    Colors::setForeground(m_adbWarning, red);
     stack->addWidget(m_adbWarning);
     return header;
 }
@@ -265,8 +302,12 @@ QWidget *ScreenListPane::buildScreenList()
     m_rowsLayout = new QVBoxLayout(rows);
     m_rowsLayout->setContentsMargins(0, 4, 0, 4);
     m_rowsLayout->setSpacing(0);
+    m_noAdbPanel = buildNoAdbPanel(rows);
+    m_rowsLayout->addWidget(m_noAdbPanel);
     m_rowsLayout->addStretch();
     scroll->setWidget(rows);
+    // Room for a few rows even when the pane scrolls as a whole.
+    scroll->setMinimumHeight(3 * (QFontMetrics(TextStyles::font(Style::body)).height() * 2 + 10));
     grid->addWidget(scroll, 0, 0);
 
     m_emptyHint = label(emptyHint, Style::body, area);
@@ -279,7 +320,71 @@ QWidget *ScreenListPane::buildScreenList()
     return area;
 }
 
-void ScreenListPane::chooseApk()
+QWidget *ScreenListPane::buildNoAdbPanel(QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    auto *stack = new QVBoxLayout(panel);
+    stack->setContentsMargins(12, 8, 12, 8);
+    stack->setSpacing(6);
+    stack->addWidget(label(noAdbTitle, Style::headline, panel));
+
+    stack->addWidget(label(QStringLiteral("Looked in:"), Style::callout, panel));
+    m_lookedIn = new QWidget(panel);
+    auto *places = new QVBoxLayout(m_lookedIn);
+    places->setContentsMargins(8, 0, 0, 0);
+    places->setSpacing(2);
+    stack->addWidget(m_lookedIn);
+
+    auto *how = label(getAdbText, Style::callout, panel);
+    how->setWordWrap(true);
+    stack->addWidget(how);
+
+    m_chooseAdbButton = new QPushButton(QStringLiteral("Choose adb…"), panel);
+    m_chooseAdbButton->setAccessibleName(m_chooseAdbButton->text());
+    m_chooseAdbButton->setToolTip(QStringLiteral("Pick the adb program inside Android platform-tools"));
+    connect(m_chooseAdbButton, &QPushButton::clicked, this, &ScreenListPane::chooseAdb);
+    stack->addWidget(m_chooseAdbButton, 0, Qt::AlignLeft);
+
+    m_adbRefused = label(QString(), Style::callout, panel);
+    m_adbRefused->setWordWrap(true);
+    m_adbRefused->hide();
+    stack->addWidget(m_adbRefused);
+    return panel;
+}
+
+void ScreenListPane::chooseAdb()
+{
+    auto *dialog = new QFileDialog(window(), QStringLiteral("Choose adb"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        const QString refusal = m_model->setAdbPath(path);
+        m_adbRefused->setText(refusal);
+        m_adbRefused->setVisible(!refusal.isEmpty());
+    });
+    dialog->open();
+}
+
+void ScreenListPane::applyColors()
+{
+    const QColor red = Colors::red(palette());
+    m_adbMissingIcon->setColor(red);
+    Colors::setForeground(m_adbMissing, red);
+    Colors::setForeground(m_adbWarning, red);
+    Colors::setForeground(m_adbRefused, red);
+}
+
+void ScreenListPane::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A switch between light and dark: the fixed warning red has a variant for each.
+    if (event->type() == QEvent::PaletteChange && m_adbMissing)
+        applyColors();
+}
+
+void ScreenListPane::chooseApk(std::function<void()> then)
 {
     auto *dialog = new QFileDialog(window(), QStringLiteral("Choose the Tessary APK to install"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -290,8 +395,10 @@ void ScreenListPane::chooseApk()
     dialog->setNameFilter(QStringLiteral("APK files (*.apk *.APK)"));
     dialog->setWindowModality(Qt::WindowModal);
     // The model applies the extension rule; anything else leaves it unchanged.
-    connect(dialog, &QFileDialog::fileSelected, m_model,
-            [model = m_model](const QString &path) { model->chooseLocalApk(path); });
+    connect(dialog, &QFileDialog::fileSelected, this, [this, then = std::move(then)](const QString &path) {
+        if (m_model->chooseLocalApk(path) && then)
+            then();
+    });
     dialog->open();
 }
 
@@ -325,7 +432,28 @@ void ScreenListPane::showAdbState()
     m_adbMissing->setVisible(!found);
     m_adbWarning->setText(m_model->adbWarning());
     m_adbWarning->setVisible(!m_model->adbWarning().isEmpty());
+
+    // Without adb the list area says why it stays empty and how to get one.
+    m_noAdbPanel->setVisible(!found);
+    if (!found) {
+        QLayout *places = m_lookedIn->layout();
+        while (QLayoutItem *item = places->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (const QString &place : Adb::candidatePaths()) {
+            auto *line = new ElidedLabel(m_lookedIn);
+            apply(line, Style::caption);
+            makeSecondary(line);
+            line->setFullText(place);
+            places->addWidget(line);
+        }
+    } else {
+        m_adbRefused->hide();
+    }
+    m_emptyHint->setVisible(found && m_model->screens().isEmpty());
     showBusy();
+    updateTabOrder();
 }
 
 void ScreenListPane::showScreens()
@@ -342,8 +470,11 @@ void ScreenListPane::showScreens()
         ScreenRow *row = previous.take(screen.id);
         if (!row) {
             row = new ScreenRow(m_rowsLayout->parentWidget());
-            connect(row->setUpButton(), &QPushButton::clicked, this,
-                    [this, row] { Q_EMIT setUpRequested(row->screen()); });
+            connect(row->setUpButton(), &QPushButton::clicked, this, [this, row] {
+                m_startedFromScreen = row->screen().id;
+                m_startedFromButton = nullptr;
+                Q_EMIT setUpRequested(row->screen());
+            });
         }
         row->setScreen(screen);
         m_rowsLayout->insertWidget(int(m_rowOrder.size()), row);
@@ -354,7 +485,7 @@ void ScreenListPane::showScreens()
     }
     qDeleteAll(previous);
 
-    m_emptyHint->setVisible(screens.isEmpty());
+    m_emptyHint->setVisible(screens.isEmpty() && m_model->adbPath());
     showBusy();
     updateTabOrder();
 }
@@ -362,11 +493,71 @@ void ScreenListPane::showScreens()
 void ScreenListPane::showBusy()
 {
     const bool busy = m_model->busy();
+    const bool starting = busy && !m_wasBusy;
+    if (starting)
+        noteFocusAtRunStart();
+
+    for (ScreenRow *row : std::as_const(m_rowOrder)) {
+        QPushButton *button = row->setUpButton();
+        button->setEnabled(!busy);
+        button->setToolTip(busy ? busyReason : QStringLiteral("Set up ") + row->screen().label);
+    }
+
+    // Pairing over Wi-Fi needs an adb that is there and new enough.
+    QString reason;
+    if (busy)
+        reason = busyReason;
+    else if (!m_model->adbPath())
+        reason = noAdbReason;
+    else if (!m_model->adbWarning().isEmpty())
+        reason = m_model->adbWarning();
+    m_manualButton->setEnabled(reason.isEmpty());
+    m_qrButton->setEnabled(reason.isEmpty());
+    m_manualButton->setToolTip(reason.isEmpty() ? QStringLiteral("Type a screen's addresses by hand (Ctrl+M)") : reason);
+    m_qrButton->setToolTip(reason.isEmpty() ? QStringLiteral("Show a code for a screen to scan (Ctrl+R)") : reason);
+
+    if (starting && m_focusTaken)
+        m_focusParkedOn = window()->focusWidget();
+    if (!busy && m_wasBusy)
+        restoreFocusAfterRun();
+    m_wasBusy = busy;
+}
+
+void ScreenListPane::noteFocusAtRunStart()
+{
+    // Disabling the focused button makes Qt park the focus on some other control; only
+    // then is it ours to give back.
+    QWidget *focused = window()->focusWidget();
+    m_focusTaken = false;
+    if (!focused)
+        return;
     for (ScreenRow *row : std::as_const(m_rowOrder))
-        row->setUpButton()->setEnabled(!busy);
-    const bool canStart = !busy && m_model->adbPath().has_value();
-    m_manualButton->setEnabled(canStart);
-    m_qrButton->setEnabled(canStart);
+        m_focusTaken = m_focusTaken || focused == row->setUpButton();
+    m_focusTaken = m_focusTaken || focused == m_manualButton || focused == m_qrButton;
+}
+
+void ScreenListPane::restoreFocusAfterRun()
+{
+    const bool taken = std::exchange(m_focusTaken, false);
+    // The operator moved on during the run: leave the focus where they put it.
+    if (!taken || window()->focusWidget() != m_focusParkedOn)
+        return;
+
+    QWidget *next = m_startedFromButton;
+    if (!m_startedFromScreen.isEmpty()) {
+        qsizetype index = -1;
+        for (qsizetype i = 0; i < m_rowOrder.size(); ++i) {
+            if (m_rowOrder[i]->screen().id == m_startedFromScreen)
+                index = i;
+        }
+        // The next screen in the list; the last one keeps its own button.
+        if (index >= 0)
+            next = m_rowOrder[std::min(index + 1, m_rowOrder.size() - 1)]->setUpButton();
+        else if (!m_rowOrder.isEmpty())
+            next = m_rowOrder.first()->setUpButton();
+    }
+    if (next && next->isEnabled())
+        next->setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenListPane::updateTabOrder()
@@ -379,6 +570,8 @@ void ScreenListPane::updateTabOrder()
     for (ScreenRow *row : std::as_const(m_rowOrder))
         chain << row->setUpButton();
     chain << m_manualButton << m_qrButton;
+    if (!m_model->adbPath())
+        chain.insert(chain.indexOf(m_manualButton), m_chooseAdbButton);
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

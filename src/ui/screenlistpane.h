@@ -3,7 +3,10 @@
 #include "setup/records.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class ElidedLabel;
 class IconWidget;
@@ -25,11 +28,24 @@ class ScreenListPane : public QWidget
 public:
     static inline const QString emptyHint = QStringLiteral(
         "No screens found yet.\nOpen \"Pair device with pairing code\" on the screen.");
+    static inline const QString noAdbTitle = QStringLiteral("adb was not found");
+    static inline const QString getAdbText = QStringLiteral(
+        "Install Android platform-tools 31 or newer (developer.android.com/tools/releases/platform-tools), "
+        "set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. "
+        "Or choose the adb program yourself.");
+    // Why a button is disabled, in its tooltip.
+    static inline const QString busyReason = QStringLiteral("A setup is running. Wait for it to finish.");
+    static inline const QString noAdbReason =
+        QStringLiteral("adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….");
+    static QString missingApkNote(const QString &path);
 
     explicit ScreenListPane(SetupModel *model, QWidget *parent = nullptr);
 
     // The "Set up" button of a screen's row, for the window's tests and accessibility tools.
     QPushButton *setUpButton(const QString &screenId) const;
+
+    // The open-file dialog for the local APK; `then` runs after a file was accepted.
+    void chooseApk(std::function<void()> then = {});
 
 Q_SIGNALS:
     void setUpRequested(const Screen &screen);
@@ -41,7 +57,9 @@ private:
     QWidget *buildAppSource();
     QWidget *buildScreensHeader();
     QWidget *buildScreenList();
-    void chooseApk();
+    QWidget *buildNoAdbPanel(QWidget *parent);
+    void chooseAdb();
+    void applyColors();
 
     void showApkSource();
     void showLocalApk();
@@ -50,9 +68,18 @@ private:
     void showScreens();
     void showBusy();
     void updateTabOrder();
+    void noteFocusAtRunStart();
+    void restoreFocusAfterRun();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
 
     SetupModel *m_model;
+    bool m_wasBusy = false;
     QButtonGroup *m_sourceGroup = nullptr;
+    QLabel *m_missingApkNote = nullptr;
     QWidget *m_serverRow = nullptr;
     QLineEdit *m_serverField = nullptr;
     QWidget *m_fileRow = nullptr;
@@ -63,10 +90,20 @@ private:
     IconWidget *m_adbMissingIcon = nullptr;
     QLabel *m_adbMissing = nullptr;
     QLabel *m_adbWarning = nullptr;
+    QWidget *m_noAdbPanel = nullptr;
+    QWidget *m_lookedIn = nullptr;
+    QPushButton *m_chooseAdbButton = nullptr;
+    QLabel *m_adbRefused = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
     QLabel *m_emptyHint = nullptr;
     QHash<QString, ScreenRow *> m_rows;
     QList<ScreenRow *> m_rowOrder;
     QPushButton *m_manualButton = nullptr;
     QPushButton *m_qrButton = nullptr;
+    // Which control started the last run (a screen id, or the manual or QR button), and
+    // where the focus went when the run disabled it; a run that took the focus gives it on.
+    QString m_startedFromScreen;
+    QPointer<QWidget> m_startedFromButton;
+    bool m_focusTaken = false;
+    QPointer<QWidget> m_focusParkedOn;
 };

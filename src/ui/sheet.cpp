@@ -18,7 +18,8 @@ QHBoxLayout *Sheet::buttonRow(QPushButton *defaultButton)
     row->addStretch();
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setAccessibleName(cancel->text());
-    // Return belongs to the default button, even while Cancel has focus.
+    // Only the start button looks like the default; Return on a focused Cancel still
+    // cancels (the window's keyboard support presses whichever button has focus).
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(cancel);

@@ -1,5 +1,5 @@
 // The right pane: empty state, steps as a run moves, the result, Copy log and a log view
-// that stays where the operator scrolled it.
+// that follows new lines unless the operator scrolled up.
 
 #include "uirig.h"
 #include "support/runprobe.h"
@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
+
+#include <chrono>
 
 using namespace UiRig;
 
@@ -93,17 +96,53 @@ private Q_SLOTS:
     {
         Rig rig;
         ProgressPane pane(rig.model.get());
+        pane.setConfirmationTime(std::chrono::milliseconds(30));
         pane.show();
         auto *copy = byAccessibleName(&pane, QStringLiteral("Copy log"));
-        const QString log = numberedLines(0, 300);
-        RunProbe::appendLog(shownRun(rig), log);
+        // A run that fails: heading, result and a log longer than the view.
+        rig.model->setUp(lobby, QString(), std::nullopt, std::nullopt);
+        QVERIFY(rig.waitForRunEnd());
+        RunProbe::appendLog(rig.model->selectedRun(), numberedLines(0, 300));
         QVERIFY(copy->isEnabled());
+        QVERIFY(!visibleWithText(&pane, ProgressPane::copiedText));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
         QTest::mouseClick(copy, Qt::LeftButton);
-        // The whole log, also what is scrolled out of view.
-        QCOMPARE(QGuiApplication::clipboard()->text(), rig.model->log());
+        const QString copied = QGuiApplication::clipboard()->text();
+        // A header that says which screen, when and how it ended, then the whole log.
+        const QStringList header = copied.section(QStringLiteral("\n\n"), 0, 0).split(QLatin1Char('\n'));
+        QCOMPARE(header.value(1), QStringLiteral("Screen: Lobby"));
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QVERIFY2(header.value(2).startsWith(QStringLiteral("Started: ") + today), qPrintable(header.value(2)));
+        QVERIFY2(header.value(3).startsWith(QStringLiteral("Copied: ") + today), qPrintable(header.value(3)));
+        QCOMPARE(header.value(4), QStringLiteral("Result: failed. ") + *rig.model->resultMessage());
+        QVERIFY(copied.endsWith(QStringLiteral("\n\n") + rig.model->log()));
         QCOMPARE(pane.logView()->toPlainText(), rig.model->log());
+
+        // A short confirmation beside the button, gone again by itself.
+        QVERIFY(visibleWithText(&pane, ProgressPane::copiedText));
+        QTRY_VERIFY(!visibleWithText(&pane, ProgressPane::copiedText));
+    }
+
+    void copyShortcuts()
+    {
+        Rig rig;
+        ProgressPane pane(rig.model.get());
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pane));
+        RunProbe::appendLog(shownRun(rig), QStringLiteral("$ adb devices\nList of devices attached\n"));
+
+        // Ctrl+C in the log copies the selection only; Ctrl+Shift+C the whole log.
+        QPlainTextEdit *view = pane.logView();
+        view->setFocus();
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(2);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("adb"));
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), pane.logForClipboard());
     }
 
     void logKeepsScrollPosition_data()
@@ -111,6 +150,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("where");
         QTest::newRow("top") << "top";
         QTest::newRow("middle") << "middle";
+        // At the end the view follows the new lines.
         QTest::newRow("bottom") << "bottom";
     }
 
@@ -135,7 +175,7 @@ private Q_SLOTS:
             RunProbe::appendLog(shownRun(rig), numberedLines(200 + chunk * 40, 240 + chunk * 40));
         QCoreApplication::processEvents();
         QVERIFY(bar->maximum() > oldMaximum);
-        QCOMPARE(bar->value(), position);
+        QCOMPARE(bar->value(), where == QLatin1String("bottom") ? bar->maximum() : position);
         QCOMPARE(pane.logView()->toPlainText(), rig.model->log());
     }
 };

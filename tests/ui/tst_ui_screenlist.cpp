@@ -3,6 +3,8 @@
 
 #include "uirig.h"
 
+#include "setup/messages.h"
+#include "setup/preferences.h"
 #include "setup/records.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
@@ -156,14 +158,71 @@ private Q_SLOTS:
     void withoutAdb()
     {
         qunsetenv("ANDROID_HOME");
+        forgetPreferences();
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QVERIFY(!model.adbPath());
         ContentView content(&model);
         content.show();
+        model.startDiscovery();
         QVERIFY(visibleWithText(&content, QStringLiteral("adb not found")));
         QVERIFY(!visibleWithText(&content, QStringLiteral("Searching…")));
-        QVERIFY(!byAccessibleName(&content, QStringLiteral("Enter IP address manually…"))->isEnabled());
-        QVERIFY(!byAccessibleName(&content, QStringLiteral("Pair with QR code…"))->isEnabled());
+        // The list area explains itself instead of asking to open the pairing dialog.
+        QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint));
+        QVERIFY(visibleWithText(&content, ScreenListPane::noAdbTitle));
+        QVERIFY(visibleWithText(&content, ScreenListPane::getAdbText));
+        for (const QString &place : Adb::candidatePaths())
+            QVERIFY2(visibleWithText<ElidedLabel>(&content, place), qPrintable(place));
+        for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")}) {
+            auto *button = byAccessibleName(&content, name);
+            QVERIFY(!button->isEnabled());
+            QCOMPARE(button->toolTip(), ScreenListPane::noAdbReason);
+        }
+
+        // A file that cannot run is refused with a reason, and nothing is stored.
+        const QString folder = TestEnvironment::freshFolder(QStringLiteral("chosen"));
+        QFile plain(folder + QStringLiteral("/adb"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        auto choose = [&](const QString &path) {
+            QTest::mouseClick(byAccessibleName(&content, QStringLiteral("Choose adb…")), Qt::LeftButton);
+            auto *dialog = content.findChild<QFileDialog *>();
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        };
+        choose(plain.fileName());
+        QVERIFY(!model.adbPath());
+        QVERIFY(visibleWithText(&content, Messages::notAnAdb(plain.fileName())));
+        QCOMPARE(Preferences::adbPath(), std::nullopt);
+
+        // A working adb is stored, used at once, and discovery starts with it.
+        FakeAdb fake;
+        fake.setRules(listingRules(mdnsListing, devicesListing));
+        choose(fake.adbPath());
+        QCOMPARE(model.adbPath(), std::optional(fake.adbPath()));
+        QCOMPARE(Preferences::adbPath(), std::optional(fake.adbPath()));
+        QVERIFY(!visibleWithText(&content, ScreenListPane::noAdbTitle));
+        QVERIFY(visibleWithText(&content, QStringLiteral("Searching…")));
+        QTRY_VERIFY(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD")));
+        QVERIFY(byAccessibleName(&content, QStringLiteral("Enter IP address manually…"))->isEnabled());
+    }
+
+    void storedAdbPathComesFirst_data()
+    {
+        QTest::addColumn<bool>("storedRuns");
+        QTest::newRow("stored adb runs") << true;
+        QTest::newRow("stored file gone") << false;
+    }
+
+    void storedAdbPathComesFirst()
+    {
+        QFETCH(bool, storedRuns);
+        // Another adb where the usual search looks first.
+        Rig rig;
+        FakeAdb chosen;
+        Preferences::setAdbPath(storedRuns ? chosen.adbPath() : chosen.adbPath() + QStringLiteral("-gone"));
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
+        QCOMPARE(model.adbPath(), std::optional(storedRuns ? chosen.adbPath() : rig.fake.adbPath()));
     }
 
     void searchingIndicatorWithAdb()
@@ -189,10 +248,17 @@ private Q_SLOTS:
         QVERIFY(!visibleWithText(&content, SetupModel::oldAdbWarning));
         QCoro::waitFor(rig.model->refresh());
         QVERIFY(visibleWithText(&content, SetupModel::oldAdbWarning));
+        // Pairing over Wi-Fi cannot work with this adb: the buttons say so.
+        for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")}) {
+            auto *button = byAccessibleName(&content, name);
+            QVERIFY(!button->isEnabled());
+            QCOMPARE(button->toolTip(), SetupModel::oldAdbWarning);
+        }
 
         rig.fake.setRules(listingRules({}, {}));
         QCoro::waitFor(rig.model->refresh());
         QVERIFY(!visibleWithText(&content, SetupModel::oldAdbWarning));
+        QVERIFY(byAccessibleName(&content, QStringLiteral("Pair with QR code…"))->isEnabled());
     }
 
     void appSourceControl()
@@ -262,6 +328,98 @@ private Q_SLOTS:
         } else {
             QCOMPARE(rig.model->localApk(), std::nullopt);
             QCOMPARE(rig.model->apkSource(), ApkSource::published);
+        }
+    }
+
+    void storedApkChoiceRestored_data()
+    {
+        QTest::addColumn<bool>("storeLocal");
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<int>("expectedSource");
+        QTest::addColumn<bool>("expectFile");
+        QTest::addColumn<bool>("expectNote");
+
+        QTest::newRow("nothing stored") << false << false << int(ApkSource::published) << false << false;
+        QTest::newRow("local file") << true << true << int(ApkSource::localFile) << true << false;
+        QTest::newRow("published, file kept") << false << true << int(ApkSource::published) << true << false;
+        QTest::newRow("local file gone") << true << false << int(ApkSource::published) << false << true;
+    }
+
+    void storedApkChoiceRestored()
+    {
+        QFETCH(bool, storeLocal);
+        QFETCH(bool, fileExists);
+        QFETCH(int, expectedSource);
+        QFETCH(bool, expectFile);
+        QFETCH(bool, expectNote);
+
+        // A first session makes the choices through the window.
+        const QString path = TestEnvironment::freshFolder(QStringLiteral("apk")) + QStringLiteral("/Kiosk.apk");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        {
+            Rig first;
+            if (storeLocal || fileExists)
+                QVERIFY(first.model->chooseLocalApk(path));
+            if (!storeLocal)
+                first.model->setApkSource(ApkSource::published);
+        }
+        if (!fileExists)
+            QVERIFY(QFile::remove(path));
+        if (!storeLocal && !fileExists)
+            forgetPreferences();
+
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
+        ContentView content(&model);
+        content.show();
+        QCOMPARE(int(model.apkSource()), expectedSource);
+        QCOMPARE(model.localApk(), expectFile ? std::optional(path) : std::nullopt);
+        QVERIFY(byAccessibleName(&content, ApkSources::text(ApkSource(expectedSource)))->isChecked());
+        const QString note = ScreenListPane::missingApkNote(path);
+        QCOMPARE(bool(visibleWithText(&content, note)), expectNote);
+        if (expectNote) {
+            // Any new choice makes the note old news.
+            QTest::mouseClick(byAccessibleName(&content, QStringLiteral("Local APK file")), Qt::LeftButton);
+            QVERIFY(!visibleWithText(&content, note));
+        }
+    }
+
+    void setUpWithoutLocalFileAsksForOne_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("file chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void setUpWithoutLocalFileAsksForOne()
+    {
+        QFETCH(bool, choose);
+        Rig rig(listingRules(mdnsListing, devicesListing));
+        ContentView content(rig.model.get());
+        content.show();
+        QCoro::waitFor(rig.model->refresh());
+        rig.model->setApkSource(ApkSource::localFile);
+        const QString path = TestEnvironment::freshFolder(QStringLiteral("apk")) + QStringLiteral("/Kiosk.apk");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QTest::mouseClick(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD")), Qt::LeftButton);
+        auto *dialog = content.findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        QVERIFY(!rig.model->busy());
+        if (choose) {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+            QCOMPARE(rig.model->localApk(), std::optional(path));
+            QVERIFY(rig.model->busy());
+            QVERIFY(rig.waitForRunEnd());
+        } else {
+            static_cast<QDialog *>(dialog)->reject();
+            QCoreApplication::processEvents();
+            QVERIFY(!rig.model->busy());
+            QVERIFY(rig.fake.runCalls().isEmpty());
         }
     }
 

@@ -3,6 +3,7 @@
 
 #include "uirig.h"
 
+#include "setup/messages.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
 #include "ui/manualsheet.h"
@@ -116,6 +117,48 @@ private Q_SLOTS:
         QCOMPARE(std::count_if(calls.cbegin(), calls.cend(),
                                [](const QStringList &c) { return c.first() == QLatin1String("pair"); }),
                  1);
+    }
+
+    void pairingFailureReopensTheSheet_data()
+    {
+        QTest::addColumn<QString>("pairOutput");
+        QTest::addColumn<bool>("reopens");
+        // adb's own words (adb exits 0 either way before late 2023).
+        QTest::newRow("wrong code") << "Failed: Wrong password or connection was dropped." << true;
+        QTest::newRow("adb without pair") << "adb: unknown command pair" << false;
+        QTest::newRow("paired") << "Successfully paired to 192.168.1.50:37001 [guid=adb-X]" << false;
+    }
+
+    void pairingFailureReopensTheSheet()
+    {
+        QFETCH(QString, pairOutput);
+        QFETCH(bool, reopens);
+        QJsonArray rules{rule({QStringLiteral("pair"), QStringLiteral("**")}, pairOutput + QLatin1Char('\n'))};
+        for (const QJsonValue &r : shortRunRules())
+            rules << r;
+        Rig rig(rules);
+        ContentView content(rig.model.get());
+        content.show();
+        content.setUpScreen(livingRoom);
+        QPointer<PairSheet> first = content.pairSheet();
+        typeText(byAccessibleName<QLineEdit>(first, QStringLiteral("Pairing code")), QStringLiteral("123 456"));
+        QTest::mouseClick(byAccessibleName<QPushButton>(first, QStringLiteral("Pair & set up")), Qt::LeftButton);
+        QTRY_VERIFY(!first);
+        QVERIFY(rig.waitForRunEnd());
+
+        PairSheet *again = content.pairSheet();
+        QCOMPARE(bool(again), reopens);
+        if (!reopens)
+            return;
+        // Same screen, the failure under the field, the code ready to be typed over.
+        QCOMPARE(again->screen(), livingRoom);
+        QVERIFY(visibleWithText(again, Messages::pairingFailed));
+        auto *field = byAccessibleName<QLineEdit>(again, QStringLiteral("Pairing code"));
+        QCOMPARE(field->text(), QStringLiteral("123456"));
+        QCOMPARE(field->selectedText(), QStringLiteral("123456"));
+        typeText(field, QStringLiteral("654321"));
+        QCOMPARE(field->text(), QStringLiteral("654321"));
+        again->reject();
     }
 
     void cancelKeepsNothing()

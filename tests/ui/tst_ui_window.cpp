@@ -5,14 +5,22 @@
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
 #include "ui/icons.h"
+#include "ui/keyboardsupport.h"
 #include "ui/mainwindow.h"
+#include "ui/manualsheet.h"
+#include "ui/progresspane.h"
 #include "ui/qrcodewidget.h"
 #include "ui/qrpairsheet.h"
 #include "ui/screenlistpane.h"
 #include "ui/spinner.h"
 
 #include <QCoro/QCoroTask>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTest>
 
@@ -21,9 +29,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Two screens on USB, listed by name.
+const QString usbScreens = QStringLiteral(
+    "R58M000AAAA  device usb:1-1 product:x model:Panel_A device:x transport_id:1\n"
+    "R58M111BBBB  device usb:1-2 product:x model:Panel_B device:x transport_id:2\n");
+
 QString pairingServiceLine(const QString &instance, const QString &address)
 {
     return instance + QStringLiteral("\t_adb-tls-pairing._tcp\t") + address + QLatin1Char('\n');
+}
+
+ContentView *content(const MainWindow &window)
+{
+    return window.contentView();
 }
 
 } // namespace
@@ -35,20 +53,191 @@ class TestWindow : public QObject
 private Q_SLOTS:
     void initTestCase() { TestEnvironment::isolate(); }
 
-    void minimumSizeAndPanes()
+    void minimumFitsTheScreen_data()
     {
-        Rig rig;
+        QTest::addColumn<QSize>("comfortable");
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QSize>("minimum");
+
+        const QMargins frame(4, 30, 4, 4);
+        QTest::newRow("room to spare") << QSize(880, 620) << QSize(1920, 1050) << frame << QSize(880, 620);
+        QTest::newRow("large font, room") << QSize(1010, 840) << QSize(1440, 900) << frame << QSize(1010, 840);
+        QTest::newRow("large font, too tall") << QSize(1010, 900) << QSize(1440, 870) << frame << QSize(1010, 836);
+        QTest::newRow("scale 2 on 1920x1080") << QSize(880, 620) << QSize(960, 510) << frame << QSize(880, 476);
+        QTest::newRow("scale 2 on 1440x900") << QSize(880, 620) << QSize(720, 420) << frame << QSize(712, 386);
+        QTest::newRow("no frame") << QSize(880, 620) << QSize(800, 600) << QMargins() << QSize(800, 600);
+    }
+
+    void minimumFitsTheScreen()
+    {
+        QFETCH(QSize, comfortable);
+        QFETCH(QSize, available);
+        QFETCH(QMargins, frame);
+        QFETCH(QSize, minimum);
+        QCOMPARE(MainWindow::fittedMinimum(comfortable, available, frame), minimum);
+    }
+
+    void windowWithinTheScreen_data()
+    {
+        QTest::addColumn<qreal>("pointSize");
+        QTest::newRow("platform font") << 0.0;
+        QTest::newRow("14 pt") << 14.0;
+    }
+
+    void windowWithinTheScreen()
+    {
+        QFETCH(qreal, pointSize);
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+        if (pointSize > 0) {
+            QFont large = original;
+            large.setPointSizeF(pointSize);
+            QApplication::setFont(large);
+        }
+        Rig rig(listingRules({}, QStringLiteral("R58M123ABCD  device usb:1-1 product:x model:A_screen_with_a_rather_long_"
+                                                "model_name_that_goes_on device:x transport_id:1\n")));
         MainWindow window(rig.model.get());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(content(window)->screenListPane()->setUpButton(QStringLiteral("R58M123ABCD")));
         QCOMPARE(window.windowTitle(), QStringLiteral("Tessary Setup"));
-        window.resize(300, 200);
-        QCOMPARE(window.size(), QSize(880, 620));
-        QSplitter *splitter = window.contentView()->splitter();
-        QVERIFY(splitter->widget(0)->width() >= 380);
-        QVERIFY(splitter->widget(1)->width() >= 420);
-        QVERIFY(window.contentView()->screenListPane()->isAncestorOf(
-            byAccessibleName(&window, QStringLiteral("Enter IP address manually…"))));
+
+        const QSize available = window.screen()->availableGeometry().size();
+        QVERIFY(window.minimumWidth() <= available.width());
+        QVERIFY(window.minimumHeight() <= available.height());
+        window.resize(1, 1);
+        QCOMPARE(window.size(), window.minimumSize());
+        if (available.width() >= 880 && available.height() >= 620 && pointSize == 0)
+            QCOMPARE(window.minimumSize(), QSize(880, 620));
+
+        // Every control can be brought into view, and no button's text is cut.
+        QCoreApplication::processEvents();
+        const auto buttons = window.findChildren<QPushButton *>();
+        for (QPushButton *button : buttons) {
+            if (!button->isVisibleTo(&window))
+                continue;
+            for (QWidget *w = button->parentWidget(); w; w = w->parentWidget()) {
+                if (auto *scroll = qobject_cast<QScrollArea *>(w))
+                    scroll->ensureWidgetVisible(button, 0, 0);
+            }
+            const QRect inWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
+            QVERIFY2(window.rect().contains(inWindow), qPrintable(button->text()));
+            QVERIFY2(button->width() >= button->minimumSizeHint().width(), qPrintable(button->text()));
+        }
+
+        // Maximized, both panes get wider.
+        const int leftBefore = content(window)->splitter()->widget(0)->width();
+        const int rightBefore = content(window)->splitter()->widget(1)->width();
+        window.resize(window.minimumWidth() + 400, window.minimumHeight());
+        QCoreApplication::processEvents();
+        QVERIFY(content(window)->splitter()->widget(0)->width() > leftBefore);
+        QVERIFY(content(window)->splitter()->widget(1)->width() > rightBefore);
+    }
+
+    void returnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("row's Set up") << "R58M000AAAA";
+        QTest::newRow("segment") << "Local APK file";
+        QTest::newRow("manual entry") << "Enter IP address manually…";
+        QTest::newRow("sheet's Cancel") << "Cancel";
+    }
+
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        Rig rig(listingRules({}, usbScreens));
+        MainWindow window(rig.model.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(content(window)->screenListPane()->setUpButton(QStringLiteral("R58M000AAAA")));
+
+        QWidget *root = &window;
+        if (button == QLatin1String("Cancel")) {
+            content(window)->openManualSheet();
+            root = content(window)->manualSheet();
+            QVERIFY(QTest::qWaitForWindowActive(root));
+        }
+        QPushButton *target = button.startsWith(QLatin1String("R58M"))
+                                  ? content(window)->screenListPane()->setUpButton(button)
+                                  : byAccessibleName<QPushButton>(root, button);
+        QVERIFY(target);
+        target->setFocus();
+        QTRY_COMPARE(KeyboardSupport::ringTarget(), target);
+        QTest::keyClick(target, Qt::Key_Return);
+
+        if (button.startsWith(QLatin1String("R58M"))) {
+            QVERIFY(rig.model->busy());
+            QVERIFY(rig.waitForRunEnd());
+        } else if (button == QLatin1String("Local APK file")) {
+            QCOMPARE(rig.model->apkSource(), ApkSource::localFile);
+        } else if (button == QLatin1String("Cancel")) {
+            QTRY_VERIFY(!content(window)->manualSheet());
+            QVERIFY(!rig.model->busy());
+        } else {
+            QVERIFY(content(window)->manualSheet());
+            content(window)->manualSheet()->reject();
+        }
+    }
+
+    void focusAfterARun_data()
+    {
+        QTest::addColumn<QString>("started");
+        QTest::addColumn<bool>("operatorMovesOn");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::newRow("first row") << "R58M000AAAA" << false << "R58M111BBBB";
+        QTest::newRow("last row keeps it") << "R58M111BBBB" << false << "R58M111BBBB";
+        QTest::newRow("operator moved on") << "R58M000AAAA" << true << "server";
+    }
+
+    void focusAfterARun()
+    {
+        QFETCH(QString, started);
+        QFETCH(bool, operatorMovesOn);
+        QFETCH(QString, focusAfter);
+        Rig rig(listingRules({}, usbScreens));
+        MainWindow window(rig.model.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ScreenListPane *pane = content(window)->screenListPane();
+        QTRY_VERIFY(pane->setUpButton(started));
+
+        pane->setUpButton(started)->setFocus();
+        QTest::keyClick(pane->setUpButton(started), Qt::Key_Return);
+        QVERIFY(rig.model->busy());
+        // Disabling the button parks the focus elsewhere; the operator may then pick a field.
+        auto *server = byAccessibleName<QLineEdit>(&window, QStringLiteral("Halvex server address"));
+        QVERIFY(QApplication::focusWidget() != server);
+        if (operatorMovesOn)
+            server->setFocus();
+        QVERIFY(rig.waitForRunEnd());
+        QWidget *expected = focusAfter == QLatin1String("server") ? static_cast<QWidget *>(server)
+                                                                   : pane->setUpButton(focusAfter);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+
+    void shortcutsOpenTheSheets_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+M manual entry") << int(Qt::Key_M);
+        QTest::newRow("Ctrl+R pair by QR") << int(Qt::Key_R);
+    }
+
+    void shortcutsOpenTheSheets()
+    {
+        QFETCH(int, key);
+        Rig rig;
+        MainWindow window(rig.model.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key(key), Qt::ControlModifier);
+        ContentView *view = content(window);
+        const auto sheet = [&]() -> QDialog * {
+            return key == Qt::Key_M ? static_cast<QDialog *>(view->manualSheet()) : view->qrPairSheet();
+        };
+        QTRY_VERIFY(sheet());
+        sheet()->reject();
     }
 
     // The built-in copy is what a window shows when no icon theme holds the installed one; it
@@ -141,6 +330,42 @@ private Q_SLOTS:
         QVERIFY(rig.waitForRunEnd());
         QCOMPARE(rig.fake.inputsTo({QStringLiteral("pair"), QStringLiteral("192.168.1.77:40001")}),
                  QStringList{payload.password + QLatin1Char('\n')});
+    }
+
+    void qrSheetNewCodeAfterTimeOut()
+    {
+        Rig rig;
+        ContentView content(rig.model.get());
+        content.setQrPatience(20ms);
+        content.show();
+        content.openQrPairSheet();
+        QPointer<QrPairSheet> sheet = content.qrPairSheet();
+        QVERIFY(sheet);
+        auto *newCode = byAccessibleName<QPushButton>(sheet, QStringLiteral("New code"));
+        QVERIFY(!newCode->isVisible());
+        QVERIFY(!sheet->codeWidget()->dimmed());
+
+        // The dead code fades and a fresh one is offered.
+        QTRY_VERIFY(visibleWithText(sheet, QrPairSheet::timedOutText));
+        QVERIFY(sheet->codeWidget()->dimmed());
+        QVERIFY(newCode->isVisible());
+        const QrPairingPayload old = sheet->payload();
+        sheet->setPatience(60s);
+        QTest::mouseClick(newCode, Qt::LeftButton);
+        QVERIFY(sheet->payload().serviceName != old.serviceName);
+        QVERIFY(!sheet->codeWidget()->dimmed());
+        QVERIFY(!newCode->isVisible());
+        QVERIFY(visibleWithText(sheet, QrPairSheet::waitingText));
+
+        // The new code is watched; the old one starts nothing.
+        rig.fake.setRules(listingRules(pairingServiceLine(old.serviceName, QStringLiteral("192.168.1.77:40001")), {}));
+        QCoro::waitFor(rig.model->refresh());
+        QVERIFY(!rig.model->busy());
+        rig.fake.setRules(listingRules(
+            pairingServiceLine(sheet->payload().serviceName, QStringLiteral("192.168.1.78:40002")), {}));
+        QCoro::waitFor(rig.model->refresh());
+        QTRY_VERIFY(!sheet);
+        QVERIFY(rig.waitForRunEnd());
     }
 
     void qrSheetGivesUp()

@@ -3,13 +3,16 @@
 // What the window tests share: a fake adb, a model that found it, and helpers to find
 // widgets by what the operator sees.
 
+#include "adb/adbrunner.h"
 #include "setup/setupmodel.h"
 #include "support/fakeadb.h"
+#include "support/testenvironment.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -56,6 +59,19 @@ inline SetupModel::Timings fastTimings()
     return {1ms, 60s, 500ms};
 }
 
+// Every case starts from no stored choices: the model reads them when it is created.
+inline void forgetPreferences()
+{
+    QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).clear();
+}
+
+// The no-adb state can only be shown on a machine without an adb of its own in the fixed places.
+inline bool machineHasAdb()
+{
+    qunsetenv("ANDROID_HOME");
+    return Adb::locate().has_value();
+}
+
 // A fresh fake adb and a model that uses it.
 struct Rig
 {
@@ -64,9 +80,10 @@ struct Rig
 
     explicit Rig(const QJsonArray &rules = listingRules({}, {}))
     {
+        forgetPreferences();
         fake.setRules(rules);
         fake.install();
-        model = std::make_unique<SetupModel>();
+        model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates());
         model->setTimings(fastTimings());
     }
 

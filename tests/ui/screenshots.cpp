@@ -1,0 +1,170 @@
+// Drives the real window into one state and saves a picture of it, for the README. Run by
+// scripts/screenshots.sh under Xvfb with the fake adb; controls are found by their
+// accessible names, as assistive tools find them.
+//   tessary-screenshots SCENE OUTPUT.png [--dark] [--font-pt N]
+// Scenes: idle, failed-run, wrong-code, qr.
+
+#include "setup/setupmodel.h"
+#include "ui/contentview.h"
+#include "ui/mainwindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+template<typename T = QAbstractButton>
+T *named(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (T *widget : top->findChildren<T *>()) {
+            if (widget->accessibleName() == name && widget->isVisible())
+                return widget;
+        }
+    }
+    return nullptr;
+}
+
+template<typename T = QAbstractButton>
+T *waitFor(const QString &name)
+{
+    T *widget = nullptr;
+    if (!QTest::qWaitFor([&] { return (widget = named<T>(name)) != nullptr; }, 20000))
+    {
+        std::fprintf(stderr, "no control named %s\n", qPrintable(name));
+        for (QWidget *top : QApplication::topLevelWidgets())
+            std::fprintf(stderr, "  window %s %s visible=%d\n", top->metaObject()->className(),
+                         qPrintable(top->windowTitle()), int(top->isVisible()));
+    }
+    return widget;
+}
+
+QPalette darkPalette()
+{
+    // Roughly the dark palettes of desktop themes: the window must follow whichever it gets.
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(40, 42, 46));
+    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    p.setColor(QPalette::Base, QColor(28, 29, 32));
+    p.setColor(QPalette::AlternateBase, QColor(45, 47, 52));
+    p.setColor(QPalette::Text, QColor(230, 230, 230));
+    p.setColor(QPalette::PlaceholderText, QColor(150, 152, 158));
+    p.setColor(QPalette::Button, QColor(52, 54, 59));
+    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    p.setColor(QPalette::Highlight, QColor(61, 142, 230));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, QColor(70, 72, 78));
+    p.setColor(QPalette::Midlight, QColor(60, 62, 68));
+    p.setColor(QPalette::Mid, QColor(90, 92, 98));
+    p.setColor(QPalette::Dark, QColor(20, 20, 22));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::ToolTipBase, QColor(52, 54, 59));
+    p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(120, 122, 128));
+    return p;
+}
+
+bool save(const QWidget &window, const QString &path)
+{
+    // The whole screen area of the window, so that a sheet over it is in the picture too.
+    QCoreApplication::processEvents();
+    QTest::qWait(600);
+    const QRect area = window.frameGeometry();
+    const QPixmap shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    return shot.save(path);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessary"));
+    QCoreApplication::setApplicationName(QStringLiteral("TessarySetup"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessary Setup"));
+
+    QStringList args = app.arguments().mid(1);
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: tessary-screenshots SCENE OUTPUT.png [--dark] [--font-pt N]\n");
+        return 2;
+    }
+    const QString scene = args.takeFirst();
+    const QString output = args.takeFirst();
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--dark")) {
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+            QApplication::setPalette(darkPalette());
+        } else if (args[i] == QLatin1String("--font-pt") && i + 1 < args.size()) {
+            QFont font = QApplication::font();
+            font.setPointSizeF(args[++i].toDouble());
+            QApplication::setFont(font);
+        }
+    }
+
+    SetupModel model;
+    MainWindow window(&model);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    // Two discovery passes: the list is settled.
+    QSignalSpy screens(&model, &SetupModel::screensChanged);
+    screens.wait(10000);
+    QTest::qWait(3500);
+
+    const auto runAndWait = [&model](QAbstractButton *button) {
+        QSignalSpy finished(&model, &SetupModel::runFinished);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        return finished.wait(30000);
+    };
+
+    if (scene == QLatin1String("failed-run")) {
+        QAbstractButton *setUp = waitFor(QStringLiteral("Set up 192.168.1.70"));
+        if (!setUp || !runAndWait(setUp))
+            return 1;
+    } else if (scene == QLatin1String("wrong-code")) {
+        QAbstractButton *setUp = waitFor(QStringLiteral("Set up 192.168.1.50"));
+        if (!setUp)
+            return 1;
+        QTest::mouseClick(setUp, Qt::LeftButton);
+        auto *field = waitFor<QLineEdit>(QStringLiteral("Pairing code"));
+        if (!field)
+            return 1;
+        QTest::keyClicks(field, QStringLiteral("123456"));
+        QSignalSpy finished(&model, &SetupModel::runFinished);
+        QAbstractButton *start = waitFor(QStringLiteral("Pair & set up"));
+        if (!start)
+            return 1;
+        QTest::mouseClick(start, Qt::LeftButton);
+        if (!finished.wait(30000)) {
+            std::fprintf(stderr, "the run did not end\n");
+            return 1;
+        }
+        // The sheet is back with the refusal under the field.
+        if (!waitFor<QLineEdit>(QStringLiteral("Pairing code")))
+            return 1;
+    } else if (scene == QLatin1String("qr")) {
+        QAbstractButton *qr = waitFor(QStringLiteral("Pair with QR code…"));
+        if (!qr)
+            return 1;
+        QTest::mouseClick(qr, Qt::LeftButton);
+        if (!waitFor<QWidget>(QStringLiteral("Pairing QR code")))
+            return 1;
+    } else if (scene != QLatin1String("idle")) {
+        std::fprintf(stderr, "unknown scene %s\n", qPrintable(scene));
+        return 2;
+    }
+    return save(window, output) ? 0 : 1;
+}
