@@ -5,6 +5,7 @@
 #include "support/testenvironment.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +16,10 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+
+#if defined(Q_OS_UNIX)
+#include <csignal>
+#endif
 
 // The headless front end through the built executable, against the fake adb and a
 // loopback Halvex stand-in served from this process.
@@ -142,11 +147,34 @@ private Q_SLOTS:
     void withoutAdb()
     {
         qputenv("ANDROID_HOME", TestEnvironment::freshFolder(QStringLiteral("no-sdk")).toLocal8Bit());
-        for (const QStringList &arguments : {QStringList{QStringLiteral("list")},
-                                             QStringList{QStringLiteral("setup"), QStringLiteral("x")}}) {
+        for (const QStringList &arguments :
+             {QStringList{QStringLiteral("list")}, QStringList{QStringLiteral("setup"), QStringLiteral("x")},
+              QStringList{QStringLiteral("setup"), QStringLiteral("--connect-address"), QStringLiteral("10.0.0.2:5555")},
+              QStringList{QStringLiteral("setup"), QStringLiteral("--all")}, QStringList{QStringLiteral("pair-qr")}}) {
             const Outcome outcome = run(arguments);
             QCOMPARE(outcome.exitCode, 1);
             QCOMPARE(outcome.err.trimmed(), QStringLiteral("adb not found"));
+        }
+    }
+
+    // adb's own failure to list is a failure, in its own words, not an empty list.
+    void listingThatAdbCannotMake()
+    {
+        FakeAdb fake;
+        fake.install();
+        fake.setRules({FakeAdb::rule({QStringLiteral("start-server")}, {}),
+                       FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, FakeScreen::mdnsHeader),
+                       FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, {},
+                                     {{QStringLiteral("err"), QStringLiteral("adb: failed to check server version: cannot connect to daemon\n")},
+                                      {QStringLiteral("rc"), 1}})});
+        for (const QStringList &arguments : {QStringList{QStringLiteral("list")},
+                                             QStringList{QStringLiteral("list"), QStringLiteral("--json")},
+                                             QStringList{QStringLiteral("setup"), QStringLiteral("--all")}}) {
+            const Outcome outcome = run(arguments);
+            QCOMPARE(outcome.exitCode, 1);
+            QVERIFY2(outcome.err.contains(QLatin1String("adb: failed to check server version: cannot connect to daemon")),
+                     qPrintable(outcome.err));
+            QVERIFY(outcome.out.isEmpty());
         }
     }
 
@@ -154,6 +182,46 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("fragment");
+        const QString connect = QStringLiteral("--connect-address");
+        const QString setup = QStringLiteral("setup");
+        QTest::newRow("option before the command") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("bogus");
+        QTest::newRow("known option before the command") << QStringList{QStringLiteral("--json"), QStringLiteral("list")}
+                                                         << QStringLiteral("after the command");
+        QTest::newRow("code without a digit") << QStringList{setup, QStringLiteral("--pair-address"), FakeScreen::pairAddress,
+                                                             QStringLiteral("--code"), QStringLiteral("abcdef")}
+                                              << QStringLiteral("6 digits");
+        QTest::newRow("address without a port") << QStringList{setup, connect, QStringLiteral("hello")} << QStringLiteral("port");
+        QTest::newRow("negative port") << QStringList{setup, connect, QStringLiteral("10.0.0.2:-7")} << QStringLiteral("1 to 65535");
+        QTest::newRow("port too high") << QStringList{setup, connect, QStringLiteral("10.0.0.2:70000")} << QStringLiteral("1 to 65535");
+        QTest::newRow("space in host") << QStringList{setup, connect, QStringLiteral("10.0 .0.2:5555")} << QStringLiteral("spaces");
+        QTest::newRow("server not http") << QStringList{setup, connect, QStringLiteral("10.0.0.2:5555"), QStringLiteral("--server"),
+                                                        QStringLiteral("file:///etc")}
+                                         << QStringLiteral("--server");
+        QTest::newRow("server without host") << QStringList{setup, connect, QStringLiteral("10.0.0.2:5555"), QStringLiteral("--server"),
+                                                            QStringLiteral("https://")}
+                                             << QStringLiteral("--server");
+        QTest::newRow("APK is a folder") << QStringList{setup, connect, QStringLiteral("10.0.0.2:5555"), QStringLiteral("--apk"),
+                                                        QDir::tempPath()}
+                                         << QStringLiteral("not a readable file");
+        QTest::newRow("timeout zero") << QStringList{QStringLiteral("pair-qr"), QStringLiteral("--timeout"), QStringLiteral("0")}
+                                      << QStringLiteral("1 to 86400");
+        QTest::newRow("timeout too long") << QStringList{QStringLiteral("pair-qr"), QStringLiteral("--timeout"), QStringLiteral("86401")}
+                                          << QStringLiteral("1 to 86400");
+        QTest::newRow("timeout that would wrap") << QStringList{QStringLiteral("pair-qr"), QStringLiteral("--timeout"),
+                                                                QStringLiteral("4294967297")}
+                                                 << QStringLiteral("1 to 86400");
+        QTest::newRow("no jobs") << QStringList{setup, QStringLiteral("--all"), QStringLiteral("--jobs"), QStringLiteral("0")}
+                                 << QStringLiteral("--jobs");
+        QTest::newRow("screen named twice") << QStringList{setup, QStringLiteral("0123456789ABCDEF"), QStringLiteral("0123456789ABCDEF")}
+                                            << QStringLiteral("named twice");
+        QTest::newRow("one --code for several screens")
+            << QStringList{setup, FakeScreen::host, QStringLiteral("0123456789ABCDEF"), QStringLiteral("--code"), FakeScreen::code}
+            << QStringLiteral("SCREEN-ID=CODE");
+        QTest::newRow("short code after =") << QStringList{setup, FakeScreen::host + QStringLiteral("=12345")} << QStringLiteral("6 digits");
+        QTest::newRow("--all and ids") << QStringList{setup, QStringLiteral("--all"), QStringLiteral("0123456789ABCDEF")}
+                                       << QStringLiteral("--all");
+        QTest::newRow("history in two formats") << QStringList{QStringLiteral("history"), QStringLiteral("--json"), QStringLiteral("--csv")}
+                                                << QStringLiteral("not both");
         QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")} << QStringLiteral("unknown command");
         QTest::newRow("unknown option") << QStringList{QStringLiteral("list"), QStringLiteral("--bogus")} << QStringLiteral("bogus");
         QTest::newRow("option of another command") << QStringList{QStringLiteral("list"), QStringLiteral("--code"), QStringLiteral("1")}
@@ -163,6 +231,13 @@ private Q_SLOTS:
         QTest::newRow("five digits") << QStringList{QStringLiteral("setup"), FakeScreen::host, QStringLiteral("--code"), QStringLiteral("12345")}
                                      << QStringLiteral("6 digits");
         QTest::newRow("unknown screen") << QStringList{QStringLiteral("setup"), QStringLiteral("10.9.9.9")} << QStringLiteral("unknown screen");
+        // Every named screen is checked before any run starts.
+        QTest::newRow("unknown screen after a good one")
+            << QStringList{QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("10.9.9.9")}
+            << QStringLiteral("unknown screen");
+        QTest::newRow("second screen waiting without a code")
+            << QStringList{QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), FakeScreen::host}
+            << QStringLiteral("waiting to pair");
         QTest::newRow("neither screen nor address") << QStringList{QStringLiteral("setup")} << QStringLiteral("--pair-address");
         QTest::newRow("screen and address") << QStringList{QStringLiteral("setup"), FakeScreen::host, QStringLiteral("--connect-address"), QStringLiteral("1.2.3.4:5")}
                                             << QStringLiteral("--pair-address");
@@ -184,9 +259,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.exitCode, 2);
         QCOMPARE(outcome.err.count(QLatin1Char('\n')), 1);
         QVERIFY2(outcome.err.contains(fragment), qPrintable(outcome.err));
-        // A refused command line never starts a run.
-        for (const QStringList &call : fake.runCalls())
-            QVERIFY2(call.first() != QLatin1String("pair") && call.first() != QLatin1String("connect"), qPrintable(call.join(u' ')));
+        // A refused command line never starts a run: at most the screens were listed to check the ids.
+        QVERIFY2(fake.runCalls().isEmpty(), qPrintable(fake.runCalls().value(0).join(u' ')));
     }
 
     void helpAndVersion()
@@ -330,6 +404,131 @@ private Q_SLOTS:
         QCOMPARE(fake.inputsTo({QStringLiteral("pair"), qrHost + QStringLiteral(":37999")}), QStringList{password + QLatin1Char('\n')});
         QVERIFY(fake.called({QStringLiteral("connect"), qrHost + QStringLiteral(":41999")}));
     }
+
+    // Two USB screens in one call: one report each, in the order named; history records both.
+    void setsUpSeveralScreens()
+    {
+        FakeAdb fake;
+        fake.install();
+        QJsonArray rules{FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")},
+                                       FakeScreen::devicesHeader
+                                           + QStringLiteral("0123456789ABCDEF       device usb:1-1 product:oriole model:Pixel_6 "
+                                                            "transport_id:1\nR58M40ABCDE            device usb:1-2 "
+                                                            "product:a10 model:Panel_A10 transport_id:2\n"))};
+        for (const QJsonValue &rule : FakeScreen::defaultRules())
+            rules << rule;
+        fake.load(rules, FakeScreen::initialState());
+        const QStringList screens{QStringLiteral("R58M40ABCDE"), QStringLiteral("0123456789ABCDEF")};
+
+        const Outcome outcome = run(QStringList{QStringLiteral("setup")} + screens
+                                    + QStringList{QStringLiteral("--apk"), m_apk, QStringLiteral("--json"), QStringLiteral("--jobs"),
+                                                  QStringLiteral("2")});
+        QCOMPARE(outcome.exitCode, 0);
+        const QJsonArray reports = QJsonDocument::fromJson(outcome.out.toUtf8()).array();
+        QCOMPARE(reports.size(), 2);
+        for (const QJsonValue &report : reports)
+            QCOMPARE(report.toObject().value(QStringLiteral("success")), QJsonValue(true));
+        QVERIFY(reports[0].toObject().value(QStringLiteral("log")).toString().contains(QLatin1String("-s R58M40ABCDE install")));
+        QVERIFY(reports[1].toObject().value(QStringLiteral("log")).toString().contains(QLatin1String("-s 0123456789ABCDEF install")));
+
+        const Outcome history = run({QStringLiteral("history"), QStringLiteral("--json")});
+        QCOMPARE(history.exitCode, 0);
+        const QJsonArray entries = QJsonDocument::fromJson(history.out.toUtf8()).array();
+        QVERIFY(entries.size() >= 2);
+        QStringList serials;
+        for (qsizetype i = entries.size() - 2; i < entries.size(); ++i) {
+            const QJsonObject object = entries[i].toObject();
+            serials << object.value(QStringLiteral("adbSerial")).toString();
+            QCOMPARE(object.value(QStringLiteral("serialNumber")).toString(), FakeScreen::serialNumber);
+            QCOMPARE(object.value(QStringLiteral("apkSource")).toString(), QStringLiteral("local"));
+            QCOMPARE(object.value(QStringLiteral("apkVersion")), QJsonValue(QJsonValue::Null));
+            QCOMPARE(object.value(QStringLiteral("apkSha256")).toString(),
+                     QString::fromLatin1(QCryptographicHash::hash("PK fake apk", QCryptographicHash::Sha256).toHex()));
+            QCOMPARE(object.value(QStringLiteral("success")), QJsonValue(true));
+        }
+        serials.sort();
+        QCOMPARE(serials, (QStringList{QStringLiteral("0123456789ABCDEF"), QStringLiteral("R58M40ABCDE")}));
+
+        const Outcome csv = run({QStringLiteral("history"), QStringLiteral("--csv")});
+        QCOMPARE(csv.exitCode, 0);
+        QVERIFY(csv.out.startsWith(QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message\r\n")));
+
+        // Text output names each screen once several run; one failure makes the exit status 1.
+        QJsonArray failing{FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("shell"),
+                                          QStringLiteral("dpm"), QStringLiteral("list-owners")},
+                                         FakeScreen::otherOwnerListing)};
+        for (const QJsonValue &rule : rules)
+            failing << rule;
+        fake.load(failing, FakeScreen::initialState());
+        const Outcome mixed = run({QStringLiteral("setup"), QStringLiteral("--all"), QStringLiteral("--apk"), m_apk});
+        QCOMPARE(mixed.exitCode, 1);
+        QVERIFY2(mixed.out.contains(QStringLiteral("[Pixel 6 (USB)] failed  Check the screen: ")), qPrintable(mixed.out));
+        QVERIFY2(mixed.out.contains(QStringLiteral("[Panel A10 (USB)] ") + SetupModel::successMessage), qPrintable(mixed.out));
+    }
+
+    // Text from a screen never reaches the terminal raw: a model name cannot forge lines or clear the screen.
+    void screenTextIsEscaped()
+    {
+        FakeAdb fake;
+        fake.install();
+        QJsonArray rules{FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("getprop"),
+                                        QStringLiteral("ro.product.model")},
+                                       QStringLiteral("Evil\ndone    Forged step\x1b[2J"))};
+        for (const QJsonValue &rule : threeScreens())
+            rules << rule;
+        fake.load(rules, FakeScreen::initialState());
+        const Outcome text = run({QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("--apk"), m_apk});
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY2(!text.out.contains(QChar(0x1b)), qPrintable(text.out));
+        QVERIFY2(text.out.contains(QStringLiteral("Evil\\ndone    Forged step\\x1b[2J")), qPrintable(text.out));
+        QVERIFY(!text.out.contains(QStringLiteral("\ndone    Forged step")));
+        // JSON keeps the text exact.
+        const Outcome json = run({QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("--apk"), m_apk,
+                                  QStringLiteral("--json")});
+        QCOMPARE(this->json(json.out).value(QStringLiteral("screen")).toString(),
+                 QStringLiteral("Evil\ndone    Forged step\x1b[2J \u2022 Android 14"));
+    }
+
+#if defined(Q_OS_UNIX)
+    // Ctrl-C during an install cancels the run, still reports, exits 130 and leaves no adb behind.
+    void interruptedDuringInstall_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+    void interruptedDuringInstall()
+    {
+        QFETCH(int, signal);
+        FakeAdb fake;
+        fake.install();
+        QJsonArray rules{FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"), QStringLiteral("**")},
+                                       QStringLiteral("Performing Streamed Install\n"), {{QStringLiteral("hang"), true}})};
+        for (const QJsonValue &rule : threeScreens())
+            rules << rule;
+        fake.load(rules, FakeScreen::initialState());
+        const Outcome outcome = run({QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("--apk"), m_apk,
+                                     QStringLiteral("--json")},
+                                    [&](QProcess &process) {
+                                        QTRY_VERIFY_WITH_TIMEOUT(fake.called({QStringLiteral("-s"), QStringLiteral("0123456789ABCDEF"),
+                                                                              QStringLiteral("install")}),
+                                                                 30000);
+                                        ::kill(pid_t(process.processId()), signal);
+                                    });
+        QCOMPARE(outcome.exitCode, 130);
+        const QJsonObject report = json(outcome.out);
+        QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(false));
+        QCOMPARE(report.value(QStringLiteral("message")).toString(), Messages::cancelled);
+        const QJsonArray steps = report.value(QStringLiteral("steps")).toArray();
+        QCOMPARE(steps[4].toObject().value(QStringLiteral("state")).toString(), QStringLiteral("failed"));
+        QCOMPARE(steps[4].toObject().value(QStringLiteral("detail")).toString(), QStringLiteral("Cancelled"));
+        // The hanging fake adb was ended with the tool.
+        QProcess pgrep;
+        pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), fake.androidHome()});
+        QVERIFY(pgrep.waitForFinished(10000));
+        QVERIFY2(pgrep.readAllStandardOutput().trimmed().isEmpty(), "an adb child outlived the tool");
+    }
+#endif
 
     void qrCodeNobodyScans()
     {
