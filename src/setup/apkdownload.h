@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adb/cancellation.h"
+#include "setup/versionanswer.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -35,18 +36,6 @@ struct PublishedApk
     }
 };
 
-// The version endpoint's answer; each member an optional text.
-struct VersionInfo
-{
-    std::optional<QString> versionName;
-    std::optional<QString> apkUrl;
-    std::optional<QString> url;
-    std::optional<QString> sha256;
-};
-
-// Missing or null is absent; any other JSON type, or a body that is no JSON object, fails
-// the whole decoding with a sentence in *error.
-std::optional<VersionInfo> decodeVersionInfo(const QByteArray &body, QString *error);
 
 // Gets the APK that the Halvex server publishes into the cache folder, verified by its
 // digest. Callers asking the same server at the same time share one download.
