@@ -1,10 +1,8 @@
 #include "adb/cancellation.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPromise>
 #include <QTimer>
 
-#include <memory>
 
 QCoro::Task<> sleepUnlessCancelled(std::chrono::milliseconds delay, Cancellation *cancellation)
 {
@@ -12,13 +10,8 @@ QCoro::Task<> sleepUnlessCancelled(std::chrono::milliseconds delay, Cancellation
         co_return;
     // A promise rather than awaiting QTimer::timeout: it is woken by whichever comes first,
     // and the connections die with `context` when the coroutine ends.
-    auto woken = std::make_shared<QPromise<void>>();
-    woken->start();
-    const QFuture<void> future = woken->future();
-    const auto wake = [woken] {
-        if (!woken->future().isFinished())
-            woken->finish();
-    };
+    const WakeUp wake;
+    const QFuture<void> future = wake.future();
     QObject context;
     QTimer::singleShot(delay, &context, wake);
     if (cancellation)

@@ -89,13 +89,8 @@ QCoro::Task<> activity(QPointer<QNetworkReply> reply, qint64 enough)
 {
     if (!reply || reply->isFinished() || reply->bytesAvailable() >= enough)
         co_return;
-    auto woken = std::make_shared<QPromise<void>>();
-    woken->start();
-    const QFuture<void> future = woken->future();
-    const auto wake = [woken] {
-        if (!woken->future().isFinished())
-            woken->finish();
-    };
+    const WakeUp wake;
+    const QFuture<void> future = wake.future();
     QObject context;
     QObject::connect(reply, &QNetworkReply::readyRead, &context, [reply, enough, wake] {
         if (reply && reply->bytesAvailable() >= enough)

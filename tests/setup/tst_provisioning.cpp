@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -134,8 +135,7 @@ class TestProvisioning : public QObject
         m_fake->load(rules, state);
         m_fake->install();
         m_model = std::make_unique<SetupModel>();
-        // Time limits at a hundredth: a hanging adb command ends in well under a second.
-        m_model->setTimings({20ms, 50ms, 200ms, 0.01});
+        m_model->setTimings({20ms, 50ms, 200ms});
         QVERIFY(m_model->chooseLocalApk(m_apk));
     }
 
@@ -154,6 +154,9 @@ class TestProvisioning : public QObject
         m_model->setApkSource(ApkSource::published);
         m_model->useServerURLWithoutStoring(m_stub->baseUrl().toString());
     }
+
+    // For a scripted adb that hangs: time limits at a twentieth, so the hang ends in about a second.
+    void shortenTimeLimits() { m_model->setTimings({20ms, 50ms, 200ms, 0.05}); }
 
     bool run(const Screen &screen, const QString &code = {}, const std::optional<QString> &pair = std::nullopt,
              const std::optional<QString> &connect = std::nullopt)
@@ -498,6 +501,8 @@ private Q_SLOTS:
         if (failure.isEmpty())
             pair.insert(QStringLiteral("set"), QJsonObject{{QStringLiteral("paired"), true}});
         prepare(withDefaults({pair}), FakeScreen::initialState());
+        if (out == QLatin1String("hang"))
+            shortenTimeLimits();
         QVERIFY(run(wirelessScreen(FakeScreen::pairAddress, FakeScreen::connectAddress), FakeScreen::code));
         QVERIFY(m_model->log().startsWith(QStringLiteral("$ adb pair 192.168.1.50:37001 ******\n")));
         if (failure.isEmpty()) {
@@ -706,6 +711,8 @@ private Q_SLOTS:
         QFETCH(int, discoveryPasses);
 
         prepare(rules, state);
+        if (QJsonDocument(rules).toJson().contains("\"hang\""))
+            shortenTimeLimits();
         if (apk == QLatin1String("none")) {
             m_model->setLocalApk(std::nullopt);
         } else if (apk == QLatin1String("404")) {
