@@ -91,7 +91,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bad");
         QTest::addColumn<bool>("last"); // the bad line ends the file without a line feed
         QTest::addColumn<int>("badLine");
-        QTest::newRow("torn last line") << QByteArray(R"({"finished":"2024-05-01T12:00:00.000Z","screen":"Pan)") << true << 3;
+        QTest::newRow("torn last line") << QByteArray("{\"finished\":\"2024-05-01T12:00:00.000Z\",\"screen\":\"Pan") << true << 3;
         QTest::newRow("malformed middle line") << QByteArray("not json at all\n") << false << 2;
         QTest::newRow("array, not object") << QByteArray("[1,2,3]\n") << false << 2;
         QTest::newRow("two objects on a line") << QByteArray("{\"a\":1}{\"b\":2}\n") << false << 2;
@@ -122,7 +122,7 @@ private Q_SLOTS:
     {
         const QString path = freshFile();
         const QJsonObject first = entry(QStringLiteral("2024-05-01T10:00:00.000Z"), QStringLiteral("A"), true);
-        const QByteArray torn = R"({"finished":"2024-05-01T12:00:00.000Z","scr)";
+        const QByteArray torn = "{\"finished\":\"2024-05-01T12:00:00.000Z\",\"scr";
         write(path, line(first) + torn);
         const QJsonObject next = entry(QStringLiteral("2024-05-02T09:00:00.000Z"), QStringLiteral("B"), true);
         QVERIFY(History::append(path, next));

@@ -14,6 +14,9 @@
 
 #include <memory>
 
+#include <dirent.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(Screen)
 
 namespace {
@@ -64,18 +67,24 @@ QStringList processesUnder(const QString &folder)
     return found;
 }
 
-// Files this process holds open inside `folder`, unnamed temporary files included.
+// Files this process holds open inside `folder`, unnamed temporary files included (QDir
+// leaves out descriptors whose target is gone, so the folder is read directly).
 QStringList openFilesIn(QString folder)
 {
     if (const QString canonical = QFileInfo(folder).canonicalFilePath(); !canonical.isEmpty())
         folder = canonical;
     QStringList found;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
-        const QString target = fd.symLinkTarget();
-        if (target.startsWith(folder + QLatin1Char('/')))
-            found << target;
+    DIR *fds = opendir("/proc/self/fd");
+    if (!fds)
+        return found;
+    while (const dirent *entry = readdir(fds)) {
+        char target[4096];
+        const QByteArray link = QByteArray("/proc/self/fd/") + entry->d_name;
+        const ssize_t length = readlink(link.constData(), target, sizeof target);
+        if (length > 0 && QString::fromLocal8Bit(target, length).startsWith(folder + QLatin1Char('/')))
+            found << QString::fromLocal8Bit(target, length);
     }
+    closedir(fds);
     return found;
 }
 
@@ -282,8 +291,11 @@ private Q_SLOTS:
         QTRY_VERIFY(run->steps()[step].state == StepState::running);
         if (!reached.isEmpty())
             QTRY_VERIFY(m_fake->called(reached));
-        if (download)
+        if (download) {
             QTRY_VERIFY(m_stub->requests().contains(apkPath));
+            // The partial download is open (and unnamed) in the cache folder.
+            QTRY_COMPARE(openFilesIn(SetupModel::apkCacheFolder()).size(), 1);
+        }
 
         QSignalSpy finished(run, &ProvisioningRun::finished);
         run->cancel();
