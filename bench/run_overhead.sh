@@ -14,7 +14,7 @@ program=${2:-$here/build/src/tessary-setup}
 [ -x "$program" ] || { echo "no program at $program (build first)" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
 case $work in *[[:space:]]*) echo "the temporary folder's name has a space: $work" >&2; exit 1 ;; esac
 
 # A private home: no stored preferences, history or adb choice of the user's.
@@ -118,7 +118,7 @@ done
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ms() { awk -v ns="$1" 'BEGIN { printf "%.1f ms", ns / 1e6 }'; }
 
-: >"$work/usb.program" >"$work/usb.replay" >"$work/pairing.program" >"$work/pairing.replay" >"$work/start"
+for file in usb.program usb.replay pairing.program pairing.replay start; do : >"$work/$file"; done
 for ((round = 1; round <= rounds; round++)); do
     timeProgram "${usb[@]}" >>"$work/usb.program"
     timeReplay "$work/usb.calls" >>"$work/usb.replay"
@@ -129,11 +129,14 @@ for ((round = 1; round <= rounds; round++)); do
     echo $(($(now) - start)) >>"$work/start"
 done
 
+start_ns=$(median <"$work/start")
 echo "medians of $rounds rounds:"
 for path in usb pairing; do
     program_ns=$(median <"$work/$path.program")
     replay_ns=$(median <"$work/$path.replay")
-    printf '  %-8s tessary-setup %s, same commands from a shell loop %s, ratio %s\n' "$path" "$(ms "$program_ns")" \
-        "$(ms "$replay_ns")" "$(awk -v a="$program_ns" -v b="$replay_ns" 'BEGIN { printf "%.2f", a / b }')"
+    printf '  %-8s tessary-setup %s, same commands from a shell loop %s, ratio %s (%s without the process start)\n' \
+        "$path" "$(ms "$program_ns")" "$(ms "$replay_ns")" \
+        "$(awk -v a="$program_ns" -v b="$replay_ns" 'BEGIN { printf "%.2f", a / b }')" \
+        "$(awk -v a="$program_ns" -v s="$start_ns" -v b="$replay_ns" 'BEGIN { printf "%.2f", (a - s) / b }')"
 done
-echo "  tessary-setup --version (process start and exit): $(ms "$(median <"$work/start")")"
+echo "  tessary-setup --version (process start and exit): $(ms "$start_ns")"
