@@ -25,6 +25,13 @@ bool append(const QString &filePath, const QJsonObject &entry, QString *error)
             *error = QStringLiteral("Could not open %1: %2").arg(filePath, file.errorString());
         return false;
     }
+    // A writer that died mid-line left no line feed: start a fresh line, or this entry would
+    // be glued to the torn half and skipped with it.
+    if (file.size() > 0) {
+        QFile tail(filePath);
+        if (tail.open(QIODevice::ReadOnly) && tail.seek(tail.size() - 1) && tail.read(1) != "\n")
+            line.prepend('\n');
+    }
     if (file.write(line) != line.size()) {
         if (error)
             *error = QStringLiteral("Could not write %1: %2").arg(filePath, file.errorString());

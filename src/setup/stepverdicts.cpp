@@ -15,6 +15,15 @@ QString firstLine(const QString &output)
     return {};
 }
 
+QString withoutAdbPrefix(const QString &line)
+{
+    for (const QLatin1String prefix : {QLatin1String("error: "), QLatin1String("adb: "), QLatin1String("adb.exe: ")}) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return line;
+}
+
 bool isAdbError(const QString &output)
 {
     return output.startsWith(QLatin1String("error:"));
@@ -27,11 +36,16 @@ std::optional<QString> failedRead(const CommandResult &result)
     if (result.status == 0 && !isAdbError(result.output))
         return std::nullopt;
     const QString line = firstLine(result.output);
-    // "error: device unauthorized." and its longer forms: only the operator can fix that.
-    if (line.startsWith(QLatin1String("error: device unauthorized")))
+    // "device unauthorized." and its longer forms: only the operator can fix that. `adb shell`
+    // says "adb:" (or "adb.exe:") before it since 2020, older adb and the queries "error:".
+    if (withoutAdbPrefix(line).startsWith(QLatin1String("device unauthorized")))
         return Messages::screenUnauthorized;
-    if (result.status == CommandResult::timedOut && line.startsWith(QLatin1String("(timed out")))
-        return Messages::screenStoppedAnswering(line.mid(1).chopped(1));
+    if (result.status == CommandResult::timedOut) {
+        // The runner's note ends the output; whatever the screen printed before is no reason.
+        const QString note = result.output.section(QLatin1Char('\n'), -1).trimmed();
+        if (note.startsWith(QLatin1String("(timed out")) && note.endsWith(QLatin1Char(')')))
+            return Messages::screenStoppedAnswering(note.mid(1).chopped(1));
+    }
     return Messages::screenStoppedAnswering(line.isEmpty() ? QStringLiteral("exit status %1").arg(result.status)
                                                            : line);
 }

@@ -73,7 +73,26 @@ void HttpStub::serve(QTcpSocket *socket)
     const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
     const QString target = requestLine.size() > 1 ? QString::fromLatin1(requestLine[1]) : QString();
     m_requests << target;
+    if (const auto held = m_held.find(target); held != m_held.end()) {
+        held->append(socket);
+        return;
+    }
+    answer(socket, target);
+}
 
+void HttpStub::hold(const QString &pathWithQuery) { m_held.insert(pathWithQuery, {}); }
+
+void HttpStub::release(const QString &pathWithQuery)
+{
+    const QList<QPointer<QTcpSocket>> waiting = m_held.take(pathWithQuery);
+    for (const QPointer<QTcpSocket> &socket : waiting) {
+        if (socket)
+            answer(socket, pathWithQuery);
+    }
+}
+
+void HttpStub::answer(QTcpSocket *socket, const QString &target)
+{
     const auto found = m_responses.constFind(target);
     Response response = found != m_responses.constEnd() ? *found : Response{404, "not found", -1, {}, -1};
     const qint64 size = response.generate ? response.generatedSize : response.body.size();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
@@ -36,6 +37,10 @@ public:
     // That path's answer stops after its head and bodyBytes of its body (nothing at all when
     // negative), and the connection then stays open without another byte: a silent server.
     void setSilentAfter(const QString &pathWithQuery, qint64 bodyBytes);
+    // Requests for that path are recorded but wait unanswered until release(): lets a test
+    // line up several clients behind one request.
+    void hold(const QString &pathWithQuery);
+    void release(const QString &pathWithQuery);
     // Connections accepted and not yet closed by either side.
     int openConnections() const;
     // Every request's path and query, in order.
@@ -47,9 +52,11 @@ public:
 
 private:
     void serve(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QString &target);
 
     QTcpServer m_server;
     QHash<QString, Response> m_responses;
     QHash<QString, qint64> m_silentAfter;
+    QHash<QString, QList<QPointer<QTcpSocket>>> m_held;
     QStringList m_requests;
 };

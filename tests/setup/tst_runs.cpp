@@ -1,0 +1,456 @@
+#include "setup/history.h"
+#include "setup/setupmodel.h"
+
+#include "support/fakeadb.h"
+#include "support/httpstub.h"
+#include "support/testenvironment.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include <dirent.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(Screen)
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString versionPath = QStringLiteral("/api/app/version?platform=android");
+const QString apkPath = QStringLiteral("/files/Tessary-2.4.0.apk");
+
+Screen usbScreen(const QString &serial)
+{
+    return Screen{serial, serial + QStringLiteral(" (USB)"), std::nullopt, std::nullopt, serial, true};
+}
+
+Screen wirelessScreen(std::optional<QString> pair, std::optional<QString> connect)
+{
+    return Screen{FakeScreen::host, FakeScreen::host, std::move(pair), std::move(connect), std::nullopt, false};
+}
+
+// The test's rules first, so they override the healthy screen's.
+QJsonArray withDefaults(const QJsonArray &overrides, const FakeScreen::Options &options = {})
+{
+    QJsonArray rules = overrides;
+    for (const QJsonValue &rule : FakeScreen::defaultRules(options))
+        rules << rule;
+    return rules;
+}
+
+QJsonObject hangOn(const QStringList &args) { return FakeAdb::rule(args, {}, {{QStringLiteral("hang"), true}}); }
+
+QStringList installOn(const QString &serial)
+{
+    return {QStringLiteral("-s"), serial, QStringLiteral("install"), QStringLiteral("**")};
+}
+
+// Processes whose command line mentions `folder`: the fake adb runs as a script there.
+QStringList processesUnder(const QString &folder)
+{
+    QStringList found;
+    const QByteArray needle = folder.toLocal8Bit();
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (!pid.front().isDigit() || pid.toLongLong() == QCoreApplication::applicationPid())
+            continue;
+        QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
+            found << pid;
+    }
+    return found;
+}
+
+// Files this process holds open inside `folder`, unnamed temporary files included (QDir
+// leaves out descriptors whose target is gone, so the folder is read directly).
+QStringList openFilesIn(QString folder)
+{
+    if (const QString canonical = QFileInfo(folder).canonicalFilePath(); !canonical.isEmpty())
+        folder = canonical;
+    QStringList found;
+    DIR *fds = opendir("/proc/self/fd");
+    if (!fds)
+        return found;
+    while (const dirent *entry = readdir(fds)) {
+        char target[4096];
+        const QByteArray link = QByteArray("/proc/self/fd/") + entry->d_name;
+        const ssize_t length = readlink(link.constData(), target, sizeof target);
+        if (length > 0 && QString::fromLocal8Bit(target, length).startsWith(folder + QLatin1Char('/')))
+            found << QString::fromLocal8Bit(target, length);
+    }
+    closedir(fds);
+    return found;
+}
+
+int runningCount(const QList<ProvisioningRun *> &runs)
+{
+    return int(std::count_if(runs.cbegin(), runs.cend(),
+                             [](const ProvisioningRun *run) { return run->state() == ProvisioningRun::State::running; }));
+}
+
+QString sha256(const QByteArray &bytes) { return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()); }
+
+} // namespace
+
+// The model's runs together: the limit on parallel runs, the shared download, cancelling at
+// every kind of wait, the model going away mid-run, and the history each run leaves.
+class TestRuns : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeAdb> m_fake;
+    std::unique_ptr<SetupModel> m_model;
+    std::unique_ptr<HttpStub> m_stub;
+    QString m_apk;
+    QByteArray m_published;
+
+    // A long kill grace: a cancelled adb child has to go on SIGTERM, not wait for SIGKILL.
+    void prepare(const QJsonArray &rules, const QJsonObject &state = FakeScreen::initialState(),
+                 SetupModel::Timings timings = {20ms, 50ms, 10s, 1.0})
+    {
+        m_model.reset();
+        m_fake = std::make_unique<FakeAdb>();
+        m_fake->load(rules, state);
+        m_fake->install();
+        m_model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates());
+        QVERIFY(m_model->adbPath());
+        m_model->setTimings(timings);
+        QVERIFY(m_model->chooseLocalApk(m_apk));
+    }
+
+    void publish()
+    {
+        m_stub = std::make_unique<HttpStub>();
+        m_stub->setJson(versionPath, "{\"versionName\":\"2.4.0\",\"url\":\"" + apkPath.toUtf8() + "\",\"sha256\":\""
+                                         + sha256(m_published).toLatin1() + "\"}");
+        HttpStub::Response response;
+        response.body = m_published;
+        m_stub->setResponse(apkPath, response);
+        m_model->setApkSource(ApkSource::published);
+        m_model->useServerURLWithoutStoring(m_stub->baseUrl().toString());
+    }
+
+    ProvisioningRun *start(const Screen &screen, const QString &code = {})
+    {
+        return m_model->setUp(screen, code, std::nullopt, std::nullopt);
+    }
+
+    QJsonObject lastHistoryEntry()
+    {
+        const QList<QJsonObject> entries = History::read(SetupModel::historyFile());
+        return entries.isEmpty() ? QJsonObject() : entries.last();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestEnvironment::isolate();
+        m_apk = TestEnvironment::freshFolder(QStringLiteral("apks")) + QStringLiteral("/Tessary-2.3.1.apk");
+        QFile file(m_apk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 local build");
+        m_published = "PK\x03\x04 published build " + QByteArray(64 * 1024, 'p');
+    }
+    void init() { QDir(SetupModel::apkCacheFolder()).removeRecursively(); }
+    void cleanup()
+    {
+        m_model.reset();
+        m_stub.reset();
+        if (m_fake)
+            QCOMPARE(processesUnder(m_fake->androidHome()), QStringList{});
+        m_fake.reset();
+        qunsetenv("ANDROID_HOME");
+    }
+
+    // More runs than slots: the rest wait, and start in the order they were asked for.
+    void queueLimit()
+    {
+        const QJsonObject slowInstall = FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"),
+                                                       QStringLiteral("**")},
+                                                      QStringLiteral("Performing Streamed Install\nSuccess\n"),
+                                                      {{QStringLiteral("delay"), 0.3}});
+        prepare(withDefaults({slowInstall}));
+        m_model->setMaxParallelRuns(2);
+        QList<ProvisioningRun *> runs;
+        QList<ProvisioningRun *> startOrder;
+        int mostRunning = 0;
+        QObject watching;
+        for (const QString &serial : {QStringLiteral("USB0001"), QStringLiteral("USB0002"), QStringLiteral("USB0003"),
+                                      QStringLiteral("USB0004")}) {
+            ProvisioningRun *run = start(usbScreen(serial));
+            QVERIFY(run);
+            QCOMPARE(run->state(), ProvisioningRun::State::queued);
+            runs << run;
+            connect(run, &ProvisioningRun::stateChanged, &watching, [&, run] {
+                mostRunning = qMax(mostRunning, runningCount(runs));
+                if (run->state() == ProvisioningRun::State::running)
+                    startOrder << run;
+            });
+        }
+        QTRY_COMPARE(runningCount(runs), 2);
+        QCOMPARE(runs[2]->state(), ProvisioningRun::State::queued);
+        QCOMPARE(runs[3]->state(), ProvisioningRun::State::queued);
+        QTRY_COMPARE_WITH_TIMEOUT(m_model->unfinishedRunCount(), 0, 60000);
+        QCOMPARE(mostRunning, 2);
+        QCOMPARE(startOrder, runs);
+        for (const ProvisioningRun *run : std::as_const(runs))
+            QVERIFY2(run->succeeded(), qPrintable(run->log()));
+        // The later runs waited for a slot: their commands began after the first runs' installs.
+        QVERIFY(runs[2]->startedAt() >= std::min(runs[0]->finishedAt(), runs[1]->finishedAt()));
+    }
+
+    // Two screens wanting the same published build at once: one version request, one download.
+    void sharedDownload()
+    {
+        prepare(withDefaults({}));
+        publish();
+        m_stub->hold(versionPath); // until both runs are waiting for the app
+        QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
+        ProvisioningRun *first = start(usbScreen(QStringLiteral("USB0001")));
+        ProvisioningRun *second = start(usbScreen(QStringLiteral("USB0002")));
+        QTRY_VERIFY(first->steps()[Steps::getApp].state == StepState::running
+                    && second->steps()[Steps::getApp].state == StepState::running);
+        m_stub->release(versionPath);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
+        QVERIFY2(first->succeeded(), qPrintable(first->log()));
+        QVERIFY2(second->succeeded(), qPrintable(second->log()));
+        QCOMPARE(m_stub->requests(), (QStringList{versionPath, apkPath}));
+
+        const QList<QJsonObject> entries = History::read(SetupModel::historyFile());
+        QCOMPARE(entries.size(), 2);
+        for (const QJsonObject &entry : entries) {
+            QCOMPARE(entry.value(QStringLiteral("apkSha256")).toString(), sha256(m_published));
+            QCOMPARE(entry.value(QStringLiteral("apkVersion")).toString(), QStringLiteral("2.4.0"));
+            QCOMPARE(entry.value(QStringLiteral("apkSource")).toString(), QStringLiteral("published"));
+        }
+        // Both installed the one cached file.
+        const QString cached = SetupModel::apkCacheFolder() + QStringLiteral("/Tessary-2.4.0.apk");
+        for (const QString &serial : {QStringLiteral("USB0001"), QStringLiteral("USB0002")}) {
+            QVERIFY(m_fake->runCalls().contains(QStringList{QStringLiteral("-s"), serial, QStringLiteral("install"),
+                                                            QStringLiteral("-r"), QStringLiteral("-g"), cached}));
+        }
+    }
+
+    // Cancel while the run waits on each kind of thing: it ends promptly, says so, and leaves
+    // neither an adb child nor a partial download behind.
+    void cancelWhileWaiting_data()
+    {
+        QTest::addColumn<QJsonArray>("rules");
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QStringList>("reached"); // the adb call it hangs in; empty: none
+
+        const QStringList pair{QStringLiteral("pair"), FakeScreen::pairAddress};
+        const QStringList owners{QStringLiteral("-s"), QStringLiteral("USB0001"), QStringLiteral("shell"), QStringLiteral("dpm"),
+                                 QStringLiteral("list-owners")};
+        QTest::newRow("adb pairing") << withDefaults({hangOn(pair)})
+                                     << wirelessScreen(FakeScreen::pairAddress, FakeScreen::connectAddress) << FakeScreen::code
+                                     << int(Steps::pair) << pair;
+        QTest::newRow("adb reading the screen") << withDefaults({hangOn(owners)}) << usbScreen(QStringLiteral("USB0001"))
+                                                << QString() << int(Steps::check) << owners;
+        QTest::newRow("adb installing") << withDefaults({hangOn(installOn(QStringLiteral("USB0001")))})
+                                        << usbScreen(QStringLiteral("USB0001")) << QString() << int(Steps::install)
+                                        << QStringList{QStringLiteral("-s"), QStringLiteral("USB0001"), QStringLiteral("install")};
+        // The server sends the head and part of the APK, then nothing.
+        QTest::newRow("download") << withDefaults({}) << usbScreen(QStringLiteral("USB0001")) << QString()
+                                  << int(Steps::getApp) << QStringList();
+        // No connect port advertised: the run waits between looks for one.
+        FakeScreen::Options noPort;
+        noPort.advertiseConnectBeforePairing = false;
+        QTest::newRow("wait between looks for the port") << withDefaults({}, noPort) << wirelessScreen(std::nullopt, std::nullopt)
+                                                         << QString() << int(Steps::connect) << QStringList();
+    }
+    void cancelWhileWaiting()
+    {
+        QFETCH(QJsonArray, rules);
+        QFETCH(Screen, screen);
+        QFETCH(QString, code);
+        QFETCH(int, step);
+        QFETCH(QStringList, reached);
+        const bool download = step == Steps::getApp;
+        // A wait between looks far longer than the test may take: only the cancel can end it.
+        prepare(rules, FakeScreen::initialState(), {10min, 50ms, 10s, 1.0});
+        if (download) {
+            publish();
+            // Large enough that pieces of it are on their way to the disk when it stalls.
+            HttpStub::Response response;
+            response.generatedSize = 16 << 20;
+            response.generate = HttpStub::patternBytes;
+            m_stub->setResponse(apkPath, response);
+            m_stub->setSilentAfter(apkPath, 6 << 20);
+        }
+
+        ProvisioningRun *run = start(screen, code);
+        QTRY_VERIFY(run->steps()[step].state == StepState::running);
+        if (!reached.isEmpty())
+            QTRY_VERIFY(m_fake->called(reached));
+        if (download) {
+            QTRY_VERIFY(m_stub->requests().contains(apkPath));
+            // The partial download is open (and unnamed) in the cache folder.
+            QTRY_COMPARE(openFilesIn(SetupModel::apkCacheFolder()).size(), 1);
+        }
+
+        QSignalSpy finished(run, &ProvisioningRun::finished);
+        run->cancel();
+        // Within about a second: well before the kill grace or any time limit would end it.
+        QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 2000);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(run->wasCancelled());
+        QVERIFY(!run->succeeded());
+        QCOMPARE(run->resultMessage(), std::optional(Messages::cancelled));
+        QCOMPARE(run->steps()[step].state, StepState::failed);
+        QCOMPARE(run->steps()[step].detail, QStringLiteral("Cancelled"));
+        for (int later = step + 1; later < run->steps().size(); ++later)
+            QCOMPARE(run->steps()[later].state, StepState::pending);
+        QCOMPARE(processesUnder(m_fake->androidHome()), QStringList{});
+
+        if (download) {
+            // The stalled transfer is dropped, and no piece of it stays, named or unnamed.
+            QTRY_COMPARE(m_stub->openConnections(), 0);
+            QTRY_COMPARE(openFilesIn(SetupModel::apkCacheFolder()), QStringList{});
+            QStringList left = QDir(SetupModel::apkCacheFolder()).entryList(QDir::Files | QDir::Hidden);
+            left.removeAll(QFileInfo(SetupModel::historyFile()).fileName());
+            QCOMPARE(left, QStringList{});
+        }
+        // Recorded as it ended, before any further await.
+        QCOMPARE(lastHistoryEntry().value(QStringLiteral("message")).toString(), Messages::cancelled);
+    }
+
+    // A queued run that is cancelled ends at once and never reaches the screen.
+    void cancelQueued()
+    {
+        prepare(withDefaults({hangOn(installOn(QStringLiteral("USB0001")))}));
+        m_model->setMaxParallelRuns(1);
+        ProvisioningRun *busy = start(usbScreen(QStringLiteral("USB0001")));
+        ProvisioningRun *queued = start(usbScreen(QStringLiteral("USB0002")));
+        QTRY_VERIFY(m_fake->called(installOn(QStringLiteral("USB0001")).mid(0, 3)));
+        QCOMPARE(queued->state(), ProvisioningRun::State::queued);
+
+        queued->cancel();
+        QVERIFY(queued->isFinished());
+        QCOMPARE(queued->resultMessage(), std::optional(Messages::cancelled));
+        QCOMPARE(queued->steps()[Steps::pair].state, StepState::failed);
+        QCOMPARE(queued->steps()[Steps::pair].detail, QStringLiteral("Cancelled"));
+        QCOMPARE(busy->state(), ProvisioningRun::State::running);
+
+        busy->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(busy->isFinished(), 2000);
+        QCOMPARE(m_model->unfinishedRunCount(), 0);
+        for (const QStringList &call : m_fake->calls())
+            QVERIFY2(!call.contains(QStringLiteral("USB0002")), qPrintable(call.join(QLatin1Char(' '))));
+        QCOMPARE(queued->log(), QString());
+    }
+
+    // Closing the window mid-run: the model ends the run's adb child and returns, the run recorded.
+    void destroyedMidRun()
+    {
+        prepare(withDefaults({hangOn(installOn(QStringLiteral("USB0001")))}));
+        m_model->startDiscovery();
+        ProvisioningRun *run = start(usbScreen(QStringLiteral("USB0001")));
+        QTRY_VERIFY(m_fake->called(installOn(QStringLiteral("USB0001")).mid(0, 3)));
+        QVERIFY(!run->isFinished());
+
+        QElapsedTimer clock;
+        clock.start();
+        m_model.reset();
+        // The destructor gives up after the kill grace and 5 s more; it must not need to.
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(processesUnder(m_fake->androidHome()), QStringList{});
+        const QJsonObject entry = lastHistoryEntry();
+        QCOMPARE(entry.value(QStringLiteral("message")).toString(), Messages::cancelled);
+        QCOMPARE(entry.value(QStringLiteral("adbSerial")).toString(), QStringLiteral("USB0001"));
+    }
+
+    // Every finished run leaves one line: what the screen is, what was installed, how it ended.
+    void historyEntry_data()
+    {
+        QTest::addColumn<QJsonArray>("rules");
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<bool>("published");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("identified"); // the screen answered its getprop reads
+
+        const Screen usb = usbScreen(QStringLiteral("USB0001"));
+        QTest::newRow("success, local APK") << withDefaults({}) << usb << false << false << Messages::success << true;
+        QTest::newRow("success, published APK") << withDefaults({}) << usb << true << false << Messages::success << true;
+        QTest::newRow("failure")
+            << withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"), QStringLiteral("**")},
+                                           QStringLiteral("Performing Streamed Install\n"),
+                                           {{QStringLiteral("err"), QStringLiteral("adb: failed to install Tessary.apk: Failure "
+                                                                                   "[INSTALL_FAILED_UPDATE_INCOMPATIBLE: Existing "
+                                                                                   "package com.tessary.app signatures do not "
+                                                                                   "match newer version; ignoring!]\n\n")},
+                                            {QStringLiteral("rc"), 1}})})
+            << usb << false << false << Messages::differentKey << true;
+        QTest::newRow("failure before the screen answered")
+            << withDefaults({}) << wirelessScreen(std::nullopt, FakeScreen::connectAddress) << false << false
+            << Messages::connectFailed(FakeScreen::connectAddress) << false;
+        QTest::newRow("cancelled") << withDefaults({hangOn(installOn(QStringLiteral("USB0001")))}) << usb << true << true
+                                   << Messages::cancelled << true;
+    }
+    void historyEntry()
+    {
+        QFETCH(QJsonArray, rules);
+        QFETCH(Screen, screen);
+        QFETCH(bool, published);
+        QFETCH(bool, cancel);
+        QFETCH(QString, message);
+        QFETCH(bool, identified);
+        prepare(rules);
+        if (published)
+            publish();
+        QFile::remove(SetupModel::historyFile());
+
+        QSignalSpy recorded(m_model.get(), &SetupModel::runFinished);
+        ProvisioningRun *run = start(screen);
+        if (cancel) {
+            QTRY_VERIFY(m_fake->called(installOn(QStringLiteral("USB0001")).mid(0, 3)));
+            run->cancel();
+        }
+        QVERIFY(recorded.wait(60000));
+        const QList<QJsonObject> entries = History::read(SetupModel::historyFile());
+        QCOMPARE(entries.size(), 1);
+        const QJsonObject entry = entries.first();
+        const auto text = [&](const char *key) { return entry.value(QLatin1String(key)); };
+        const auto nullUnless = [](bool known, const QString &value) { return known ? QJsonValue(value) : QJsonValue(); };
+
+        QCOMPARE(text("success").toBool(), message == Messages::success);
+        QCOMPARE(text("message").toString(), message);
+        QCOMPARE(QDateTime::fromString(text("finished").toString(), Qt::ISODateWithMs), run->finishedAt());
+        QCOMPARE(QDateTime::fromString(text("started").toString(), Qt::ISODateWithMs), run->startedAt());
+        QVERIFY(text("finished").toString().endsWith(QLatin1Char('Z')));
+        QCOMPARE(text("screen").toString(), run->heading());
+        // The serial number is the screen's own (ro.serialno), not adb's name for it.
+        QCOMPARE(text("adbSerial"), nullUnless(identified, QStringLiteral("USB0001")));
+        QCOMPARE(text("serialNumber"), nullUnless(identified, FakeScreen::serialNumber));
+        QCOMPARE(text("model"), nullUnless(identified, QStringLiteral("Panel A10")));
+        QCOMPARE(text("android"), nullUnless(identified, QStringLiteral("14")));
+        // Every row that identified the screen also got the app before it ended.
+        QCOMPARE(text("apkSource").toString(), published ? QStringLiteral("published") : QStringLiteral("local"));
+        QCOMPARE(text("apkVersion"), nullUnless(identified && published, QStringLiteral("2.4.0")));
+        QCOMPARE(text("apkFile"), nullUnless(identified, published ? QStringLiteral("Tessary-2.4.0.apk")
+                                                                   : QStringLiteral("Tessary-2.3.1.apk")));
+        QCOMPARE(text("apkSha256"),
+                 nullUnless(identified, published ? sha256(m_published) : sha256(QByteArray("PK\x03\x04 local build"))));
+        QCOMPARE(text("log").toString(), run->log());
+        const QJsonArray steps = text("steps").toArray();
+        QCOMPARE(steps.size(), Steps::titles().size());
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const QJsonObject step = steps[i].toObject();
+            QCOMPARE(step.value(QStringLiteral("title")).toString(), run->steps()[i].title);
+            QCOMPARE(step.value(QStringLiteral("state")).toString(), stepStateName(run->steps()[i].state));
+            QCOMPARE(step.value(QStringLiteral("detail")).toString(), run->steps()[i].detail);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRuns)
+#include "tst_runs.moc"
