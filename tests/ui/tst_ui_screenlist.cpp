@@ -172,8 +172,8 @@ private Q_SLOTS:
         QVERIFY(content.screenListPane()->setUpButton(running)->isEnabled());
     }
 
-    // Four screens on USB: one that is set up, one whose check fails, one whose first read
-    // never answers, and one that waits for a free slot.
+    // Four screens on USB: one that is set up, one whose check fails, one that never answers
+    // the first question about it, and one that waits for a free slot.
     void rowsShowTheirRuns()
     {
         QJsonArray rules{
@@ -182,8 +182,9 @@ private Q_SLOTS:
             rule({QStringLiteral("-s"), QStringLiteral("R58M111BBBB"), QStringLiteral("shell"), QStringLiteral("dpm"),
                   QStringLiteral("list-owners")},
                  FakeScreen::otherOwnerListing),
-            rule({QStringLiteral("-s"), QStringLiteral("R58M222CCCC"), QStringLiteral("**")}, {},
-                 {{QStringLiteral("hang"), true}}),
+            rule({QStringLiteral("-s"), QStringLiteral("R58M222CCCC"), QStringLiteral("shell"), QStringLiteral("getprop"),
+                  QStringLiteral("**")},
+                 {}, {{QStringLiteral("hang"), true}}),
         };
         for (const QJsonValue &r : FakeScreen::defaultRules())
             rules << r;
