@@ -136,10 +136,8 @@ HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
     m_note->setText(notes.join(QLatin1Char(' ')));
     m_note->setVisible(!notes.isEmpty());
 
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &HistorySheet::showSelectedLog);
-    connect(m_filtered, &QAbstractItemModel::modelReset, this, &HistorySheet::showSelectedLog);
-    connect(m_filtered, &QAbstractItemModel::rowsRemoved, this, &HistorySheet::showSelectedLog);
-    connect(m_filtered, &QAbstractItemModel::layoutChanged, this, &HistorySheet::showSelectedLog);
+    // Filtering a selected row away also changes the selection.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistorySheet::showSelectedLog);
     if (m_filtered->rowCount() > 0)
         m_table->selectRow(0);
 
@@ -191,12 +189,12 @@ QList<QJsonObject> HistorySheet::shownEntries() const
 
 void HistorySheet::showSelectedLog()
 {
-    const QModelIndex current = m_table->selectionModel()->currentIndex();
-    if (!current.isValid() || !m_table->selectionModel()->isRowSelected(current.row(), {})) {
+    const QModelIndexList selected = m_table->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
         m_log->clear();
         return;
     }
-    m_log->setPlainText(text(m_entries.at(current.data(entryRole).toInt()), QStringLiteral("log")));
+    m_log->setPlainText(text(m_entries.at(selected.first().data(entryRole).toInt()), QStringLiteral("log")));
 }
 
 bool HistorySheet::exportCsv(const QString &filePath)

@@ -62,19 +62,25 @@ ManualSheet::ManualSheet(QWidget *parent)
         // No buddy: with one, the "&" of the labels would turn into a mnemonic.
         r.field->setPlaceholderText(r.placeholder);
         r.field->setAccessibleName(r.label);
-        grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        grid->addWidget(r.field, row, 1);
         connect(r.field, &QLineEdit::textChanged, this, &ManualSheet::checkAddresses);
-        ++row;
-        if (r.problem) {
-            r.problem->setTextFormat(Qt::PlainText);
-            r.problem->setWordWrap(true);
-            r.problem->setAccessibleName(r.label + QStringLiteral(" problem"));
-            apply(r.problem, Style::caption);
-            Colors::setForeground(r.problem, Colors::red(palette()));
-            r.problem->hide();
-            grid->addWidget(r.problem, row++, 1);
+        if (!r.problem) {
+            grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(r.field, row++, 1);
+            continue;
         }
+        // The message sits in the field's cell, so that a hidden one takes no room at all.
+        r.problem->setTextFormat(Qt::PlainText);
+        r.problem->setWordWrap(true);
+        r.problem->setAccessibleName(r.label + QStringLiteral(" problem"));
+        apply(r.problem, Style::caption);
+        Colors::setForeground(r.problem, Colors::red(palette()));
+        r.problem->hide();
+        auto *cell = new QVBoxLayout;
+        cell->setSpacing(3);
+        cell->addWidget(r.field);
+        cell->addWidget(r.problem);
+        grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignTop);
+        grid->addLayout(cell, row++, 1);
     }
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);

@@ -156,8 +156,9 @@ private Q_SLOTS:
     void cancelEndsTheShownRun()
     {
         QFETCH(bool, queued);
-        // The screen's first command never answers.
-        QJsonArray rules{rule({QStringLiteral("-s"), QStringLiteral("**")}, {}, {{QStringLiteral("hang"), true}})};
+        // The screen never answers the first question about it.
+        QJsonArray rules{rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("wait-for-device")}, {}),
+                         rule({QStringLiteral("-s"), QStringLiteral("**")}, {}, {{QStringLiteral("hang"), true}})};
         for (const QJsonValue &r : listingRules({}, {}))
             rules << r;
         Rig rig(rules);
