@@ -62,6 +62,7 @@ cat > "$work/sdk-runs/rules.json" <<'JSON'
   {"args": ["mdns", "services"], "out": "List of discovered mdns services\nadb-R58N77QRS-Ef34Gh\t_adb-tls-connect._tcp\t192.168.1.70:40123\n\n"},
   {"args": ["devices", "-l"], "out": "List of devices attached\nR58M123ABCD            device usb:1-1 product:a52qnsxx model:Lobby_Display device:a52q transport_id:1\nR58M456EFGH            device usb:1-2 product:a52qnsxx model:Hall_Display device:a52q transport_id:2\n\n"},
   {"args": ["connect", "*"], "out": "failed to connect to '192.168.1.70:40123': Connection refused\n"},
+  {"args": ["-s", "R58M456EFGH", "wait-for-device"]},
   {"args": ["-s", "R58M456EFGH", "**"], "hang": true},
   {"args": ["-s", "*", "wait-for-device"]},
   {"args": ["-s", "*", "shell", "getprop", "ro.product.model"], "out": "Lobby Display\n"},

@@ -104,12 +104,12 @@ void writeHistory()
         QString failure;
     };
     const Run runs[] = {
-        {"2025-05-12T08:02:41Z", "Lobby_Display (USB)", "R58M123ABCD", "Lobby_Display", "14", {}},
+        {"2025-05-12T08:02:41Z", "Lobby Display (USB)", "R58M123ABCD", "Lobby Display", "14", {}},
         {"2025-05-12T08:09:13Z", "192.168.1.70", "R58N77QRS", "Galaxy Tab A9", "14", Messages::anotherOwner},
         {"2025-05-12T08:21:55Z", "192.168.1.70", "R58N77QRS", "Galaxy Tab A9", "14", {}},
         {"2025-05-13T13:40:02Z", "192.168.1.50", "R58N40XYZ", "Panel A10", "13", Messages::pairingFailed},
         {"2025-05-13T13:44:30Z", "192.168.1.50", "R58N40XYZ", "Panel A10", "13", {}},
-        {"2025-05-14T09:15:12Z", "Hall_Display (USB)", "R58M456EFGH", "Hall_Display", "12", Messages::cancelled},
+        {"2025-05-14T09:15:12Z", "Hall Display (USB)", "R58M456EFGH", "Hall Display", "12", Messages::cancelled},
     };
     for (const Run &run : runs) {
         const QString serial = QString::fromLatin1(run.serial);
@@ -217,12 +217,12 @@ int main(int argc, char *argv[])
         if (!file.open(QIODevice::WriteOnly) || file.write("PK\x03\x04") != 4 || !model.chooseLocalApk(apk))
             return 1;
         file.close();
-        for (const QString &name : {QStringLiteral("Set up Lobby_Display (USB)"), QStringLiteral("Set up 192.168.1.70")}) {
+        for (const QString &name : {QStringLiteral("Set up Lobby Display (USB)"), QStringLiteral("Set up 192.168.1.70")}) {
             QAbstractButton *setUp = waitFor(name);
             if (!setUp || !runAndWait(setUp))
                 return 1;
         }
-        QAbstractButton *running = waitFor(QStringLiteral("Set up Hall_Display (USB)"));
+        QAbstractButton *running = waitFor(QStringLiteral("Set up Hall Display (USB)"));
         if (!running)
             return 1;
         QTest::mouseClick(running, Qt::LeftButton);
