@@ -52,6 +52,34 @@ cat > "$work/sdk/rules.json" <<'JSON'
 ]
 JSON
 
+# For the several-runs picture: a screen on USB that is set up, one that refuses the
+# connection, and one on USB whose first answer never comes (so its run is still going).
+mkdir -p "$work/sdk-runs/platform-tools"
+ln -s "$root/tests/support/fake_adb.py" "$work/sdk-runs/platform-tools/adb"
+cat > "$work/sdk-runs/rules.json" <<'JSON'
+[
+  {"args": ["start-server"]},
+  {"args": ["mdns", "services"], "out": "List of discovered mdns services\nadb-R58N77QRS-Ef34Gh\t_adb-tls-connect._tcp\t192.168.1.70:40123\n\n"},
+  {"args": ["devices", "-l"], "out": "List of devices attached\nR58M123ABCD            device usb:1-1 product:a52qnsxx model:Lobby_Display device:a52q transport_id:1\nR58M456EFGH            device usb:1-2 product:a52qnsxx model:Hall_Display device:a52q transport_id:2\n\n"},
+  {"args": ["connect", "*"], "out": "failed to connect to '192.168.1.70:40123': Connection refused\n"},
+  {"args": ["-s", "R58M456EFGH", "wait-for-device"]},
+  {"args": ["-s", "R58M456EFGH", "**"], "hang": true},
+  {"args": ["-s", "*", "wait-for-device"]},
+  {"args": ["-s", "*", "shell", "getprop", "ro.product.model"], "out": "Lobby Display\n"},
+  {"args": ["-s", "*", "shell", "getprop", "ro.build.version.release"], "out": "14\n"},
+  {"args": ["-s", "*", "shell", "getprop", "ro.serialno"], "out": "R58M123ABCD\n"},
+  {"args": ["-s", "*", "shell", "dpm", "list-owners"], "if": {"owner": true}, "out": "1 owner:\nUser  0: admin=com.tessary.app/.AdminReceiver,DeviceOwner,Affiliated\n"},
+  {"args": ["-s", "*", "shell", "dpm", "list-owners"], "out": "no owners\n"},
+  {"args": ["-s", "*", "shell", "dumpsys", "account"], "out": "User UserInfo{0:Owner:c13}:\n  Accounts: 0\n\n  Active Sessions: 0\n"},
+  {"args": ["-s", "*", "shell", "pm", "list", "users"], "out": "Users:\n\tUserInfo{0:Owner:c13} running\n"},
+  {"args": ["-s", "*", "install", "-r", "-g", "*"], "out": "Performing Streamed Install\nSuccess\n"},
+  {"args": ["-s", "*", "shell", "dpm", "set-device-owner", "**"], "out": "Success: Device owner set to package com.tessary.app/.AdminReceiver\nActive admin set to component com.tessary.app/.AdminReceiver\n", "set": {"owner": true}},
+  {"args": ["-s", "*", "shell", "settings", "put", "global", "*", "*"]},
+  {"args": ["-s", "*", "shell", "monkey", "**"], "out": "  bash arg: -p\n  bash arg: com.tessary.app\nEvents injected: 1\n"},
+  {"args": ["**"], "err": "error: device offline\n", "rc": 1}
+]
+JSON
+
 display=:99
 start_xvfb() { # WIDTHxHEIGHT
     stop_xvfb
@@ -73,9 +101,10 @@ shoot() { # PICTURE SCENE [shooter options...]; the caller's environment passes 
     fi
     # Its own home and preferences each time: nothing stored leaks between pictures.
     rm -rf "$work/home" && mkdir -p "$work/home/config" "$work/home/data" && chmod 700 "$work/home"
-    echo '{}' > "$work/sdk/state.json"
-    rm -f "$work/sdk/calls.jsonl"
-    DISPLAY=$display QT_QPA_PLATFORM=xcb ANDROID_HOME="$work/sdk" ANDROID_SDK_ROOT= HOME="$work/home" \
+    local sdk=${sdk:-$work/sdk}
+    echo '{}' > "$sdk/state.json"
+    rm -f "$sdk/calls.jsonl"
+    DISPLAY=$display QT_QPA_PLATFORM=xcb ANDROID_HOME="$sdk" ANDROID_SDK_ROOT= HOME="$work/home" \
         XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" XDG_RUNTIME_DIR="$work/home" \
         timeout 120 "$shooter" "$scene" "$root/docs/$picture.png" "$@"
     echo "wrote docs/$picture.png"
@@ -88,6 +117,8 @@ shoot window-failed-run failed-run
 shoot window-wrong-code wrong-code
 shoot window-qr qr
 shoot window-dark failed-run --dark
+sdk=$work/sdk-runs shoot window-several-runs several-runs
+shoot window-history history
 
 # 960 x 540 device-independent pixels.
 start_xvfb 1920x1080

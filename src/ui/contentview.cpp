@@ -5,6 +5,7 @@
 #include "setup/qrpairing.h"
 #include "setup/screenstatus.h"
 #include "setup/setupmodel.h"
+#include "ui/historysheet.h"
 #include "ui/keyboardsupport.h"
 #include "ui/manualsheet.h"
 #include "ui/pairsheet.h"
@@ -76,7 +77,7 @@ ContentView::ContentView(SetupModel *model, QWidget *parent)
     connect(m_left, &ScreenListPane::setUpRequested, this, &ContentView::setUpScreen);
     connect(m_left, &ScreenListPane::manualEntryRequested, this, &ContentView::openManualSheet);
     connect(m_left, &ScreenListPane::qrPairingRequested, this, &ContentView::openQrPairSheet);
-    connect(m_model, &SetupModel::runFinished, this, &ContentView::checkPairingFailure);
+    connect(m_right, &ProgressPane::historyRequested, this, &ContentView::openHistorySheet);
 }
 
 QSize ContentView::comfortableSize() const
@@ -118,10 +119,11 @@ Sheet *ifOpen(const QPointer<Sheet> &sheet)
 PairSheet *ContentView::pairSheet() const { return ifOpen(m_pairSheet); }
 ManualSheet *ContentView::manualSheet() const { return ifOpen(m_manualSheet); }
 QrPairSheet *ContentView::qrPairSheet() const { return ifOpen(m_qrSheet); }
+HistorySheet *ContentView::historySheet() const { return ifOpen(m_historySheet); }
 
 bool ContentView::sheetOpen() const
 {
-    return pairSheet() || manualSheet() || qrPairSheet();
+    return pairSheet() || manualSheet() || qrPairSheet() || historySheet();
 }
 
 void ContentView::whenApkChosen(std::function<void()> start)
@@ -149,9 +151,8 @@ void ContentView::openPairSheet(const Screen &screen)
         return;
     m_pairSheet = new PairSheet(screen, window());
     connect(m_pairSheet, &PairSheet::started, m_model, [this, screen](const QString &code) {
-        m_model->setUp(screen, code, std::nullopt, std::nullopt);
-        if (m_model->busy())
-            m_pairingRun = std::pair(screen, code);
+        if (ProvisioningRun *run = m_model->setUp(screen, code, std::nullopt, std::nullopt))
+            watchPairing(run, code);
     });
     m_pairSheet->open();
 }
@@ -164,17 +165,19 @@ void ContentView::reopenPairSheet(const Screen &screen, const QString &code, con
     m_pairSheet->showFailure(failure, code);
 }
 
-void ContentView::checkPairingFailure()
+void ContentView::watchPairing(ProvisioningRun *run, const QString &code)
 {
-    const std::optional<std::pair<Screen, QString>> run = std::exchange(m_pairingRun, std::nullopt);
-    if (!run)
-        return;
-    const QList<Step> &steps = m_model->steps();
-    // Only a refused code brings the sheet back; a screen that did not answer needs the
-    // operator at the screen, not a retyped code.
-    if (steps.size() > Steps::pair && steps[Steps::pair].state == StepState::failed
-        && steps[Steps::pair].detail == Messages::pairingFailed)
-        reopenPairSheet(run->first, run->second, Messages::pairingFailed);
+    connect(run, &ProvisioningRun::finished, this, [this, run, code] {
+        const QList<Step> &steps = run->steps();
+        // Only a refused code brings the sheet back; a screen that did not answer needs the
+        // operator at the screen, not a retyped code.
+        if (steps.size() > Steps::pair && steps[Steps::pair].state == StepState::failed
+            && steps[Steps::pair].detail == Messages::pairingFailed) {
+            // The sheet is about this run's screen: show that run behind it.
+            m_model->selectRun(run);
+            reopenPairSheet(run->screen(), code, Messages::pairingFailed);
+        }
+    });
 }
 
 void ContentView::openManualSheet()
@@ -204,4 +207,12 @@ void ContentView::openQrPairSheet()
         m_qrSheet = new QrPairSheet(m_model, window(), m_qrPatience);
         m_qrSheet->open();
     });
+}
+
+void ContentView::openHistorySheet()
+{
+    if (sheetOpen())
+        return;
+    m_historySheet = new HistorySheet(SetupModel::historyFile(), window());
+    m_historySheet->open();
 }

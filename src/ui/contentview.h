@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 
+class HistorySheet;
 class ManualSheet;
 class PairSheet;
+class ProvisioningRun;
 class ProgressPane;
 class QScrollArea;
 class QSplitter;
@@ -39,6 +41,7 @@ public:
     PairSheet *pairSheet() const;
     ManualSheet *manualSheet() const;
     QrPairSheet *qrPairSheet() const;
+    HistorySheet *historySheet() const;
 
     // How long the QR sheet waits for a scan; tests shorten it.
     void setQrPatience(std::chrono::milliseconds patience) { m_qrPatience = patience; }
@@ -51,12 +54,14 @@ public:
     void reopenPairSheet(const Screen &screen, const QString &code, const QString &failure);
     void openManualSheet();
     void openQrPairSheet();
+    void openHistorySheet();
 
 private:
     bool sheetOpen() const;
     // A local APK source with no file asks for the file first; `start` runs once there is one.
     void whenApkChosen(std::function<void()> start);
-    void checkPairingFailure();
+    // A run started from the pairing sheet that ends on a refused code brings the sheet back.
+    void watchPairing(ProvisioningRun *run, const QString &code);
 
     SetupModel *m_model;
     QSplitter *m_splitter;
@@ -67,7 +72,6 @@ private:
     QPointer<PairSheet> m_pairSheet;
     QPointer<ManualSheet> m_manualSheet;
     QPointer<QrPairSheet> m_qrSheet;
+    QPointer<HistorySheet> m_historySheet;
     std::chrono::milliseconds m_qrPatience;
-    // The screen and code of a run started from the pairing sheet, until it ends.
-    std::optional<std::pair<Screen, QString>> m_pairingRun;
 };

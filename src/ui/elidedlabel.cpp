@@ -21,9 +21,15 @@ void ElidedLabel::setFullText(const QString &text)
     update();
 }
 
+void ElidedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_mode = mode;
+    update();
+}
+
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, contentsRect().width());
+    return fontMetrics().elidedText(m_fullText, m_mode, contentsRect().width());
 }
 
 QSize ElidedLabel::minimumSizeHint() const

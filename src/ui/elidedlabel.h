@@ -11,6 +11,8 @@ public:
     explicit ElidedLabel(QWidget *parent = nullptr);
 
     void setFullText(const QString &text);
+    // Middle by default (names and paths); messages read better cut at the end.
+    void setElideMode(Qt::TextElideMode mode);
     QString fullText() const { return m_fullText; }
     // What is painted at the current width.
     QString shownText() const;
@@ -23,4 +25,5 @@ protected:
 
 private:
     QString m_fullText;
+    Qt::TextElideMode m_mode = Qt::ElideMiddle;
 };

@@ -3,7 +3,11 @@
 #include "setup/setupmodel.h"
 #include "ui/contentview.h"
 
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -79,4 +83,50 @@ void MainWindow::showEvent(QShowEvent *event)
     raise();
     activateWindow();
     m_model->startDiscovery();
+}
+
+QString MainWindow::quitQuestion(int unfinishedRuns)
+{
+    return QStringLiteral("%1 screen(s) are still being set up. Quit anyway?").arg(unfinishedRuns);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // A second close while the runs wind down waits for the first.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
+    const int unfinished = m_model->unfinishedRunCount();
+    if (unfinished == 0) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    m_closing = true;
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Tessary Setup"), quitQuestion(unfinished),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setInformativeText(
+        QStringLiteral("Their setup is cancelled; a screen may be left partly set up and can be set up again later."));
+    question.setDefaultButton(QMessageBox::No);
+    question.setEscapeButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes) {
+        m_closing = false;
+        event->ignore();
+        return;
+    }
+
+    // The runs end their adb children (SIGTERM, then SIGKILL after the grace); the event
+    // loop keeps turning meanwhile so that they can. The limit is the model's own.
+    m_model->cancelAll();
+    if (m_model->unfinishedRunCount() > 0) {
+        QEventLoop waiting;
+        connect(m_model, &SetupModel::runsChanged, &waiting, [this, &waiting] {
+            if (m_model->unfinishedRunCount() == 0)
+                waiting.quit();
+        });
+        QTimer::singleShot(m_model->timings().killGrace + std::chrono::seconds(5), &waiting, &QEventLoop::quit);
+        waiting.exec();
+    }
+    m_closing = false;
+    QMainWindow::closeEvent(event);
 }

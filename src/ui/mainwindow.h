@@ -9,7 +9,8 @@ class SetupModel;
 // The one window: "Tessary Setup". Its minimum size comes from its content, at least
 // 880 x 620, but never more than the screen it is on can show; where that is too small the
 // panes scroll. Showing it brings the application to the front, then starts discovery
-// (once per model).
+// (once per model). Closing it while screens are being set up asks first; a yes cancels
+// those runs and waits for them to end before the window goes.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -22,8 +23,11 @@ public:
     // is `available`, with `frame` taken by the window's title bar and borders.
     static QSize fittedMinimum(const QSize &comfortable, const QSize &available, const QMargins &frame);
 
+    static QString quitQuestion(int unfinishedRuns);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Recomputes the minimum for the screen the window is on (it may have moved or changed).
@@ -33,4 +37,5 @@ private:
     SetupModel *m_model;
     ContentView *m_content;
     QScreen *m_watchedScreen = nullptr;
+    bool m_closing = false;
 };

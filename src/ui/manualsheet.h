@@ -2,6 +2,7 @@
 
 #include "ui/sheet.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -19,11 +20,14 @@ Q_SIGNALS:
 
 private:
     void start();
-    void updateStartButton();
+    // What is wrong with a typed address, under its field; nothing for an empty field.
+    void checkAddresses();
 
     QLineEdit *m_pairField;
     QLineEdit *m_codeField;
     QLineEdit *m_connectField;
+    QLabel *m_pairProblem;
+    QLabel *m_connectProblem;
     QPushButton *m_startButton;
     bool m_started = false;
 };

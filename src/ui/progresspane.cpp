@@ -1,6 +1,7 @@
 #include "ui/progresspane.h"
 
 #include "setup/setupmodel.h"
+#include "ui/elidedlabel.h"
 #include "ui/icons.h"
 #include "ui/spinner.h"
 #include "ui/textstyles.h"
@@ -205,10 +206,29 @@ ProgressPane::ProgressPane(SetupModel *model, QWidget *parent)
     layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(12);
 
-    m_heading = new QLabel(this);
-    m_heading->setTextFormat(Qt::PlainText);
+    // The heading gives way to the buttons beside it; the whole of it is in the tooltip.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    m_heading = new ElidedLabel(this);
     apply(m_heading, Style::title3, true);
-    layout->addWidget(m_heading);
+    m_heading->setElideMode(Qt::ElideRight);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setAccessibleName(QStringLiteral("Cancel setup"));
+    m_cancelButton->setToolTip(QStringLiteral("Stop setting up this screen"));
+    m_cancelButton->setAutoDefault(false);
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
+        if (ProvisioningRun *run = m_model->selectedRun())
+            run->cancel();
+    });
+    m_historyButton = new QPushButton(QStringLiteral("History…"), this);
+    m_historyButton->setAccessibleName(m_historyButton->text());
+    m_historyButton->setToolTip(QStringLiteral("Every setup run on this computer (Ctrl+H)"));
+    m_historyButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(m_historyButton, &QPushButton::clicked, this, &ProgressPane::historyRequested);
+    header->addWidget(m_heading, 1);
+    header->addWidget(m_cancelButton);
+    header->addWidget(m_historyButton);
+    layout->addLayout(header);
 
     m_noSteps = new QLabel(noStepsText, this);
     makeSecondary(m_noSteps);
@@ -268,12 +288,11 @@ ProgressPane::ProgressPane(SetupModel *model, QWidget *parent)
     connect(m_model, &SetupModel::resultMessageChanged, this, &ProgressPane::showResult);
     connect(m_model, &SetupModel::resultIsSuccessChanged, this, &ProgressPane::showResult);
     connect(m_model, &SetupModel::logChanged, this, &ProgressPane::showLog);
-    connect(m_model, &SetupModel::busyChanged, this, [this] {
-        if (m_model->busy())
-            m_runStarted = QDateTime::currentDateTime();
-    });
+    connect(m_model, &SetupModel::busyChanged, this, &ProgressPane::showCancel);
+    connect(m_model, &SetupModel::runsChanged, this, &ProgressPane::showCancel);
 
     showHeading();
+    showCancel();
     showSteps();
     showResult();
     m_logView->setPlainText(QStringLiteral(" "));
@@ -282,7 +301,12 @@ ProgressPane::ProgressPane(SetupModel *model, QWidget *parent)
 
 void ProgressPane::showHeading()
 {
-    m_heading->setText(m_model->activeScreenLabel().value_or(QStringLiteral("Progress")));
+    m_heading->setFullText(m_model->activeScreenLabel().value_or(QStringLiteral("Progress")));
+}
+
+void ProgressPane::showCancel()
+{
+    m_cancelButton->setVisible(m_model->busy());
 }
 
 void ProgressPane::showSteps()
@@ -348,8 +372,8 @@ QString ProgressPane::logForClipboard() const
     };
     QString header = QStringLiteral("Tessary Setup log\nScreen: ")
                      + m_model->activeScreenLabel().value_or(QStringLiteral("(none)")) + QLatin1Char('\n');
-    if (m_runStarted.isValid())
-        header += QStringLiteral("Started: ") + stamp(m_runStarted) + QLatin1Char('\n');
+    if (const ProvisioningRun *run = m_model->selectedRun(); run && run->startedAt().isValid())
+        header += QStringLiteral("Started: ") + stamp(run->startedAt().toLocalTime()) + QLatin1Char('\n');
     header += QStringLiteral("Copied: ") + stamp(QDateTime::currentDateTime()) + QLatin1Char('\n');
     const std::optional<QString> &result = m_model->resultMessage();
     if (result)

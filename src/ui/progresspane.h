@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+class ElidedLabel;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -14,8 +15,9 @@ class ResultBanner;
 class SetupModel;
 class StepLine;
 
-// The right pane: the screen being set up, its nine steps, the result and the log. A view
-// of the model only; its one action is "Copy log".
+// The right pane: the selected run's screen, its nine steps, the result and the log. A view
+// of the model; its actions are "Cancel" (while the run is unfinished), "Copy log" and
+// "History…", which the window answers.
 class ProgressPane : public QWidget
 {
     Q_OBJECT
@@ -34,18 +36,24 @@ public:
     // How long "Copied" stays beside the button; tests shorten it.
     void setConfirmationTime(std::chrono::milliseconds time) { m_confirmation.setInterval(time); }
 
+Q_SIGNALS:
+    void historyRequested();
+
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void showHeading();
+    void showCancel();
     void showSteps();
     void showResult();
     void showLog();
     void copyLog();
 
     SetupModel *m_model;
-    QLabel *m_heading = nullptr;
+    ElidedLabel *m_heading = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_historyButton = nullptr;
     QLabel *m_noSteps = nullptr;
     QWidget *m_stepsBox = nullptr;
     QVBoxLayout *m_stepsLayout = nullptr;
@@ -54,7 +62,6 @@ private:
     QPushButton *m_copyButton = nullptr;
     QLabel *m_copied = nullptr;
     QTimer m_confirmation;
-    QDateTime m_runStarted;
     QPlainTextEdit *m_logView = nullptr;
     // The log text the view holds; the view itself shows a space while it is empty.
     QString m_shownLog;

@@ -1,6 +1,7 @@
 #include "ui/screenlistpane.h"
 
 #include "adb/adbrunner.h"
+#include "setup/history.h"
 #include "setup/screenstatus.h"
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
@@ -19,21 +20,28 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace TextStyles;
 
-// One screen in the list: icon, name, status line and its "Set up" button.
+// One screen in the list: icon, name, status line (the screen's run when it has one) and its
+// "Set up" button. A click anywhere but on the button selects the row's run.
 class ScreenRow : public QWidget
 {
 public:
+    enum class Tone { plain, failure };
+
     explicit ScreenRow(QWidget *parent)
         : QWidget(parent)
         , m_icon(new IconWidget(Icon::tv, 18, this))
         , m_name(new ElidedLabel(this))
-        , m_status(new QLabel(this))
+        , m_spinner(new Spinner(10, this))
+        , m_status(new ElidedLabel(this))
         , m_setUp(new QPushButton(QStringLiteral("Set up"), this))
     {
         auto *layout = new QHBoxLayout(this);
@@ -51,16 +59,21 @@ public:
         nameFont.setWeight(QFont::Medium);
         m_name->setFont(nameFont);
         apply(m_status, Style::caption);
-        makeSecondary(m_status);
-        m_status->setTextFormat(Qt::PlainText);
-        m_status->setWordWrap(true);
+        m_status->setElideMode(Qt::ElideRight);
+        auto *statusLine = new QHBoxLayout;
+        statusLine->setSpacing(4);
+        statusLine->addWidget(m_spinner, 0, Qt::AlignVCenter);
+        statusLine->addWidget(m_status, 1);
+        m_spinner->hide();
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(m_name);
-        texts->addWidget(m_status);
+        texts->addLayout(statusLine);
+        // The texts give way to the button, however long the screen's name.
         layout->addLayout(texts, 1);
 
         layout->addWidget(m_setUp, 0, Qt::AlignVCenter);
+        applyTone();
     }
 
     void setScreen(const Screen &screen)
@@ -70,20 +83,91 @@ public:
         m_icon->setAccessibleName(screen.isUSB ? QStringLiteral("USB") : QStringLiteral("Network screen"));
         // Long names shorten in the middle; the whole name is in the tooltip.
         m_name->setFullText(screen.label);
-        m_status->setText(ScreenStatus::line(screen));
-        // Every row's button reads "Set up"; the name tells them apart for screen readers.
-        m_setUp->setAccessibleName(QStringLiteral("Set up ") + screen.label);
     }
+
+    void setStatus(const QString &text, Tone tone, bool spinning)
+    {
+        if (m_status->fullText() != text)
+            m_status->setFullText(text);
+        m_tone = tone;
+        m_spinner->setVisible(spinning);
+        applyTone();
+    }
+
+    void setButton(const QString &text, bool enabled, const QString &toolTip)
+    {
+        m_setUp->setText(text);
+        // Every row's button reads the same; the name tells them apart for screen readers.
+        m_setUp->setAccessibleName(text + QLatin1Char(' ') + m_screen.label);
+        m_setUp->setEnabled(enabled);
+        m_setUp->setToolTip(toolTip);
+    }
+
+    void setSelected(bool selected)
+    {
+        if (m_selected == selected)
+            return;
+        m_selected = selected;
+        update();
+    }
+
+    void setOnClick(std::function<void()> onClick) { m_onClick = std::move(onClick); }
 
     const Screen &screen() const { return m_screen; }
     QPushButton *setUpButton() const { return m_setUp; }
+    ElidedLabel *statusLabel() const { return m_status; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // The button takes its own clicks; the labels pass theirs on to the row.
+        if (event->button() == Qt::LeftButton)
+            event->accept();
+        else
+            QWidget::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
+            m_onClick();
+        QWidget::mouseReleaseEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_selected)
+            return;
+        QPainter painter(this);
+        painter.fillRect(rect(), Colors::tint(palette().color(QPalette::Highlight), 0.18));
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        // The failure red has a light and a dark variant.
+        if (event->type() == QEvent::PaletteChange && m_status)
+            applyTone();
+    }
 
 private:
+    void applyTone()
+    {
+        if (m_tone == Tone::failure)
+            Colors::setForeground(m_status, Colors::red(palette()));
+        else
+            makeSecondary(m_status);
+    }
+
     Screen m_screen;
     IconWidget *m_icon;
     ElidedLabel *m_name;
-    QLabel *m_status;
+    Spinner *m_spinner;
+    ElidedLabel *m_status;
     QPushButton *m_setUp;
+    Tone m_tone = Tone::plain;
+    bool m_selected = false;
+    std::function<void()> m_onClick;
 };
 
 namespace {
@@ -133,16 +217,8 @@ ScreenListPane::ScreenListPane(SetupModel *model, QWidget *parent)
     m_qrButton->setAccessibleName(m_qrButton->text());
     m_manualButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     m_qrButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(m_manualButton, &QPushButton::clicked, this, [this] {
-        m_startedFromScreen.clear();
-        m_startedFromButton = m_manualButton;
-        Q_EMIT manualEntryRequested();
-    });
-    connect(m_qrButton, &QPushButton::clicked, this, [this] {
-        m_startedFromScreen.clear();
-        m_startedFromButton = m_qrButton;
-        Q_EMIT qrPairingRequested();
-    });
+    connect(m_manualButton, &QPushButton::clicked, this, &ScreenListPane::manualEntryRequested);
+    connect(m_qrButton, &QPushButton::clicked, this, &ScreenListPane::qrPairingRequested);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addWidget(m_manualButton);
@@ -156,14 +232,24 @@ ScreenListPane::ScreenListPane(SetupModel *model, QWidget *parent)
     connect(m_model, &SetupModel::adbWarningChanged, this, &ScreenListPane::showAdbState);
     connect(m_model, &SetupModel::adbPathChanged, this, &ScreenListPane::showAdbState);
     connect(m_model, &SetupModel::screensChanged, this, &ScreenListPane::showScreens);
-    connect(m_model, &SetupModel::busyChanged, this, &ScreenListPane::showBusy);
+    connect(m_model, &SetupModel::runsChanged, this, &ScreenListPane::showRuns);
+    connect(m_model, &SetupModel::selectedRunChanged, this, &ScreenListPane::showRuns);
+    connect(m_model, &SetupModel::runStarted, this, [this](ProvisioningRun *run) {
+        // A running row shows its current step.
+        connect(run, &ProvisioningRun::stepsChanged, this, &ScreenListPane::showRuns);
+    });
+    connect(m_model, &SetupModel::runFinished, this, [this] {
+        // Another window or the command line may have appended too.
+        readHistory();
+        showRuns();
+    });
 
+    readHistory();
     showApkSource();
     showLocalApk();
     showServerURL();
     showAdbState();
     showScreens();
-    showBusy();
     applyColors();
 }
 
@@ -452,7 +538,7 @@ void ScreenListPane::showAdbState()
         m_adbRefused->hide();
     }
     m_emptyHint->setVisible(found && m_model->screens().isEmpty());
-    showBusy();
+    showRuns();
     updateTabOrder();
 }
 
@@ -470,10 +556,11 @@ void ScreenListPane::showScreens()
         ScreenRow *row = previous.take(screen.id);
         if (!row) {
             row = new ScreenRow(m_rowsLayout->parentWidget());
-            connect(row->setUpButton(), &QPushButton::clicked, this, [this, row] {
-                m_startedFromScreen = row->screen().id;
-                m_startedFromButton = nullptr;
-                Q_EMIT setUpRequested(row->screen());
+            connect(row->setUpButton(), &QPushButton::clicked, this,
+                    [this, row] { Q_EMIT setUpRequested(row->screen()); });
+            row->setOnClick([this, row] {
+                if (ProvisioningRun *run = m_model->latestRun(row->screen().id))
+                    m_model->selectRun(run);
             });
         }
         row->setScreen(screen);
@@ -486,28 +573,71 @@ void ScreenListPane::showScreens()
     qDeleteAll(previous);
 
     m_emptyHint->setVisible(screens.isEmpty() && m_model->adbPath());
-    showBusy();
+    showRuns();
     updateTabOrder();
 }
 
-void ScreenListPane::showBusy()
+void ScreenListPane::readHistory()
 {
-    const bool busy = m_model->busy();
-    const bool starting = busy && !m_wasBusy;
-    if (starting)
-        noteFocusAtRunStart();
+    m_history = History::read(SetupModel::historyFile());
+}
 
-    for (ScreenRow *row : std::as_const(m_rowOrder)) {
-        QPushButton *button = row->setUpButton();
-        button->setEnabled(!busy);
-        button->setToolTip(busy ? busyReason : QStringLiteral("Set up ") + row->screen().label);
+std::optional<QDateTime> ScreenListPane::lastSuccess(const Screen &screen) const
+{
+    if (!screen.adbSerial)
+        return std::nullopt;
+    std::optional<QDateTime> newest = History::lastSuccess(m_history, *screen.adbSerial);
+    // An mDNS-named serial, "adb-<ro.serialno>-<suffix>", carries the serial number inside.
+    static const QRegularExpression mdnsName(QStringLiteral("^adb-([^-]+)-"));
+    if (const QRegularExpressionMatch match = mdnsName.match(*screen.adbSerial); match.hasMatch()) {
+        const std::optional<QDateTime> inside = History::lastSuccess(m_history, match.captured(1));
+        if (inside && (!newest || *inside > *newest))
+            newest = inside;
     }
+    return newest;
+}
+
+void ScreenListPane::showRuns()
+{
+    QWidget *focused = window()->focusWidget();
+    ScreenRow *losesFocus = nullptr;
+    for (ScreenRow *row : std::as_const(m_rowOrder)) {
+        const Screen &screen = row->screen();
+        ProvisioningRun *run = m_model->latestRun(screen.id);
+        const bool unfinished = run && !run->isFinished();
+        bool succeeded = run && run->isFinished() && run->succeeded();
+        if (!run) {
+            if (const std::optional<QDateTime> when = lastSuccess(screen)) {
+                succeeded = true;
+                row->setStatus(QStringLiteral("Set up \u2713 ") + when->toLocalTime().toString(QStringLiteral("yyyy-MM-dd")),
+                               ScreenRow::Tone::plain, false);
+            } else {
+                row->setStatus(ScreenStatus::line(screen), ScreenRow::Tone::plain, false);
+            }
+        } else if (run->state() == ProvisioningRun::State::queued) {
+            row->setStatus(queuedText, ScreenRow::Tone::plain, false);
+        } else if (run->state() == ProvisioningRun::State::running) {
+            const std::optional<int> step = run->runningStep();
+            row->setStatus(step ? run->steps().at(*step).title : startingText, ScreenRow::Tone::plain, true);
+        } else if (run->succeeded()) {
+            row->setStatus(QStringLiteral("Set up \u2713 ") + run->finishedAt().toLocalTime().toString(QStringLiteral("HH:mm")),
+                           ScreenRow::Tone::plain, false);
+        } else {
+            row->setStatus(QStringLiteral("Failed: ") + run->resultMessage().value_or(QString()), ScreenRow::Tone::failure,
+                           false);
+        }
+        const QString action = succeeded ? QStringLiteral("Set up again") : QStringLiteral("Set up");
+        if (unfinished && focused == row->setUpButton())
+            losesFocus = row;
+        row->setButton(action, !unfinished, unfinished ? runningReason : action + QLatin1Char(' ') + screen.label);
+        row->setSelected(run && run == m_model->selectedRun());
+    }
+    if (losesFocus)
+        passFocusOn(losesFocus);
 
     // Pairing over Wi-Fi needs an adb that is there and new enough.
     QString reason;
-    if (busy)
-        reason = busyReason;
-    else if (!m_model->adbPath())
+    if (!m_model->adbPath())
         reason = noAdbReason;
     else if (!m_model->adbWarning().isEmpty())
         reason = m_model->adbWarning();
@@ -515,48 +645,25 @@ void ScreenListPane::showBusy()
     m_qrButton->setEnabled(reason.isEmpty());
     m_manualButton->setToolTip(reason.isEmpty() ? QStringLiteral("Type a screen's addresses by hand (Ctrl+M)") : reason);
     m_qrButton->setToolTip(reason.isEmpty() ? QStringLiteral("Show a code for a screen to scan (Ctrl+R)") : reason);
-
-    if (starting && m_focusTaken)
-        m_focusParkedOn = window()->focusWidget();
-    if (!busy && m_wasBusy)
-        restoreFocusAfterRun();
-    m_wasBusy = busy;
 }
 
-void ScreenListPane::noteFocusAtRunStart()
+void ScreenListPane::passFocusOn(ScreenRow *from)
 {
-    // Disabling the focused button makes Qt park the focus on some other control; only
-    // then is it ours to give back.
-    QWidget *focused = window()->focusWidget();
-    m_focusTaken = false;
-    if (!focused)
-        return;
-    for (ScreenRow *row : std::as_const(m_rowOrder))
-        m_focusTaken = m_focusTaken || focused == row->setUpButton();
-    m_focusTaken = m_focusTaken || focused == m_manualButton || focused == m_qrButton;
-}
-
-void ScreenListPane::restoreFocusAfterRun()
-{
-    const bool taken = std::exchange(m_focusTaken, false);
-    // The operator moved on during the run: leave the focus where they put it.
-    if (!taken || window()->focusWidget() != m_focusParkedOn)
-        return;
-
-    QWidget *next = m_startedFromButton;
-    if (!m_startedFromScreen.isEmpty()) {
-        qsizetype index = -1;
-        for (qsizetype i = 0; i < m_rowOrder.size(); ++i) {
-            if (m_rowOrder[i]->screen().id == m_startedFromScreen)
-                index = i;
-        }
-        // The next screen in the list; the last one keeps its own button.
-        if (index >= 0)
-            next = m_rowOrder[std::min(index + 1, m_rowOrder.size() - 1)]->setUpButton();
-        else if (!m_rowOrder.isEmpty())
-            next = m_rowOrder.first()->setUpButton();
+    // Its run just started: the next screen that can start is the likely next press, so
+    // several screens start with Return, Return, Return. Otherwise the nearest one above.
+    const qsizetype index = m_rowOrder.indexOf(from);
+    QWidget *next = nullptr;
+    for (qsizetype i = index + 1; i < m_rowOrder.size() && !next; ++i) {
+        if (m_rowOrder[i]->setUpButton()->isEnabled())
+            next = m_rowOrder[i]->setUpButton();
     }
-    if (next && next->isEnabled())
+    for (qsizetype i = index - 1; i >= 0 && !next; --i) {
+        if (m_rowOrder[i]->setUpButton()->isEnabled())
+            next = m_rowOrder[i]->setUpButton();
+    }
+    if (!next && m_manualButton->isEnabled())
+        next = m_manualButton;
+    if (next)
         next->setFocus(Qt::OtherFocusReason);
 }
 
@@ -580,4 +687,10 @@ QPushButton *ScreenListPane::setUpButton(const QString &screenId) const
 {
     ScreenRow *row = m_rows.value(screenId);
     return row ? row->setUpButton() : nullptr;
+}
+
+ElidedLabel *ScreenListPane::statusLine(const QString &screenId) const
+{
+    ScreenRow *row = m_rows.value(screenId);
+    return row ? row->statusLabel() : nullptr;
 }

@@ -2,11 +2,14 @@
 
 #include "setup/records.h"
 
+#include <QDateTime>
 #include <QHash>
-#include <QPointer>
+#include <QJsonObject>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class ElidedLabel;
 class IconWidget;
@@ -34,7 +37,11 @@ public:
         "set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. "
         "Or choose the adb program yourself.");
     // Why a button is disabled, in its tooltip.
-    static inline const QString busyReason = QStringLiteral("A setup is running. Wait for it to finish.");
+    static inline const QString runningReason =
+        QStringLiteral("This screen is being set up. Click its row to follow it, or cancel it there.");
+    // A row's status line while its run waits for a free slot, or before its first step.
+    static inline const QString queuedText = QStringLiteral("Queued");
+    static inline const QString startingText = QStringLiteral("Starting…");
     static inline const QString noAdbReason =
         QStringLiteral("adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….");
     static QString missingApkNote(const QString &path);
@@ -43,6 +50,8 @@ public:
 
     // The "Set up" button of a screen's row, for the window's tests and accessibility tools.
     QPushButton *setUpButton(const QString &screenId) const;
+    // The status line under a screen's name.
+    ElidedLabel *statusLine(const QString &screenId) const;
 
     // The open-file dialog for the local APK; `then` runs after a file was accepted.
     void chooseApk(std::function<void()> then = {});
@@ -66,10 +75,13 @@ private:
     void showServerURL();
     void showAdbState();
     void showScreens();
-    void showBusy();
+    void showRuns();
+    void readHistory();
+    // The newest successful run of the screen in the history, by its adb serial.
+    std::optional<QDateTime> lastSuccess(const Screen &screen) const;
+    // The focused row's button is about to be disabled by its own run.
+    void passFocusOn(ScreenRow *from);
     void updateTabOrder();
-    void noteFocusAtRunStart();
-    void restoreFocusAfterRun();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -77,7 +89,7 @@ protected:
 private:
 
     SetupModel *m_model;
-    bool m_wasBusy = false;
+    QList<QJsonObject> m_history;
     QButtonGroup *m_sourceGroup = nullptr;
     QLabel *m_missingApkNote = nullptr;
     QWidget *m_serverRow = nullptr;
@@ -100,10 +112,4 @@ private:
     QList<ScreenRow *> m_rowOrder;
     QPushButton *m_manualButton = nullptr;
     QPushButton *m_qrButton = nullptr;
-    // Which control started the last run (a screen id, or the manual or QR button), and
-    // where the focus went when the run disabled it; a run that took the focus gives it on.
-    QString m_startedFromScreen;
-    QPointer<QWidget> m_startedFromButton;
-    bool m_focusTaken = false;
-    QPointer<QWidget> m_focusParkedOn;
 };

@@ -32,8 +32,31 @@ QHBoxLayout *Sheet::buttonRow(QPushButton *defaultButton)
     return row;
 }
 
+void Sheet::showEvent(QShowEvent *event)
+{
+    // Fonts and margins are final only once the style has polished the controls; the
+    // height measured before that comes out short.
+    if (m_fixedWidth > 0)
+        fixWidth(m_fixedWidth);
+    QDialog::showEvent(event);
+}
+
+namespace {
+// Nested layouts cache their height for a width; a line shown or hidden just now must count.
+void forgetCachedSizes(QLayout *layout)
+{
+    layout->invalidate();
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout *inner = layout->itemAt(i)->layout())
+            forgetCachedSizes(inner);
+    }
+}
+} // namespace
+
 void Sheet::fixWidth(int width)
 {
+    m_fixedWidth = width;
+    forgetCachedSizes(layout());
     setFixedWidth(width);
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                      : layout()->totalSizeHint().height();

@@ -18,4 +18,8 @@ protected:
     QHBoxLayout *buttonRow(QPushButton *defaultButton);
     // Fixes the width (padding included) and lets the height follow the content.
     void fixWidth(int width);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    int m_fixedWidth = 0;
 };

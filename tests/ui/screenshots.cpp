@@ -2,8 +2,10 @@
 // scripts/screenshots.sh under Xvfb with the fake adb; controls are found by their
 // accessible names, as assistive tools find them.
 //   tessary-screenshots SCENE OUTPUT.png [--dark] [--font-pt N]
-// Scenes: idle, failed-run, wrong-code, qr.
+// Scenes: idle, failed-run, wrong-code, qr, several-runs, history.
 
+#include "setup/history.h"
+#include "setup/messages.h"
 #include "setup/setupmodel.h"
 #include "ui/contentview.h"
 #include "ui/mainwindow.h"
@@ -11,6 +13,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
@@ -86,6 +91,47 @@ bool save(const QWidget &window, const QString &path)
     return shot.save(path);
 }
 
+// A week of runs in the history file, as the history scene shows them.
+void writeHistory()
+{
+    struct Run
+    {
+        const char *finished;
+        const char *screen;
+        const char *serial;
+        const char *model;
+        const char *android;
+        QString failure;
+    };
+    const Run runs[] = {
+        {"2025-05-12T08:02:41Z", "Lobby Display (USB)", "R58M123ABCD", "Lobby Display", "14", {}},
+        {"2025-05-12T08:09:13Z", "192.168.1.70", "R58N77QRS", "Galaxy Tab A9", "14", Messages::anotherOwner},
+        {"2025-05-12T08:21:55Z", "192.168.1.70", "R58N77QRS", "Galaxy Tab A9", "14", {}},
+        {"2025-05-13T13:40:02Z", "192.168.1.50", "R58N40XYZ", "Panel A10", "13", Messages::pairingFailed},
+        {"2025-05-13T13:44:30Z", "192.168.1.50", "R58N40XYZ", "Panel A10", "13", {}},
+        {"2025-05-14T09:15:12Z", "Hall Display (USB)", "R58M456EFGH", "Hall Display", "12", Messages::cancelled},
+    };
+    for (const Run &run : runs) {
+        const QString serial = QString::fromLatin1(run.serial);
+        const QJsonObject entry{
+            {QStringLiteral("started"), QString::fromLatin1(run.finished)},
+            {QStringLiteral("finished"), QString::fromLatin1(run.finished)},
+            {QStringLiteral("screen"), QString::fromLatin1(run.screen)},
+            {QStringLiteral("adbSerial"), serial},
+            {QStringLiteral("serialNumber"), serial},
+            {QStringLiteral("model"), QString::fromLatin1(run.model)},
+            {QStringLiteral("android"), QString::fromLatin1(run.android)},
+            {QStringLiteral("apkSource"), QStringLiteral("published")},
+            {QStringLiteral("apkVersion"), QStringLiteral("3.4.1")},
+            {QStringLiteral("success"), run.failure.isEmpty()},
+            {QStringLiteral("message"), run.failure.isEmpty() ? Messages::success : run.failure},
+            {QStringLiteral("log"), QStringLiteral("$ adb -s ") + serial + QStringLiteral(" shell getprop ro.product.model\n")
+                                        + QString::fromLatin1(run.model) + QLatin1Char('\n')},
+        };
+        History::append(SetupModel::historyFile(), entry);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -113,6 +159,8 @@ int main(int argc, char *argv[])
         }
     }
 
+    if (scene == QLatin1String("history"))
+        writeHistory();
     SetupModel model;
     MainWindow window(&model);
     window.show();
@@ -161,6 +209,30 @@ int main(int argc, char *argv[])
             return 1;
         QTest::mouseClick(qr, Qt::LeftButton);
         if (!waitFor<QWidget>(QStringLiteral("Pairing QR code")))
+            return 1;
+    } else if (scene == QLatin1String("several-runs")) {
+        // One screen set up, one that refuses the connection, one still being checked.
+        const QString apk = QDir::homePath() + QStringLiteral("/Tessary-3.4.1.apk");
+        QFile file(apk);
+        if (!file.open(QIODevice::WriteOnly) || file.write("PK\x03\x04") != 4 || !model.chooseLocalApk(apk))
+            return 1;
+        file.close();
+        for (const QString &name : {QStringLiteral("Set up Lobby Display (USB)"), QStringLiteral("Set up 192.168.1.70")}) {
+            QAbstractButton *setUp = waitFor(name);
+            if (!setUp || !runAndWait(setUp))
+                return 1;
+        }
+        QAbstractButton *running = waitFor(QStringLiteral("Set up Hall Display (USB)"));
+        if (!running)
+            return 1;
+        QTest::mouseClick(running, Qt::LeftButton);
+        QTest::qWait(1500);
+    } else if (scene == QLatin1String("history")) {
+        QAbstractButton *history = waitFor(QStringLiteral("History…"));
+        if (!history)
+            return 1;
+        QTest::mouseClick(history, Qt::LeftButton);
+        if (!waitFor<QWidget>(QStringLiteral("Filter history")))
             return 1;
     } else if (scene != QLatin1String("idle")) {
         std::fprintf(stderr, "unknown scene %s\n", qPrintable(scene));

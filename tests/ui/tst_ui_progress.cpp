@@ -4,6 +4,7 @@
 #include "uirig.h"
 #include "support/runprobe.h"
 
+#include "setup/messages.h"
 #include "support/testenvironment.h"
 #include "ui/progresspane.h"
 #include "ui/spinner.h"
@@ -143,6 +144,54 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("adb"));
         QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), pane.logForClipboard());
+    }
+
+    void cancelEndsTheShownRun_data()
+    {
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("running") << false;
+        QTest::newRow("queued") << true;
+    }
+
+    void cancelEndsTheShownRun()
+    {
+        QFETCH(bool, queued);
+        // The screen never answers the first question about it.
+        QJsonArray rules{rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("wait-for-device")}, {}),
+                         rule({QStringLiteral("-s"), QStringLiteral("**")}, {}, {{QStringLiteral("hang"), true}})};
+        for (const QJsonValue &r : listingRules({}, {}))
+            rules << r;
+        Rig rig(rules);
+        ProgressPane pane(rig.model.get());
+        pane.show();
+        auto *cancel = byAccessibleName(&pane, QStringLiteral("Cancel setup"));
+        QVERIFY(cancel);
+        QVERIFY(!cancel->isVisible());
+
+        rig.model->setMaxParallelRuns(1);
+        const auto usbScreen = [](const QString &serial) {
+            return Screen{serial, serial + QStringLiteral(" (USB)"), std::nullopt, std::nullopt, serial, true};
+        };
+        ProvisioningRun *first = rig.model->setUp(usbScreen(QStringLiteral("R58M000AAAA")), {}, std::nullopt, std::nullopt);
+        QTRY_VERIFY(first->runningStep());
+        ProvisioningRun *shown = first;
+        if (queued) {
+            shown = rig.model->setUp(usbScreen(QStringLiteral("R58M111BBBB")), {}, std::nullopt, std::nullopt);
+            QCOMPARE(shown->state(), ProvisioningRun::State::queued);
+        }
+        QCOMPARE(rig.model->selectedRun(), shown);
+        QVERIFY(cancel->isVisible());
+
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(shown->isFinished());
+        QVERIFY(shown->wasCancelled());
+        QCOMPARE(shown->resultMessage(), std::optional(Messages::cancelled));
+        QVERIFY(visibleWithText(&pane, Messages::cancelled));
+        QVERIFY(!cancel->isVisible());
+        // Only the shown run.
+        QCOMPARE(first->isFinished(), !queued);
+        rig.model->cancelAll();
+        QVERIFY(rig.waitForRunEnd());
     }
 
     void logKeepsScrollPosition_data()

@@ -4,6 +4,7 @@
 #include "uirig.h"
 
 #include "setup/messages.h"
+#include "setup/history.h"
 #include "setup/preferences.h"
 #include "setup/records.h"
 #include "support/testenvironment.h"
@@ -34,6 +35,19 @@ const QString mdnsListing = QStringLiteral(
 const QString devicesListing = QStringLiteral(
     "R58M123ABCD            device usb:1-1 product:a52q model:Panel_USB device:a52q transport_id:1\n"
     "192.168.1.60:5555      device product:a52q model:Panel_Net device:a52q transport_id:2\n");
+
+// Four screens on USB.
+const QString usbQuartet = QStringLiteral(
+    "R58M000AAAA  device usb:1-1 product:x model:Panel_A device:x transport_id:1\n"
+    "R58M111BBBB  device usb:1-2 product:x model:Panel_B device:x transport_id:2\n"
+    "R58M222CCCC  device usb:1-3 product:x model:Panel_C device:x transport_id:3\n"
+    "R58M333DDDD  device usb:1-4 product:x model:Panel_D device:x transport_id:4\n");
+
+int runningSpinners(const QWidget *row)
+{
+    const auto spinners = row->findChildren<Spinner *>();
+    return int(std::count_if(spinners.cbegin(), spinners.cend(), [](Spinner *s) { return s->isSpinning(); }));
+}
 
 QLabel *rowLabel(QPushButton *setUp, const QString &text)
 {
@@ -128,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint));
     }
 
-    void busyDisablesStartsOnly()
+    void runningScreenDisablesItsOwnStartOnly()
     {
         Rig rig(listingRules(mdnsListing, devicesListing));
         ContentView content(rig.model.get());
@@ -139,20 +153,186 @@ private Q_SLOTS:
         QVERIFY(manual && qr);
         QVERIFY(manual->isEnabled() && qr->isEnabled());
 
-        QTest::mouseClick(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD")), Qt::LeftButton);
-        QVERIFY(rig.model->busy());
-        for (const Screen &screen : rig.model->screens())
-            QVERIFY2(!content.screenListPane()->setUpButton(screen.id)->isEnabled(), qPrintable(screen.id));
-        QVERIFY(!manual->isEnabled());
-        QVERIFY(!qr->isEnabled());
-        // The app source box stays usable during a run.
+        const QString running = QStringLiteral("R58M123ABCD");
+        QTest::mouseClick(content.screenListPane()->setUpButton(running), Qt::LeftButton);
+        QVERIFY(rig.model->latestRun(running));
+        for (const Screen &screen : rig.model->screens()) {
+            QPushButton *button = content.screenListPane()->setUpButton(screen.id);
+            QCOMPARE(button->isEnabled(), screen.id != running);
+            if (screen.id == running)
+                QCOMPARE(button->toolTip(), ScreenListPane::runningReason);
+        }
+        // Other screens can be started by hand or by QR code meanwhile.
+        QVERIFY(manual->isEnabled());
+        QVERIFY(qr->isEnabled());
         QVERIFY(byAccessibleName(&content, QStringLiteral("Latest published"))->isEnabled());
-        QVERIFY(byAccessibleName(&content, QStringLiteral("Local APK file"))->isEnabled());
         QVERIFY(byAccessibleName<QLineEdit>(&content, QStringLiteral("Halvex server address"))->isEnabled());
 
         QVERIFY(rig.waitForRunEnd());
-        QVERIFY(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD"))->isEnabled());
-        QVERIFY(manual->isEnabled());
+        QVERIFY(content.screenListPane()->setUpButton(running)->isEnabled());
+    }
+
+    // Four screens on USB: one that is set up, one whose check fails, one that never answers
+    // the first question about it, and one that waits for a free slot.
+    void rowsShowTheirRuns()
+    {
+        QJsonArray rules{
+            rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader + usbQuartet),
+            rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
+            rule({QStringLiteral("-s"), QStringLiteral("R58M111BBBB"), QStringLiteral("shell"), QStringLiteral("dpm"),
+                  QStringLiteral("list-owners")},
+                 FakeScreen::otherOwnerListing),
+            rule({QStringLiteral("-s"), QStringLiteral("R58M222CCCC"), QStringLiteral("shell"), QStringLiteral("getprop"),
+                  QStringLiteral("**")},
+                 {}, {{QStringLiteral("hang"), true}}),
+        };
+        for (const QJsonValue &r : FakeScreen::defaultRules())
+            rules << r;
+        Rig rig(rules);
+        rig.useLocalApk();
+        ContentView content(rig.model.get());
+        content.show();
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+        const auto start = [&](const QString &id) {
+            QTest::mouseClick(pane->setUpButton(id), Qt::LeftButton);
+            return rig.model->latestRun(id);
+        };
+
+        ProvisioningRun *done = start(QStringLiteral("R58M000AAAA"));
+        QVERIFY(rig.waitForRunEnd());
+        QVERIFY(done->succeeded());
+        QCOMPARE(pane->statusLine(QStringLiteral("R58M000AAAA"))->fullText(),
+                 QStringLiteral("Set up \u2713 ") + done->finishedAt().toLocalTime().toString(QStringLiteral("HH:mm")));
+        QCOMPARE(pane->setUpButton(QStringLiteral("R58M000AAAA"))->text(), QStringLiteral("Set up again"));
+        QVERIFY(pane->setUpButton(QStringLiteral("R58M000AAAA"))->isEnabled());
+
+        ProvisioningRun *failed = start(QStringLiteral("R58M111BBBB"));
+        QVERIFY(rig.waitForRunEnd());
+        QCOMPARE(failed->resultMessage(), std::optional(Messages::anotherOwner));
+        ElidedLabel *failure = pane->statusLine(QStringLiteral("R58M111BBBB"));
+        QCOMPARE(failure->fullText(), QStringLiteral("Failed: ") + Messages::anotherOwner);
+        QCOMPARE(failure->toolTip(), failure->fullText());
+        // Far too long for the row: cut, with the button still in the row.
+        QVERIFY(failure->shownText().endsWith(QChar(0x2026)));
+        QPushButton *again = pane->setUpButton(QStringLiteral("R58M111BBBB"));
+        QCOMPARE(again->text(), QStringLiteral("Set up"));
+        QVERIFY(again->geometry().right() <= again->parentWidget()->width());
+
+        rig.model->setMaxParallelRuns(1);
+        ProvisioningRun *hanging = start(QStringLiteral("R58M222CCCC"));
+        QTRY_VERIFY(hanging->runningStep());
+        const QString title = hanging->steps().at(*hanging->runningStep()).title;
+        QTRY_COMPARE(pane->statusLine(QStringLiteral("R58M222CCCC"))->fullText(), title);
+        QCOMPARE(runningSpinners(pane->setUpButton(QStringLiteral("R58M222CCCC"))->parentWidget()), 1);
+        QVERIFY(!pane->setUpButton(QStringLiteral("R58M222CCCC"))->isEnabled());
+
+        ProvisioningRun *queued = start(QStringLiteral("R58M333DDDD"));
+        QCOMPARE(queued->state(), ProvisioningRun::State::queued);
+        QCOMPARE(pane->statusLine(QStringLiteral("R58M333DDDD"))->fullText(), ScreenListPane::queuedText);
+        QCOMPARE(runningSpinners(pane->setUpButton(QStringLiteral("R58M333DDDD"))->parentWidget()), 0);
+        QVERIFY(!pane->setUpButton(QStringLiteral("R58M333DDDD"))->isEnabled());
+
+        // A click on a row, not on its button, shows that row's run.
+        QCOMPARE(rig.model->selectedRun(), queued);
+        QTest::mouseClick(pane->statusLine(QStringLiteral("R58M000AAAA")), Qt::LeftButton);
+        QCOMPARE(rig.model->selectedRun(), done);
+        QTest::mouseClick(pane->setUpButton(QStringLiteral("R58M111BBBB"))->parentWidget(), Qt::LeftButton, {},
+                          QPoint(2, 2));
+        QCOMPARE(rig.model->selectedRun(), failed);
+        QCOMPARE(rig.model->resultMessage(), std::optional(Messages::anotherOwner));
+
+        rig.model->cancelAll();
+        QVERIFY(rig.waitForRunEnd());
+        QVERIFY(hanging->wasCancelled());
+        QCOMPARE(pane->statusLine(QStringLiteral("R58M222CCCC"))->fullText(), QStringLiteral("Failed: ") + Messages::cancelled);
+    }
+
+    void severalScreensAtOnce()
+    {
+        QJsonArray rules{
+            rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader + usbQuartet),
+            rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
+            rule({QStringLiteral("-s"), QStringLiteral("R58M111BBBB"), QStringLiteral("shell"), QStringLiteral("dpm"),
+                  QStringLiteral("list-owners")},
+                 FakeScreen::otherOwnerListing),
+        };
+        for (const QJsonValue &r : FakeScreen::defaultRules())
+            rules << r;
+        Rig rig(rules);
+        rig.useLocalApk();
+        ContentView content(rig.model.get());
+        content.show();
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+
+        const QStringList ids{QStringLiteral("R58M000AAAA"), QStringLiteral("R58M111BBBB"), QStringLiteral("R58M333DDDD")};
+        for (const QString &id : ids)
+            QTest::mouseClick(pane->setUpButton(id), Qt::LeftButton);
+        QCOMPARE(rig.model->runs().size(), 3);
+        for (const QString &id : ids) {
+            QVERIFY2(!pane->setUpButton(id)->isEnabled(), qPrintable(id));
+            QCOMPARE(rig.model->latestRun(id)->screen().id, id);
+        }
+        QVERIFY(pane->setUpButton(QStringLiteral("R58M222CCCC"))->isEnabled());
+
+        QVERIFY(rig.waitForRunEnd());
+        for (const QString &id : ids) {
+            const ProvisioningRun *run = rig.model->latestRun(id);
+            const QString expected = run->succeeded()
+                                         ? QStringLiteral("Set up \u2713 ")
+                                               + run->finishedAt().toLocalTime().toString(QStringLiteral("HH:mm"))
+                                         : QStringLiteral("Failed: ") + run->resultMessage().value_or(QString());
+            QCOMPARE(pane->statusLine(id)->fullText(), expected);
+            QCOMPARE(run->succeeded(), id != QLatin1String("R58M111BBBB"));
+        }
+    }
+
+    void setUpBeforeARestart_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("status"); // empty: the finished time's local date
+
+        QTest::newRow("usb serial") << "R58M000AAAA" << "";
+        QTest::newRow("serial number inside an mDNS name") << "192.168.1.70" << "";
+        QTest::newRow("only a failure") << "R58M111BBBB" << "Connected by USB";
+        QTest::newRow("never set up") << "R58M222CCCC" << "Connected by USB";
+    }
+
+    void setUpBeforeARestart()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, status);
+        QJsonArray rules = listingRules(
+            QStringLiteral("adb-R58N40XYZ-Ab12Cd\t_adb-tls-connect._tcp\t192.168.1.70:40123\n"),
+            usbQuartet.section(QLatin1Char('\n'), 0, 2)
+                + QStringLiteral("\nadb-R58N40XYZ-Ab12Cd._adb-tls-connect._tcp device product:x model:Panel_W device:x "
+                                 "transport_id:5\n"));
+        Rig rig(rules);
+        const QString finished = QStringLiteral("2024-03-05T23:40:00.000Z");
+        const auto entry = [&](const QString &serialNumber, const QString &adbSerial, bool success) {
+            return QJsonObject{{QStringLiteral("finished"), finished},
+                               {QStringLiteral("serialNumber"), serialNumber},
+                               {QStringLiteral("adbSerial"), adbSerial},
+                               {QStringLiteral("success"), success}};
+        };
+        for (const QJsonObject &line : {entry(QStringLiteral("R58M000AAAA"), QStringLiteral("R58M000AAAA"), true),
+                                        entry(QStringLiteral("R58N40XYZ"), QStringLiteral("192.168.1.70:40123"), true),
+                                        entry(QStringLiteral("R58M111BBBB"), QStringLiteral("R58M111BBBB"), false)})
+            QVERIFY(History::append(SetupModel::historyFile(), line));
+
+        ContentView content(rig.model.get());
+        content.show();
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+        QVERIFY2(pane->statusLine(id), qPrintable(id));
+        const bool setUp = status.isEmpty();
+        if (setUp) {
+            status = QStringLiteral("Set up \u2713 ")
+                     + QDateTime::fromString(finished, Qt::ISODateWithMs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd"));
+        }
+        QCOMPARE(pane->statusLine(id)->fullText(), status);
+        QCOMPARE(pane->setUpButton(id)->text(), setUp ? QStringLiteral("Set up again") : QStringLiteral("Set up"));
     }
 
     void withoutAdb()

@@ -3,13 +3,21 @@
 
 #include "uirig.h"
 
+#include "setup/history.h"
+#include "setup/manualentry.h"
 #include "setup/messages.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
+#include "ui/historysheet.h"
 #include "ui/manualsheet.h"
 #include "ui/pairsheet.h"
 
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QKeySequence>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +28,62 @@ namespace {
 
 const Screen livingRoom{QStringLiteral("192.168.1.50"), QStringLiteral("Living room"), FakeScreen::pairAddress,
                         FakeScreen::connectAddress, std::nullopt, false};
+
+// Three runs of the history file, written out of time order.
+QList<QJsonObject> historyEntries()
+{
+    const auto entry = [](const QString &finished, const QString &screen, const QString &serial, const QString &model,
+                          const QString &android, const QString &version, const QString &failure) {
+        return QJsonObject{{QStringLiteral("started"), finished},
+                           {QStringLiteral("finished"), finished},
+                           {QStringLiteral("screen"), screen},
+                           {QStringLiteral("adbSerial"), serial},
+                           {QStringLiteral("serialNumber"), serial},
+                           {QStringLiteral("model"), model},
+                           {QStringLiteral("android"), android},
+                           {QStringLiteral("apkVersion"), version},
+                           {QStringLiteral("success"), failure.isEmpty()},
+                           {QStringLiteral("message"), failure.isEmpty() ? Messages::success : failure},
+                           {QStringLiteral("log"), QStringLiteral("$ adb -s ") + serial + QStringLiteral(" shell\n")}};
+    };
+    return {
+        entry(QStringLiteral("2024-03-06T09:30:00.000Z"), QStringLiteral("Kitchen"), QStringLiteral("R58M111BBBB"),
+              QStringLiteral("Panel B"), QStringLiteral("13"), QStringLiteral("2.1.0"), Messages::installFailed),
+        entry(QStringLiteral("2024-03-05T10:00:00.000Z"), QStringLiteral("Lobby"), QStringLiteral("R58M000AAAA"),
+              QStringLiteral("Panel A"), QStringLiteral("14"), QStringLiteral("2.1.0"), {}),
+        entry(QStringLiteral("2024-03-07T08:15:00.000Z"), QStringLiteral("Hall"), QStringLiteral("R58M222CCCC"),
+              QStringLiteral("Panel C"), QStringLiteral("12"), QStringLiteral("2.2.0"), {}),
+    };
+}
+
+// The history file with a torn line among the runs.
+void writeHistory()
+{
+    QFile::remove(SetupModel::historyFile());
+    const QList<QJsonObject> entries = historyEntries();
+    QVERIFY(History::append(SetupModel::historyFile(), entries[0]));
+    QFile file(SetupModel::historyFile());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("{\"finished\": \"2024-03-0\n");
+    file.close();
+    QVERIFY(History::append(SetupModel::historyFile(), entries[1]));
+    QVERIFY(History::append(SetupModel::historyFile(), entries[2]));
+}
+
+QStringList shownScreens(const HistorySheet *sheet)
+{
+    QStringList screens;
+    const QAbstractItemModel *rows = sheet->table()->model();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        screens << rows->index(row, 1).data().toString();
+    return screens;
+}
+
+bool showsNote(const QWidget *sheet, const QString &part)
+{
+    const auto labels = sheet->findChildren<QLabel *>();
+    return std::any_of(labels.cbegin(), labels.cend(), [&](QLabel *l) { return l->isVisible() && l->text().contains(part); });
+}
 
 } // namespace
 
@@ -241,14 +305,85 @@ private Q_SLOTS:
                                    << "192.168.1.50:37001" << "" << "123456";
         QTest::newRow("both, label from connect") << "10.0.0.5:37001" << "123456" << "10.0.0.6:41567" << "10.0.0.6"
                                                   << "10.0.0.5:37001" << "10.0.0.6:41567" << "123456";
-        QTest::newRow("no port") << "" << "" << " \ttv-lobby.local  " << "tv-lobby.local" << ""
-                                 << "tv-lobby.local" << "";
-        QTest::newRow("ipv6 literal") << "" << "" << "fe80::1:5555" << "fe80" << "" << "fe80::1:5555" << "";
-        QTest::newRow("leading colons") << "" << "" << "::ffff:10.0.0.9:5555" << "ffff" << ""
-                                        << "::ffff:10.0.0.9:5555" << "";
-        QTest::newRow("inner spaces kept") << "" << "" << "  10.0.0.7 :5555 " << "10.0.0.7 " << ""
-                                           << "10.0.0.7 :5555" << "";
-        QTest::newRow("spaces only") << "   " << "" << "\t " << "screen" << "" << "" << "";
+        QTest::newRow("spaces around") << "" << "" << " \ttv-lobby.local:5555  " << "tv-lobby.local" << ""
+                                       << "tv-lobby.local:5555" << "";
+    }
+
+    void manualAddressChecks_data()
+    {
+        QTest::addColumn<QString>("pair");
+        QTest::addColumn<QString>("connect");
+        QTest::addColumn<bool>("pairWrong");
+        QTest::addColumn<bool>("connectWrong");
+        QTest::addColumn<bool>("startable");
+
+        QTest::newRow("connect address") << "" << "192.168.1.50:41567" << false << false << true;
+        QTest::newRow("pairing address") << "192.168.1.50:37001" << "" << false << false << true;
+        QTest::newRow("highest port") << "" << "10.0.0.1:65535" << false << false << true;
+        QTest::newRow("bracketed IPv6") << "" << "[fe80::1]:5555" << false << false << true;
+        QTest::newRow("spaces and tabs around") << " \t10.0.0.8:37001  " << "" << false << false << true;
+        QTest::newRow("negative port") << "" << "192.168.1.50:-7" << false << true << false;
+        QTest::newRow("port too large") << "" << "192.168.1.50:70000" << false << true << false;
+        QTest::newRow("port zero") << "10.0.0.1:0" << "" << true << false << false;
+        QTest::newRow("a word") << "" << "hello" << false << true << false;
+        QTest::newRow("no port") << "" << "tv-lobby.local" << false << true << false;
+        QTest::newRow("no host") << ":5555" << "" << true << false << false;
+        QTest::newRow("space in the host") << "" << "  10.0.0.7 :5555 " << false << true << false;
+        QTest::newRow("IPv6 without brackets") << "" << "fe80::1:5555" << false << true << false;
+        QTest::newRow("spaces only") << "   " << "\t " << true << true << false;
+        QTest::newRow("one good, one wrong") << "192.168.1.50:37001" << "hello" << false << true << false;
+        QTest::newRow("nothing typed") << "" << "" << false << false << false;
+    }
+
+    void manualAddressChecks()
+    {
+        QFETCH(QString, pair);
+        QFETCH(QString, connect);
+        QFETCH(bool, pairWrong);
+        QFETCH(bool, connectWrong);
+        QFETCH(bool, startable);
+
+        Rig rig;
+        ContentView content(rig.model.get());
+        content.show();
+        content.openManualSheet();
+        QPointer<ManualSheet> sheet = content.manualSheet();
+        QVERIFY(sheet);
+        const int height = sheet->height();
+        auto *pairField = byAccessibleName<QLineEdit>(sheet, QStringLiteral("Pairing IP & port"));
+        auto *connectField = byAccessibleName<QLineEdit>(sheet, QStringLiteral("IP address & port"));
+        typeText(pairField, pair);
+        typeText(connectField, connect);
+
+        const struct
+        {
+            QString field;
+            QString typed;
+            bool wrong;
+        } checks[] = {{QStringLiteral("Pairing IP & port"), pair, pairWrong},
+                      {QStringLiteral("IP address & port"), connect, connectWrong}};
+        for (const auto &check : checks) {
+            auto *problem = byAccessibleName<QLabel>(sheet, check.field + QStringLiteral(" problem"));
+            QVERIFY(problem);
+            QCOMPARE(problem->isVisible(), check.wrong);
+            if (check.wrong)
+                QCOMPARE(problem->text(), ManualEntry::addressProblem(check.typed).value());
+        }
+        // The messages fit: the sheet grows to hold them.
+        QCOMPARE(sheet->height() > height, pairWrong || connectWrong);
+        auto *start = byAccessibleName<QPushButton>(sheet, QStringLiteral("Set up"));
+        QCOMPARE(start->isEnabled(), startable);
+
+        QTest::keyClick(connectField, Qt::Key_Return);
+        if (!startable) {
+            QVERIFY(sheet && sheet->isVisible());
+            QVERIFY(rig.model->runs().isEmpty());
+            sheet->reject();
+            return;
+        }
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(rig.model->runs().size(), 1);
+        QVERIFY(rig.waitForRunEnd());
     }
 
     void manualCompletion()
@@ -288,6 +423,125 @@ private Q_SLOTS:
         QCOMPARE(rig.pairAndConnectCalls(), expected);
         if (!expected.isEmpty() && expected.first().first() == QLatin1String("pair"))
             QCOMPARE(rig.fake.inputsTo(expected.first()), QStringList{passedCode + QLatin1Char('\n')});
+    }
+
+    void historySheet()
+    {
+        Rig rig;
+        writeHistory();
+        ContentView content(rig.model.get());
+        content.show();
+        QTest::mouseClick(byAccessibleName(&content, QStringLiteral("History…")), Qt::LeftButton);
+        QPointer<HistorySheet> sheet = content.historySheet();
+        QVERIFY(sheet);
+        QVERIFY(sheet->windowModality() == Qt::WindowModal);
+        for (const QString &name : {QStringLiteral("Filter history"), QStringLiteral("Runs"),
+                                    QStringLiteral("Log of the selected run"), QStringLiteral("Export CSV…"),
+                                    QStringLiteral("Close")})
+            QVERIFY2(byAccessibleName<QWidget>(sheet, name), qPrintable(name));
+
+        // Newest first, each column as the operator reads it; the torn line is mentioned.
+        QCOMPARE(shownScreens(sheet), (QStringList{QStringLiteral("Hall"), QStringLiteral("Kitchen"), QStringLiteral("Lobby")}));
+        const QAbstractItemModel *rows = sheet->table()->model();
+        QCOMPARE(rows->columnCount(), HistorySheet::columnTitles.size());
+        for (int column = 0; column < rows->columnCount(); ++column)
+            QCOMPARE(rows->headerData(column, Qt::Horizontal).toString(), HistorySheet::columnTitles[column]);
+        const QStringList kitchen = [&] {
+            QStringList cells;
+            for (int column = 0; column < rows->columnCount(); ++column)
+                cells << rows->index(1, column).data().toString();
+            return cells;
+        }();
+        const QString localTime = QDateTime::fromString(QStringLiteral("2024-03-06T09:30:00.000Z"), Qt::ISODateWithMs)
+                                      .toLocalTime()
+                                      .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QCOMPARE(kitchen, (QStringList{localTime, QStringLiteral("Kitchen"), QStringLiteral("R58M111BBBB"),
+                                       QStringLiteral("Panel B"), QStringLiteral("13"), QStringLiteral("2.1.0"),
+                                       QStringLiteral("Failed: ") + Messages::installFailed}));
+        QCOMPARE(rows->index(0, 6).data().toString(), QStringLiteral("Set up"));
+        QVERIFY(showsNote(sheet, QStringLiteral("1 damaged line")));
+
+        // The selected run's log, read-only.
+        auto *log = byAccessibleName<QPlainTextEdit>(sheet, QStringLiteral("Log of the selected run"));
+        QVERIFY(log->isReadOnly());
+        QCOMPARE(log->toPlainText(), QStringLiteral("$ adb -s R58M222CCCC shell\n"));
+        QTableView *table = sheet->table();
+        const QRect lobby = table->visualRect(rows->index(2, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, lobby.center());
+        QCOMPARE(log->toPlainText(), QStringLiteral("$ adb -s R58M000AAAA shell\n"));
+
+        // Escape closes it.
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet);
+    }
+
+    void historyFilterAndExport_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("screens");
+        const auto names = [](const char *list) {
+            return QString::fromLatin1(list).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        };
+        QTest::newRow("nothing typed") << "" << names("Hall Kitchen Lobby");
+        QTest::newRow("model, any case") << "PANEL b" << names("Kitchen");
+        QTest::newRow("result") << "failed" << names("Kitchen");
+        QTest::newRow("apk version") << "2.1.0" << names("Kitchen Lobby");
+        QTest::newRow("serial number") << "r58m222" << names("Hall");
+        QTest::newRow("no match") << "Atrium" << names("");
+    }
+
+    void historyFilterAndExport()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, screens);
+        Rig rig;
+        writeHistory();
+        ContentView content(rig.model.get());
+        content.show();
+        content.openHistorySheet();
+        HistorySheet *sheet = content.historySheet();
+        QVERIFY(sheet);
+        typeText(byAccessibleName<QLineEdit>(sheet, QStringLiteral("Filter history")), filter);
+        QCOMPARE(shownScreens(sheet), screens);
+        if (screens.isEmpty())
+            QCOMPARE(byAccessibleName<QPlainTextEdit>(sheet, QStringLiteral("Log of the selected run"))->toPlainText(),
+                     QString());
+
+        // The rows shown, in their order, as CSV in the file the operator picks.
+        QTest::mouseClick(byAccessibleName(sheet, QStringLiteral("Export CSV…")), Qt::LeftButton);
+        auto *dialog = sheet->findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY2(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/tessary-history.csv")),
+                 qPrintable(dialog->selectedFiles().value(0)));
+        const QString path = TestEnvironment::freshFolder(QStringLiteral("export")) + QStringLiteral("/runs.csv");
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QList<QJsonObject> expected;
+        for (const QString &screen : screens) {
+            for (const QJsonObject &entry : historyEntries()) {
+                if (entry.value(QStringLiteral("screen")).toString() == screen)
+                    expected << entry;
+            }
+        }
+        QCOMPARE(QString::fromUtf8(written.readAll()), History::toCsv(expected));
+        sheet->reject();
+    }
+
+    void historyExportFailureIsShown()
+    {
+        Rig rig;
+        writeHistory();
+        ContentView content(rig.model.get());
+        content.show();
+        content.openHistorySheet();
+        HistorySheet *sheet = content.historySheet();
+        const QString path = TestEnvironment::freshFolder(QStringLiteral("export")) + QStringLiteral("/gone/runs.csv");
+        QVERIFY(!sheet->exportCsv(path));
+        QVERIFY(showsNote(sheet, QStringLiteral("Couldn't save ") + path));
+        sheet->reject();
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "uirig.h"
 
+#include "setup/messages.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
 #include "ui/icons.h"
@@ -17,12 +18,14 @@
 #include <QCoro/QCoroTask>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 using namespace UiRig;
 using namespace std::chrono_literals;
@@ -181,17 +184,18 @@ private Q_SLOTS:
         }
     }
 
-    void focusAfterARun_data()
+    void focusMovesOnWhenARunStarts_data()
     {
         QTest::addColumn<QString>("started");
         QTest::addColumn<bool>("operatorMovesOn");
         QTest::addColumn<QString>("focusAfter");
+        // The next screen's button, ready for the next Return.
         QTest::newRow("first row") << "R58M000AAAA" << false << "R58M111BBBB";
-        QTest::newRow("last row keeps it") << "R58M111BBBB" << false << "R58M111BBBB";
+        QTest::newRow("last row, the one above") << "R58M111BBBB" << false << "R58M000AAAA";
         QTest::newRow("operator moved on") << "R58M000AAAA" << true << "server";
     }
 
-    void focusAfterARun()
+    void focusMovesOnWhenARunStarts()
     {
         QFETCH(QString, started);
         QFETCH(bool, operatorMovesOn);
@@ -205,16 +209,81 @@ private Q_SLOTS:
 
         pane->setUpButton(started)->setFocus();
         QTest::keyClick(pane->setUpButton(started), Qt::Key_Return);
-        QVERIFY(rig.model->busy());
-        // Disabling the button parks the focus elsewhere; the operator may then pick a field.
+        QVERIFY(rig.model->latestRun(started));
         auto *server = byAccessibleName<QLineEdit>(&window, QStringLiteral("Halvex server address"));
-        QVERIFY(QApplication::focusWidget() != server);
         if (operatorMovesOn)
             server->setFocus();
         QVERIFY(rig.waitForRunEnd());
         QWidget *expected = focusAfter == QLatin1String("server") ? static_cast<QWidget *>(server)
                                                                    : pane->setUpButton(focusAfter);
         QCOMPARE(QApplication::focusWidget(), expected);
+    }
+
+    void closingWhileRunsAreUnfinished_data()
+    {
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("no runs: no question") << 0 << 0 << true;
+        QTest::newRow("no keeps the window") << 1 << int(QMessageBox::No) << false;
+        QTest::newRow("yes cancels and closes") << 2 << int(QMessageBox::Yes) << true;
+    }
+
+    void closingWhileRunsAreUnfinished()
+    {
+        QFETCH(int, runs);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        // Every screen's first command never answers.
+        QJsonArray rules{rule({QStringLiteral("-s"), QStringLiteral("**")}, {}, {{QStringLiteral("hang"), true}})};
+        for (const QJsonValue &r : listingRules({}, usbScreens))
+            rules << r;
+        Rig rig(rules);
+        MainWindow window(rig.model.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ScreenListPane *pane = content(window)->screenListPane();
+        QTRY_VERIFY(pane->setUpButton(QStringLiteral("R58M111BBBB")));
+        for (const QString &id : QStringList{QStringLiteral("R58M000AAAA"), QStringLiteral("R58M111BBBB")}.first(runs))
+            QTest::mouseClick(pane->setUpButton(id), Qt::LeftButton);
+        QCOMPARE(rig.model->unfinishedRunCount(), runs);
+
+        QString asked;
+        QMessageBox::StandardButton defaultAnswer = QMessageBox::NoButton;
+        QTimer answerer;
+        answerer.setInterval(10);
+        connect(&answerer, &QTimer::timeout, &window, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = box->text();
+            defaultAnswer = box->standardButton(box->defaultButton());
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        answerer.start();
+        const bool closed = window.close();
+        answerer.stop();
+
+        QCOMPARE(closed, closes);
+        QCOMPARE(window.isVisible(), !closes);
+        if (runs == 0) {
+            QVERIFY(asked.isEmpty());
+            return;
+        }
+        QCOMPARE(asked, MainWindow::quitQuestion(runs));
+        QCOMPARE(asked, QStringLiteral("%1 screen(s) are still being set up. Quit anyway?").arg(runs));
+        QCOMPARE(defaultAnswer, QMessageBox::No);
+        if (closes) {
+            // Closed only once every run had ended.
+            QCOMPARE(rig.model->unfinishedRunCount(), 0);
+            for (const ProvisioningRun *run : rig.model->runs()) {
+                QVERIFY(run->wasCancelled());
+                QCOMPARE(run->resultMessage(), std::optional(Messages::cancelled));
+            }
+        } else {
+            QCOMPARE(rig.model->unfinishedRunCount(), runs);
+            rig.model->cancelAll();
+        }
     }
 
     void shortcutsOpenTheSheets_data()

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QSettings>
@@ -81,6 +82,8 @@ struct Rig
     explicit Rig(const QJsonArray &rules = listingRules({}, {}))
     {
         forgetPreferences();
+        // Earlier cases' runs must not mark screens as set up.
+        QFile::remove(SetupModel::historyFile());
         fake.setRules(rules);
         fake.install();
         model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates());
@@ -93,12 +96,25 @@ struct Rig
         waitForRunEnd();
     }
 
+    // Every unfinished run over, each with its discovery pass and history line.
     bool waitForRunEnd()
     {
-        if (!model || !model->busy())
+        if (!model || model->unfinishedRunCount() == 0)
             return true;
+        const int unfinished = model->unfinishedRunCount();
         QSignalSpy finished(model.get(), &SetupModel::runFinished);
-        return finished.wait(20000);
+        return QTest::qWaitFor([&] { return finished.size() >= unfinished; }, 20000);
+    }
+
+    // A local APK, so that a healthy screen's run succeeds without a server.
+    void useLocalApk()
+    {
+        const QString path = TestEnvironment::freshFolder(QStringLiteral("apk")) + QStringLiteral("/Tessary.apk");
+        QFile apk(path);
+        QVERIFY(apk.open(QIODevice::WriteOnly));
+        apk.write("PK\x03\x04 Tessary");
+        apk.close();
+        QVERIFY(model->chooseLocalApk(path));
     }
 
     // Calls of a run that started with pair or connect.

@@ -1,0 +1,227 @@
+#include "ui/historysheet.h"
+
+#include "setup/history.h"
+#include "ui/textstyles.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace TextStyles;
+
+namespace {
+
+// Where an entry sits in m_entries, on every item of its row.
+constexpr int entryRole = Qt::UserRole + 1;
+
+QString text(const QJsonObject &entry, const QString &key)
+{
+    return entry.value(key).toString();
+}
+
+QDateTime finishedAt(const QJsonObject &entry)
+{
+    return QDateTime::fromString(text(entry, QStringLiteral("finished")), Qt::ISODateWithMs);
+}
+
+QString resultText(const QJsonObject &entry)
+{
+    if (entry.value(QStringLiteral("success")).toBool())
+        return QStringLiteral("Set up");
+    return QStringLiteral("Failed: ") + text(entry, QStringLiteral("message"));
+}
+
+} // namespace
+
+HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
+    : Sheet(parent)
+    , m_rows(new QStandardItemModel(this))
+    , m_filtered(new QSortFilterProxyModel(this))
+    , m_filter(new QLineEdit(this))
+    , m_table(new QTableView(this))
+    , m_log(new QPlainTextEdit(this))
+    , m_note(new QLabel(this))
+    , m_export(new QPushButton(QStringLiteral("Export CSV…"), this))
+{
+    setWindowTitle(QStringLiteral("History"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(22, 22, 22, 22);
+    layout->setSpacing(10);
+
+    auto *title = new QLabel(QStringLiteral("History"), this);
+    apply(title, Style::title3, true);
+    layout->addWidget(title);
+
+    m_filter->setPlaceholderText(QStringLiteral("Filter by screen, serial number, model, result…"));
+    m_filter->setAccessibleName(QStringLiteral("Filter history"));
+    m_filter->setClearButtonEnabled(true);
+    layout->addWidget(m_filter);
+
+    m_filtered->setSourceModel(m_rows);
+    m_filtered->setFilterKeyColumn(-1);
+    m_filtered->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    connect(m_filter, &QLineEdit::textChanged, m_filtered, &QSortFilterProxyModel::setFilterFixedString);
+
+    m_table->setModel(m_filtered);
+    m_table->setAccessibleName(QStringLiteral("Runs"));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAlternatingRowColors(true);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    layout->addWidget(m_table, 3);
+
+    apply(m_note, Style::caption);
+    makeSecondary(m_note);
+    m_note->setWordWrap(true);
+    layout->addWidget(m_note);
+
+    auto *logTitle = new QLabel(QStringLiteral("Log of the selected run"), this);
+    apply(logTitle, Style::headline);
+    layout->addWidget(logTitle);
+    m_log->setReadOnly(true);
+    m_log->setAccessibleName(QStringLiteral("Log of the selected run"));
+    m_log->setFont(monospace(Style::caption));
+    m_log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    layout->addWidget(m_log, 2);
+
+    auto *buttons = new QHBoxLayout;
+    m_export->setAccessibleName(m_export->text());
+    m_export->setToolTip(QStringLiteral("Save the rows shown as a CSV file"));
+    m_export->setAutoDefault(false);
+    connect(m_export, &QPushButton::clicked, this, &HistorySheet::chooseExportFile);
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    close->setAccessibleName(close->text());
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(m_export);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    QStringList warnings;
+    m_entries = History::read(historyFile, &warnings);
+    // Newest first; entries without a readable time go last, in file order.
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        const QDateTime left = finishedAt(a);
+        const QDateTime right = finishedAt(b);
+        if (left.isValid() != right.isValid())
+            return left.isValid();
+        return left > right;
+    });
+    fill();
+    QStringList notes;
+    if (m_entries.isEmpty())
+        notes << emptyText;
+    if (!warnings.isEmpty())
+        notes << QStringLiteral("%1 damaged line(s) of %2 were skipped.").arg(warnings.size()).arg(historyFile);
+    m_note->setText(notes.join(QLatin1Char(' ')));
+    m_note->setVisible(!notes.isEmpty());
+
+    // Filtering a selected row away also changes the selection.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistorySheet::showSelectedLog);
+    if (m_filtered->rowCount() > 0)
+        m_table->selectRow(0);
+
+    // As large as the window allows, up to a comfortable reading size.
+    const QSize room = parent ? parent->window()->size() - QSize(40, 40) : QSize(900, 620);
+    setFixedSize(QSize(900, 620).boundedTo(room).expandedTo(QSize(480, 360)));
+    m_filter->setFocus();
+}
+
+void HistorySheet::fill()
+{
+    m_rows->clear();
+    m_rows->setHorizontalHeaderLabels(columnTitles);
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const QJsonObject &entry = m_entries[i];
+        const QDateTime finished = finishedAt(entry);
+        const QStringList cells = {
+            finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                               : text(entry, QStringLiteral("finished")),
+            text(entry, QStringLiteral("screen")),
+            text(entry, QStringLiteral("serialNumber")),
+            text(entry, QStringLiteral("model")),
+            text(entry, QStringLiteral("android")),
+            text(entry, QStringLiteral("apkVersion")),
+            resultText(entry),
+        };
+        QList<QStandardItem *> row;
+        for (const QString &cell : cells) {
+            auto *item = new QStandardItem(cell);
+            item->setData(int(i), entryRole);
+            item->setToolTip(cell);
+            row << item;
+        }
+        m_rows->appendRow(row);
+    }
+    m_table->resizeColumnsToContents();
+    // A long failure message is elided in the last column; the whole of it is in the tooltip.
+    for (int column = 0; column < m_rows->columnCount() - 1; ++column)
+        m_table->setColumnWidth(column, std::min(m_table->columnWidth(column), 220));
+}
+
+QList<QJsonObject> HistorySheet::shownEntries() const
+{
+    QList<QJsonObject> shown;
+    for (int row = 0; row < m_filtered->rowCount(); ++row)
+        shown << m_entries.at(m_filtered->index(row, 0).data(entryRole).toInt());
+    return shown;
+}
+
+void HistorySheet::showSelectedLog()
+{
+    const QModelIndexList selected = m_table->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        m_log->clear();
+        return;
+    }
+    m_log->setPlainText(text(m_entries.at(selected.first().data(entryRole).toInt()), QStringLiteral("log")));
+}
+
+bool HistorySheet::exportCsv(const QString &filePath)
+{
+    // All or nothing: an interrupted write leaves any earlier file as it was.
+    QSaveFile file(filePath);
+    const QByteArray csv = History::toCsv(shownEntries()).toUtf8();
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size() && file.commit();
+    if (!written) {
+        m_note->setText(QStringLiteral("Couldn't save %1: %2. Choose another folder.").arg(filePath, file.errorString()));
+        m_note->show();
+    }
+    return written;
+}
+
+void HistorySheet::chooseExportFile()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    auto *dialog = new QFileDialog(this, QStringLiteral("Export history"), folder + QLatin1Char('/') + defaultCsvName);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("CSV files (*.csv)"));
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { exportCsv(path); });
+    dialog->open();
+}

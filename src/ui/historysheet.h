@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/sheet.h"
+
+#include <QJsonObject>
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+
+// The runs recorded in the history file, newest first: a filter over every column, the
+// selected run's log, and the shown rows exported as CSV.
+class HistorySheet : public Sheet
+{
+    Q_OBJECT
+public:
+    static inline const QString emptyText = QStringLiteral("No screen has been set up on this computer yet.");
+    static inline const QString defaultCsvName = QStringLiteral("tessary-history.csv");
+    static inline const QStringList columnTitles = {
+        QStringLiteral("Time"),    QStringLiteral("Screen"),      QStringLiteral("Serial number"),
+        QStringLiteral("Model"),   QStringLiteral("Android"),     QStringLiteral("APK version"),
+        QStringLiteral("Result"),
+    };
+
+    // Reads `historyFile` once, when the sheet opens.
+    HistorySheet(const QString &historyFile, QWidget *parent);
+
+    QTableView *table() const { return m_table; }
+    // The entries the table shows, in its order (the filter applied).
+    QList<QJsonObject> shownEntries() const;
+    // Writes shownEntries() as CSV; false with a reason the sheet shows.
+    bool exportCsv(const QString &filePath);
+
+private:
+    void fill();
+    void showSelectedLog();
+    void chooseExportFile();
+
+    QList<QJsonObject> m_entries;
+    QStandardItemModel *m_rows;
+    QSortFilterProxyModel *m_filtered;
+    QLineEdit *m_filter;
+    QTableView *m_table;
+    QPlainTextEdit *m_log;
+    QLabel *m_note;
+    QPushButton *m_export;
+};
