@@ -312,6 +312,8 @@ QCoro::Task<bool> ProvisioningRun::identify(QString serial)
 {
     QPointer<ProvisioningRun> self(this);
     m_facts.adbSerial = serial;
+    // Waiting for the device is the end of connecting, also for a screen that needed none.
+    setStep(Steps::connect, StepState::running);
     // A wait that runs out is not fatal: the reads below tell whether the screen answers.
     co_await adb(AdbCommands::waitForDevice(serial));
     if (!self || stopped())

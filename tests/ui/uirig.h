@@ -88,6 +88,9 @@ struct Rig
         fake.install();
         model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates());
         model->setTimings(fastTimings());
+        // A run that gets as far as the published APK asks loopback (nothing listens on the
+        // discard port), never the built-in server name.
+        model->useServerURLWithoutStoring(QStringLiteral("http://127.0.0.1:9"));
     }
 
     ~Rig()
