@@ -20,7 +20,7 @@
 
 namespace {
 
-// The spec'd pane widths and the window size kept whenever the screen has room.
+// The designed pane widths and window size, kept whenever the screen has room.
 constexpr int leftMinimum = 380;
 constexpr int leftIdeal = 420;
 constexpr int rightMinimum = 420;
