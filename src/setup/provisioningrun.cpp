@@ -414,7 +414,11 @@ QCoro::Task<std::optional<QString>> ProvisioningRun::getApp()
         co_return std::nullopt;
     }
     // The history records what was installed; a local file is hashed as it is now.
-    QFuture<std::optional<QString>> hashing = QtConcurrent::run([path] { return Sha256::ofFile(path); });
+    QFuture<std::optional<QString>> hashing = QtConcurrent::run([path] {
+        std::optional<QString> digest = Sha256::ofFile(path);
+        Sha256::releaseThreadState();
+        return digest;
+    });
     m_apk.sha256 = co_await hashing;
     if (!self || stopped())
         co_return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace {
@@ -56,3 +57,5 @@ std::optional<QString> Sha256::ofFile(const QString &filePath)
     }
     return hash.hexDigest();
 }
+
+void Sha256::releaseThreadState() { OPENSSL_thread_stop(); }

@@ -26,6 +26,10 @@ public:
     // Blocks for as long as the disk takes: call it off the GUI thread.
     static std::optional<QString> ofFile(const QString &filePath);
 
+    // Frees OpenSSL's per-thread state of the calling thread. For work on a shared pool
+    // thread, which may still be alive when the program ends and so never frees it itself.
+    static void releaseThreadState();
+
 private:
     struct Free
     {
