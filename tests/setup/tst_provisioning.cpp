@@ -70,46 +70,18 @@ bool callsContain(const QList<QStringList> &calls, const QString &argument)
     return std::any_of(calls.cbegin(), calls.cend(), [&](const QStringList &call) { return call.contains(argument); });
 }
 
-const QString pairingFailed = QStringLiteral(
-    "Pairing failed. Check the 6-digit code and that the pairing dialog is still open on the screen.");
-const QString noConnectPort = QStringLiteral(
-    "Couldn't find the screen's Wireless debugging port. Enter the IP address & port shown under Wireless debugging.");
-const QString anotherOwner = QStringLiteral(
-    "Another app is already device owner on this screen (often the screen maker's management app). Remove it or "
-    "factory reset the screen first.");
-const QString extraUsers = QStringLiteral(
-    "This screen has more than one user or profile (for example a work profile or Secure Folder). Android only "
-    "allows a device owner when there is a single user. Remove the others in Settings \u2192 System \u2192 Multiple "
-    "users (or factory reset), then try again.");
-const QString differentKey = QStringLiteral(
-    "The Tessary already on the screen was signed with a different key. Uninstall it on the screen, then try again.");
-const QString installFailed = QStringLiteral("Install failed. See the log for details.");
-const QString alreadySetUp = QStringLiteral(
-    "Android says the screen is already set up or has accounts. Factory reset it, skip every sign-in, and run this "
-    "again.");
-const QString androidRefused = QStringLiteral("Android refused. See the log for the exact reason.");
-const QString notListed = QStringLiteral("Tessary is not listed as device owner. See the log.");
-
-QString connectFailed(const QString &address)
-{
-#if defined(Q_OS_MACOS)
-    const QString computer = QStringLiteral("this Mac");
-#else
-    const QString computer = QStringLiteral("this computer");
-#endif
-    return QStringLiteral("Couldn't connect to ") + address
-           + QStringLiteral(". Make sure Wireless debugging is still on. If ") + computer
-           + QStringLiteral(" hasn't paired with this screen before, tap \"Pair device with pairing code\" on the "
-                            "screen, then click Set up again.");
-}
-
-QString accountsPresent(int count)
-{
-    return QString::number(count)
-           + QStringLiteral(" account(s) are signed in on this screen. Android only allows a device owner when no "
-                            "accounts exist. Remove them in Settings \u2192 Accounts (or factory reset and skip "
-                            "sign-in), then try again.");
-}
+// The operator's texts, from where the workflow takes them.
+const QString &pairingFailed = Messages::pairingFailed;
+const QString &noConnectPort = Messages::noConnectPort;
+const QString &anotherOwner = Messages::anotherOwner;
+const QString &extraUsers = Messages::extraUsers;
+const QString &differentKey = Messages::differentKey;
+const QString &installFailed = Messages::installFailed;
+const QString &alreadySetUp = Messages::alreadySetUp;
+const QString &androidRefused = Messages::androidRefused;
+const QString &notListed = Messages::notOwnerAfterAll;
+using Messages::accountsPresent;
+using Messages::connectFailed;
 
 const QString twoAccounts = QStringLiteral(
     "User UserInfo{0:Owner:c13}:\n  Accounts: 2\n    Account {name=kiosk.ops@example.com, type=com.google}\n"
