@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
         QStringLiteral("/bin/sh"),
         {QStringLiteral("-c"), QStringLiteral("head -c %1 /dev/zero | tr '\\0' x").arg(megabytes << 20)}, 300,
         RunOptions{}));
-    out << "output of " << megabytes << " MiB in " << clock.elapsed() << " ms, status " << result.status
+    out << "output of " << megabytes << " MiB in " << clock.elapsed() << " ms, exit code " << result.exitCode
         << ", kept " << result.output.size() << " characters, last line: "
         << result.output.section(QLatin1Char('\n'), -1) << "\n";
     out << "peak RSS after: " << peakResidentKiB() / 1024 << " MiB\n";

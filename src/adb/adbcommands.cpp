@@ -5,30 +5,42 @@ namespace AdbCommands {
 namespace {
 AdbCommand shell(const QString &serial, const QStringList &command, double timeoutSeconds)
 {
-    return {QStringList{QStringLiteral("-s"), serial, QStringLiteral("shell")} + command,
-            timeoutSeconds, {}};
+    return {QStringList{QStringLiteral("-s"), serial, QStringLiteral("shell")} + command, timeoutSeconds, {},
+            AdbCommand::Kind::read, false};
+}
+
+AdbCommand change(AdbCommand command)
+{
+    command.kind = AdbCommand::Kind::change;
+    return command;
 }
 } // namespace
 
-AdbCommand startServer() { return {{QStringLiteral("start-server")}, 20, {}}; }
+AdbCommand startServer() { return {{QStringLiteral("start-server")}, 20, {}, AdbCommand::Kind::listing, false}; }
 
-AdbCommand mdnsServices() { return {{QStringLiteral("mdns"), QStringLiteral("services")}, 10, {}}; }
+AdbCommand mdnsServices()
+{
+    return {{QStringLiteral("mdns"), QStringLiteral("services")}, 10, {}, AdbCommand::Kind::listing, false};
+}
 
-AdbCommand devices() { return {{QStringLiteral("devices"), QStringLiteral("-l")}, 10, {}}; }
+AdbCommand devices() { return {{QStringLiteral("devices"), QStringLiteral("-l")}, 10, {}, AdbCommand::Kind::listing, false}; }
 
 AdbCommand pair(const QString &address, const QString &code)
 {
     // Not an argument: any local user could read it from the process list. Without one,
     // adb prints "Enter pairing code: " and reads a line from stdin (every adb that pairs).
-    return {{QStringLiteral("pair"), address}, 30, code.toUtf8() + '\n'};
+    return {{QStringLiteral("pair"), address}, 30, code.toUtf8() + '\n', AdbCommand::Kind::pairing, true};
 }
 
-AdbCommand connect(const QString &address) { return {{QStringLiteral("connect"), address}, 20, {}}; }
+AdbCommand connect(const QString &address)
+{
+    return {{QStringLiteral("connect"), address}, 20, {}, AdbCommand::Kind::connecting, false};
+}
 
 AdbCommand waitForDevice(const QString &serial)
 {
     // wait-for-device has no limit of its own and waits for ever on an unauthorized device.
-    return {{QStringLiteral("-s"), serial, QStringLiteral("wait-for-device")}, 20, {}};
+    return {{QStringLiteral("-s"), serial, QStringLiteral("wait-for-device")}, 20, {}, AdbCommand::Kind::connecting, false};
 }
 
 AdbCommand getProperty(const QString &serial, const QString &property)
@@ -61,32 +73,32 @@ AdbCommand install(const QString &serial, const QString &apkPath)
     // -r replaces an installed copy, -g grants every requested permission up front.
     return {{QStringLiteral("-s"), serial, QStringLiteral("install"), QStringLiteral("-r"),
              QStringLiteral("-g"), apkPath},
-            300, {}};
+            300, {}, AdbCommand::Kind::change, false};
 }
 
 AdbCommand removeActiveAdmin(const QString &serial)
 {
-    return shell(serial, {QStringLiteral("dpm"), QStringLiteral("remove-active-admin"), adminComponent}, 15);
+    return change(shell(serial, {QStringLiteral("dpm"), QStringLiteral("remove-active-admin"), adminComponent}, 15));
 }
 
 AdbCommand setDeviceOwner(const QString &serial)
 {
-    return shell(serial, {QStringLiteral("dpm"), QStringLiteral("set-device-owner"), adminComponent}, 30);
+    return change(shell(serial, {QStringLiteral("dpm"), QStringLiteral("set-device-owner"), adminComponent}, 30));
 }
 
 AdbCommand putGlobalSetting(const QString &serial, const QString &key, const QString &value)
 {
-    return shell(serial,
-                 {QStringLiteral("settings"), QStringLiteral("put"), QStringLiteral("global"), key, value},
-                 15);
+    return change(shell(serial,
+                        {QStringLiteral("settings"), QStringLiteral("put"), QStringLiteral("global"), key, value},
+                        15));
 }
 
 AdbCommand startApp(const QString &serial)
 {
-    return shell(serial,
-                 {QStringLiteral("monkey"), QStringLiteral("-p"), packageName, QStringLiteral("-c"),
-                  launcherCategory, QStringLiteral("1")},
-                 20);
+    return change(shell(serial,
+                        {QStringLiteral("monkey"), QStringLiteral("-p"), packageName, QStringLiteral("-c"),
+                         launcherCategory, QStringLiteral("1")},
+                        20));
 }
 
 } // namespace AdbCommands

@@ -163,12 +163,12 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
 QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeoutSeconds,
                                RunOptions options)
 {
+    using Ending = CommandResult::Ending;
     const QString cancelledNote = QStringLiteral("\n(cancelled)");
     if (options.cancellation && options.cancellation->isCancelled())
-        co_return CommandResult{CommandResult::cancelled, cancelledNote};
+        co_return CommandResult{Ending::cancelled, -1, cancelledNote, 0};
 
-    enum class Ending { byItself, timedOut, cancelled };
-    Ending ending = Ending::byItself;
+    Ending ending = Ending::finished;
     BoundedCapture capture(options.outputLimit);
 
     auto process = std::make_unique<QProcess>();
@@ -183,13 +183,15 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     QObject::connect(process.get(), &QIODevice::readyRead, process.get(),
                      [&] { capture.append(process->readAll()); });
 
+    // One wake-up for each wait below, from whichever of its events comes first.
+    Waker done;
     QTimer terminateTimer;
     terminateTimer.setSingleShot(true);
     terminateTimer.setTimerType(Qt::PreciseTimer);
     QTimer killTimer;
     killTimer.setSingleShot(true);
     const auto stop = [&](Ending why) {
-        if (process->state() == QProcess::NotRunning || ending != Ending::byItself)
+        if (process->state() == QProcess::NotRunning || ending != Ending::finished)
             return;
         ending = why;
         process->terminate();
@@ -205,6 +207,20 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     if (options.cancellation) {
         QObject::connect(options.cancellation.data(), &Cancellation::cancelled, process.get(),
                          [&] { stop(Ending::cancelled); });
+    }
+    if (options.owner) {
+        // The owner is going: no event loop may turn again for this child, so it is killed and
+        // reaped here, and the waiting coroutine resumes before the owner's destructor returns.
+        QObject::connect(options.owner.data(), &QObject::destroyed, process.get(), [&] {
+            QObject::disconnect(process.get(), &QProcess::finished, &done, nullptr);
+            if (process->state() != QProcess::NotRunning) {
+                if (ending == Ending::finished)
+                    ending = Ending::cut;
+                process->kill();
+                process->waitForFinished(int(options.killGrace.count()));
+            }
+            Q_EMIT done.woken();
+        });
     }
     // Should the frame go while the child still runs, nothing may call back into it.
     const auto detach = qScopeGuard([&] { QObject::disconnect(process.get(), nullptr, nullptr, nullptr); });
@@ -227,8 +243,7 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
         co_await qCoro(&startedOrFailed, &Waker::woken);
     if (failedToStart) {
         qCDebug(lcAdb) << "could not start" << path << process->errorString();
-        co_return CommandResult{CommandResult::launchFailed,
-                                QStringLiteral("Could not start adb: ") + process->errorString()};
+        co_return CommandResult::notStarted(QStringLiteral("Could not start adb: ") + process->errorString());
     }
 
     if (feedsInput) {
@@ -239,21 +254,25 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
 
     // finished() comes when the child exits; Qt drains the pipe into readyRead first. A
     // grandchild that keeps the write end open (adb forking its server) cannot stall us.
-    co_await qCoro(*process).waitForFinished(std::chrono::milliseconds(-1));
+    if (process->state() != QProcess::NotRunning) {
+        QObject::connect(process.get(), &QProcess::finished, &done, &Waker::woken);
+        co_await qCoro(&done, &Waker::woken);
+    }
     terminateTimer.stop();
     killTimer.stop();
     capture.append(process->readAll());
 
-    CommandResult result{process->exitCode(), capture.text()};
+    CommandResult result{ending, process->exitCode(), capture.text(), 0};
     switch (ending) {
-    case Ending::byItself:
+    case Ending::finished:
+    case Ending::couldNotStart:
+    case Ending::cut:
         break;
     case Ending::timedOut:
-        result.status = CommandResult::timedOut;
+        result.timeLimitSeconds = timeoutSeconds;
         result.output += QStringLiteral("\n(timed out after %1 s)").arg(qint64(timeoutSeconds));
         break;
     case Ending::cancelled:
-        result.status = CommandResult::cancelled;
         result.output += cancelledNote;
         break;
     }

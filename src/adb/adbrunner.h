@@ -12,18 +12,30 @@
 #include <optional>
 
 // Outcome of one adb run. Commands never fail by throwing: a launch failure or a
-// time-out comes back in here, so callers only ever read status and output.
+// time-out comes back in here, so callers read how it ended, the exit code and the output.
 struct CommandResult
 {
-    // Exit status; -1 when adb could not start (or none is known); -2 after a time-out;
-    // -3 when the run was cancelled.
-    qint32 status = 0;
-    // Standard output and standard error as one cleaned text.
-    QString output;
+    enum class Ending {
+        finished,     // the child exited by itself: exitCode is its status
+        couldNotStart,
+        timedOut,     // ended by the runner after its time limit
+        cut,          // its owner went away while it ran
+        cancelled,
+    };
 
-    static constexpr qint32 launchFailed = -1;
-    static constexpr qint32 timedOut = -2;
-    static constexpr qint32 cancelled = -3;
+    Ending ending = Ending::finished;
+    qint32 exitCode = 0;
+    // Standard output and standard error as one cleaned text, with the runner's notes
+    // ("(timed out after N s)", "(cancelled)") after it: what the transcript shows.
+    QString output;
+    // The limit that ran out, for an ending of timedOut.
+    double timeLimitSeconds = 0;
+
+    static CommandResult exited(qint32 code, QString output) { return {Ending::finished, code, std::move(output), 0}; }
+    static CommandResult notStarted(QString why) { return {Ending::couldNotStart, -1, std::move(why), 0}; }
+
+    bool finished() const { return ending == Ending::finished; }
+    bool succeeded() const { return ending == Ending::finished && exitCode == 0; }
 
     friend bool operator==(const CommandResult &, const CommandResult &) = default;
 };
@@ -35,8 +47,11 @@ struct RunOptions
     std::chrono::milliseconds killGrace{3000};
     // Written to stdin, which is then closed; when empty, stdin is the null device.
     QByteArray input;
-    // Raised: SIGTERM at once, SIGKILL after killGrace; the run reports status -3.
+    // Raised: SIGTERM at once, SIGKILL after killGrace; the run ends as cancelled.
     QPointer<Cancellation> cancellation;
+    // The object the child works for: when it is destroyed, the child is killed at once and
+    // the run ends as cut, so nothing stays suspended on its behalf.
+    QPointer<QObject> owner;
     // Bytes of output kept; the rest is read and counted, never held.
     qint64 outputLimit = 1 << 20;
 };

@@ -21,6 +21,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <memory>
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
 #endif
@@ -73,19 +74,14 @@ QJsonObject screenJson(const Screen &screen)
             {QStringLiteral("isUSB"), screen.isUSB}};
 }
 
+// The JSON report of a run: the fields of its history record an operator's script needs.
 QJsonObject reportJson(const ProvisioningRun &run)
 {
-    QJsonArray steps;
-    for (const Step &step : run.steps()) {
-        steps.append(QJsonObject{{QStringLiteral("title"), step.title},
-                                 {QStringLiteral("state"), stepStateName(step.state)},
-                                 {QStringLiteral("detail"), step.detail}});
-    }
-    return {{QStringLiteral("screen"), run.heading()},
-            {QStringLiteral("success"), run.succeeded()},
-            {QStringLiteral("message"), optionalText(run.resultMessage())},
-            {QStringLiteral("steps"), steps},
-            {QStringLiteral("log"), run.log()}};
+    const QJsonObject record = run.record();
+    QJsonObject report;
+    for (const char *key : {"screen", "success", "message", "steps", "log"})
+        report.insert(QLatin1String(key), record.value(QLatin1String(key)));
+    return report;
 }
 
 void printJson(const QJsonValue &value)
@@ -290,7 +286,7 @@ std::optional<int> applyRunOptions(const QCommandLineParser &parser, SetupModel 
         if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
             || url.host().isEmpty())
             return usageError(QStringLiteral("--server needs an http or https URL with a host, not %1").arg(safe(text)));
-        model.useServerURLWithoutStoring(text);
+        model.setServerURL(text);
     }
     if (parser.isSet(QStringLiteral("apk"))) {
         const QString path = parser.value(QStringLiteral("apk"));
@@ -460,7 +456,8 @@ int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json,
          << payload.text() << '\n'
          << Qt::flush;
 
-    QrPairingWatcher watcher(&model, payload, std::chrono::seconds(seconds));
+    const std::unique_ptr<QrPairingWatcher> watching(model.watchQrPairing(payload, std::chrono::seconds(seconds)));
+    QrPairingWatcher &watcher = *watching;
     ProvisioningRun *run = nullptr;
     QEventLoop loop;
     QObject::connect(&watcher, &QrPairingWatcher::scanned, &loop, [&](const Screen &, ProvisioningRun *started) {
@@ -599,10 +596,10 @@ int run(const QStringList &arguments, const QStringList &adbCandidates)
         return showHistory(json, parser.isSet(QStringLiteral("csv")));
     }
 
-    SetupModel model(nullptr, adbCandidates);
+    // The window's stored choices are the window's: nothing here writes them.
+    SetupModel model(nullptr, adbCandidates, Preferences::Mode::readOnly);
     // Headless runs install the published build unless --apk says otherwise, whatever the
     // window last used, and store nothing.
-    model.setStoresChoices(false);
     model.setApkSource(ApkSource::published);
     model.setLocalApk(std::nullopt);
     if (command == QLatin1String("list")) {

@@ -1,9 +1,8 @@
-#include "setup/setupmodel.h"
-
 #include "setup/discovery.h"
 
-#include <QCoro/QCoroFuture>
-#include <QPromise>
+#include "setup/messages.h"
+
+#include <QCoro/QCoroSignal>
 #include <QHash>
 
 #include <algorithm>
@@ -21,10 +20,10 @@ bool mdnsUnsupported(const QString &output)
 // A listing that adb itself could not make: its status or its own "error:" line says so.
 std::optional<QString> listingFailure(const CommandResult &result)
 {
-    if (result.status == 0 && !result.output.startsWith(QLatin1String("error:")))
+    if (result.succeeded() && !result.output.startsWith(QLatin1String("error:")))
         return std::nullopt;
     const QString first = result.output.section(QLatin1Char('\n'), 0, 0).trimmed();
-    return first.isEmpty() ? QStringLiteral("adb exited with status %1").arg(result.status) : first;
+    return first.isEmpty() ? QStringLiteral("adb exited with status %1").arg(result.exitCode) : first;
 }
 
 
@@ -40,10 +39,8 @@ QString modelLabel(const QString &model, const QString &host)
 
 } // namespace
 
-namespace Discovery {
-
 // Folds one pass's two listings into screens, sorted by label in code-point order.
-QList<Screen> merge(const QList<MdnsService> &services, const QList<ConnectedDevice> &devices)
+QList<Screen> Discovery::merge(const QList<MdnsService> &services, const QList<ConnectedDevice> &devices)
 {
     QHash<QString, Screen> byKey;
     auto screenFor = [&](const QString &host) {
@@ -101,75 +98,110 @@ QList<Screen> merge(const QList<MdnsService> &services, const QList<ConnectedDev
     return screens;
 }
 
-} // namespace Discovery
-
-void SetupModel::startDiscovery()
+Discovery::Discovery(AdbChannel channel, std::chrono::milliseconds passDelay, QObject *parent)
+    : QObject(parent)
+    , m_channel(std::move(channel))
+    , m_passDelay(passDelay)
 {
-    if (m_discoveryStarted)
+}
+
+Discovery::~Discovery()
+{
+    // Wakes the loop's wait and ends a listing in progress; whoever joined the pass goes on
+    // with the screens as they are. Listings still running are cut when the object is gone.
+    m_stop.cancel();
+    if (m_passRunning)
+        Q_EMIT passFinished();
+}
+
+std::optional<Screen> Discovery::screen(const QString &id) const
+{
+    for (const Screen &screen : m_screens) {
+        if (screen.id == id)
+            return screen;
+    }
+    return std::nullopt;
+}
+
+void Discovery::setChannel(AdbChannel channel)
+{
+    m_channel = std::move(channel);
+    // A loop that found no adb has ended; one that is running picks the new adb up.
+    if (m_started && !m_looping)
+        loop();
+}
+
+void Discovery::start()
+{
+    if (m_started)
         return;
-    m_discoveryStarted = true;
-    discoveryLoop();
+    m_started = true;
+    loop();
 }
 
-RunOptions SetupModel::discoveryOptions()
+QCoro::Task<CommandResult> Discovery::startServer()
 {
-    RunOptions options;
-    options.killGrace = m_timings.killGrace;
-    // The model's end stops a listing at once rather than waiting for adb.
-    options.cancellation = &m_shutdown;
-    return options;
-}
-
-QCoro::Task<CommandResult> SetupModel::startServer()
-{
-    const Alive alive(m_liveCoroutines);
-    if (!m_adbPath)
-        co_return CommandResult{CommandResult::launchFailed, Messages::adbNotFound};
     const AdbCommand command = AdbCommands::startServer();
-    co_return co_await Adb::run(*m_adbPath, command.arguments, command.timeoutSeconds, discoveryOptions());
+    co_return co_await m_channel.run(command, this, &m_stop);
 }
 
-QCoro::Task<> SetupModel::discoveryLoop()
+QCoro::Task<> Discovery::loop()
 {
-    // The model waits for this loop to end before it goes, so `this` stays valid throughout;
-    // its end wakes the sleep.
-    const Alive alive(m_liveCoroutines);
-    if (!m_adbPath)
+    if (!m_channel.adbPath())
         co_return;
+    QPointer<Discovery> self(this);
+    m_looping = true;
     co_await startServer();
-    while (!m_shutdown.isCancelled()) {
+    while (self && !m_stop.isCancelled()) {
         co_await refresh();
-        co_await sleepUnlessCancelled(m_timings.passDelay, &m_shutdown);
+        if (!self || m_stop.isCancelled())
+            break;
+        co_await qCoro(&m_stop, &Cancellation::cancelled, m_passDelay);
     }
+    if (self)
+        m_looping = false;
 }
 
-QCoro::Task<> SetupModel::refresh()
+QCoro::Task<> Discovery::refresh()
 {
-    const Alive alive(m_liveCoroutines);
-    if (m_pass) {
+    if (m_passRunning) {
         // A pass is under way: its result is as fresh as a new one would be.
-        const QFuture<void> running = *m_pass;
-        co_await running;
+        co_await qCoro(this, &Discovery::passFinished);
         co_return;
     }
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    m_pass = done->future();
-    co_await discoveryPass();
-    m_pass.reset();
-    done->finish();
+    QPointer<Discovery> self(this);
+    m_passRunning = true;
+    co_await pass();
+    if (!self)
+        co_return;
+    m_passRunning = false;
+    Q_EMIT passFinished();
 }
 
-QCoro::Task<> SetupModel::discoveryPass()
+QCoro::Task<std::optional<Screen>> Discovery::lookUp(QPointer<Discovery> discovery, QString screenId)
 {
-    if (!m_adbPath)
+    if (!discovery)
+        co_return std::nullopt;
+    co_await discovery->refresh();
+    if (!discovery)
+        co_return std::nullopt;
+    co_return discovery->screen(screenId);
+}
+
+QCoro::Task<> Discovery::pass()
+{
+    if (!m_channel.adbPath() || m_stop.isCancelled())
         co_return;
-    const QString adbPath = *m_adbPath;
-    // Run directly, not through a run's transcript: discovery never writes to a log.
+    QPointer<Discovery> self(this);
+    const AdbChannel channel = m_channel;
     const AdbCommand mdns = AdbCommands::mdnsServices();
-    const CommandResult services = co_await Adb::run(adbPath, mdns.arguments, mdns.timeoutSeconds, discoveryOptions());
+    const CommandResult services = co_await channel.run(mdns, this, &m_stop);
+    if (!self)
+        co_return;
     const AdbCommand list = AdbCommands::devices();
-    const CommandResult devices = co_await Adb::run(adbPath, list.arguments, list.timeoutSeconds, discoveryOptions());
+    const CommandResult devices = co_await channel.run(list, this, &m_stop);
+    if (!self || m_stop.isCancelled())
+        co_return;
 
     const bool oldAdb = mdnsUnsupported(services.output);
     m_listingError = listingFailure(devices);
@@ -177,6 +209,22 @@ QCoro::Task<> SetupModel::discoveryPass()
         m_listingError = listingFailure(services);
     const QList<MdnsService> parsedServices = MdnsService::parse(services.output);
     setAdbWarning(oldAdb ? Messages::oldAdb : QString());
-    setScreens(Discovery::merge(parsedServices, ConnectedDevice::parse(devices.output)));
+    setScreens(merge(parsedServices, ConnectedDevice::parse(devices.output)));
     Q_EMIT mdnsServicesListed(parsedServices);
+}
+
+void Discovery::setScreens(const QList<Screen> &screens)
+{
+    if (m_screens == screens)
+        return;
+    m_screens = screens;
+    Q_EMIT screensChanged();
+}
+
+void Discovery::setAdbWarning(const QString &warning)
+{
+    if (m_adbWarning == warning)
+        return;
+    m_adbWarning = warning;
+    Q_EMIT adbWarningChanged();
 }

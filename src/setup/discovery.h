@@ -1,13 +1,75 @@
 #pragma once
 
+#include "adb/cancellation.h"
 #include "adb/listingparsers.h"
+#include "setup/adbchannel.h"
 #include "setup/records.h"
 
-namespace Discovery {
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
 
-// One pass's screens from the two listings, built from scratch and sorted by label.
-// USB devices never merge with network entries; network entries merge by host, and
-// devices named after an mDNS instance merge with that service's host.
-QList<Screen> merge(const QList<MdnsService> &services, const QList<ConnectedDevice> &devices);
+#include <chrono>
+#include <optional>
 
-} // namespace Discovery
+// The screens adb can see now: a pass lists adb's mDNS services and attached devices and
+// merges them; the loop runs a pass, then waits. Never writes to a transcript.
+class Discovery : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Discovery(AdbChannel channel, std::chrono::milliseconds passDelay, QObject *parent = nullptr);
+    ~Discovery() override;
+
+    // The adb to list with from the next command on; a loop that ended for want of one starts.
+    void setChannel(AdbChannel channel);
+    const AdbChannel &channel() const { return m_channel; }
+    void setPassDelay(std::chrono::milliseconds delay) { m_passDelay = delay; }
+
+    // Starts the loop (once): a pass, then passDelay, until the object goes.
+    void start();
+    // One pass; asking for one while a pass runs joins that pass.
+    QCoro::Task<> refresh();
+    // `adb start-server`, which the first mDNS listing needs; its result is returned.
+    QCoro::Task<CommandResult> startServer();
+    // A fresh pass, then the screen with that id as it looks now. Takes a guarded pointer:
+    // the discovery may go while the pass runs.
+    static QCoro::Task<std::optional<Screen>> lookUp(QPointer<Discovery> discovery, QString screenId);
+
+    const QList<Screen> &screens() const { return m_screens; }
+    std::optional<Screen> screen(const QString &id) const;
+    // Set when adb cannot do Wi-Fi (no mdns); cleared when a listing works.
+    const QString &adbWarning() const { return m_adbWarning; }
+    // The last pass's own adb failure ("error: ..." or a non-zero status), if it had one.
+    const std::optional<QString> &listingError() const { return m_listingError; }
+
+    // One pass's screens from the two listings, built from scratch and sorted by label.
+    // USB devices never merge with network entries; network entries merge by host, and
+    // devices named after an mDNS instance merge with that service's host.
+    static QList<Screen> merge(const QList<MdnsService> &services, const QList<ConnectedDevice> &devices);
+
+Q_SIGNALS:
+    void screensChanged();
+    void adbWarningChanged();
+    // Every pass's parsed mDNS services (the QR pairing watcher needs instance names).
+    void mdnsServicesListed(const QList<MdnsService> &services);
+    // The pass now running is over; those who joined it go on.
+    void passFinished();
+
+private:
+    QCoro::Task<> loop();
+    QCoro::Task<> pass();
+    void setScreens(const QList<Screen> &screens);
+    void setAdbWarning(const QString &warning);
+
+    AdbChannel m_channel;
+    std::chrono::milliseconds m_passDelay;
+    QList<Screen> m_screens;
+    QString m_adbWarning;
+    std::optional<QString> m_listingError;
+    bool m_started = false;
+    bool m_looping = false;
+    bool m_passRunning = false;
+    // Raised when the object goes: wakes the loop's wait and ends a listing in progress.
+    Cancellation m_stop;
+};

@@ -2,8 +2,6 @@
 
 #include <QSettings>
 
-namespace Preferences {
-
 namespace {
 
 QSettings store()
@@ -11,54 +9,69 @@ QSettings store()
     return QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup"));
 }
 
-std::optional<QString> optionalText(const QString &key)
+std::optional<QString> optionalText(const QSettings &settings, const QString &key)
 {
-    const QVariant value = store().value(key);
+    const QVariant value = settings.value(key);
     if (!value.isValid() || value.toString().isEmpty())
         return std::nullopt;
     return value.toString();
 }
 
-void setOptionalText(const QString &key, const std::optional<QString> &text)
-{
-    if (text && !text->isEmpty())
-        store().setValue(key, *text);
-    else
-        store().remove(key);
-}
-
 } // namespace
 
-QString serverURL()
+Preferences Preferences::load(Mode mode)
 {
-    const QVariant stored = store().value(serverURLKey);
-    return stored.isValid() ? stored.toString() : QStringLiteral(TESSARY_DEFAULT_SERVER_URL);
-}
-
-void setServerURL(const QString &url) { store().setValue(serverURLKey, url); }
-
-ApkSource apkSource()
-{
-    return ApkSources::fromText(store().value(apkSourceKey).toString()).value_or(ApkSource::published);
-}
-
-void setApkSource(ApkSource source) { store().setValue(apkSourceKey, ApkSources::text(source)); }
-
-std::optional<QString> localApkPath() { return optionalText(localApkPathKey); }
-
-void setLocalApkPath(const std::optional<QString> &path) { setOptionalText(localApkPathKey, path); }
-
-std::optional<QString> adbPath() { return optionalText(adbPathKey); }
-
-void setAdbPath(const std::optional<QString> &path) { setOptionalText(adbPathKey, path); }
-
-int maxParallelRuns()
-{
+    const QSettings settings = store();
+    Preferences preferences(mode);
+    const QVariant url = settings.value(serverURLKey);
+    preferences.m_serverURL = url.isValid() ? url.toString() : QStringLiteral(TESSARY_DEFAULT_SERVER_URL);
+    preferences.m_apkSource =
+        ApkSources::fromText(settings.value(apkSourceKey).toString()).value_or(ApkSource::published);
+    preferences.m_localApkPath = optionalText(settings, localApkPathKey);
+    preferences.m_adbPath = optionalText(settings, adbPathKey);
     bool ok = false;
-    const int runs = store().value(maxParallelRunsKey).toInt(&ok);
-    return ok && runs >= 1 ? runs : defaultMaxParallelRuns;
+    const int runs = settings.value(maxParallelRunsKey).toInt(&ok);
+    preferences.m_maxParallelRuns = ok && runs >= 1 ? runs : defaultMaxParallelRuns;
+    return preferences;
 }
 
-void setMaxParallelRuns(int runs) { store().setValue(maxParallelRunsKey, qMax(1, runs)); }
+void Preferences::write(const QString &key, const std::optional<QString> &text) const
+{
+    if (m_mode == Mode::readOnly)
+        return;
+    QSettings settings = store();
+    if (text)
+        settings.setValue(key, *text);
+    else
+        settings.remove(key);
+}
 
-} // namespace Preferences
+void Preferences::setServerURL(const QString &url)
+{
+    m_serverURL = url;
+    write(serverURLKey, url);
+}
+
+void Preferences::setApkSource(ApkSource source)
+{
+    m_apkSource = source;
+    write(apkSourceKey, ApkSources::text(source));
+}
+
+void Preferences::setLocalApkPath(const std::optional<QString> &path)
+{
+    m_localApkPath = path && !path->isEmpty() ? path : std::nullopt;
+    write(localApkPathKey, m_localApkPath);
+}
+
+void Preferences::setAdbPath(const std::optional<QString> &path)
+{
+    m_adbPath = path && !path->isEmpty() ? path : std::nullopt;
+    write(adbPathKey, m_adbPath);
+}
+
+void Preferences::setMaxParallelRuns(int runs)
+{
+    m_maxParallelRuns = qMax(1, runs);
+    write(maxParallelRunsKey, QString::number(m_maxParallelRuns));
+}

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "adb/adbcommands.h"
-#include "adb/adbrunner.h"
 #include "adb/cancellation.h"
-#include "setup/ownerchecks.h"
+#include "setup/adbchannel.h"
+#include "setup/apkdownload.h"
 #include "setup/records.h"
+#include "setup/stepverdicts.h"
+#include "setup/timings.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -12,52 +13,64 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
-class SetupModel;
+// Everything a run is started with; a later change in the window applies to the next run.
+struct RunInputs
+{
+    Screen screen;
+    QString pairingCode; // 6 digits, or a QR payload's password
+    std::optional<QString> manualPairAddress;
+    std::optional<QString> manualConnectAddress;
+    ApkSource apkSource = ApkSource::published;
+    std::optional<QString> localApk;
+    QString serverURL;
+};
+
+// What a run may use of the world, taken when it is created: it never reads its creator again.
+struct RunEnvironment
+{
+    AdbChannel adb;
+    // A fresh look at a screen's current addresses (the connect port appears after pairing).
+    std::function<QCoro::Task<std::optional<Screen>>(QString screenId)> lookUpScreen;
+    // Shared by the runs of one server, so that they download once.
+    QPointer<PublishedApkFetcher> apkFetcher;
+    Timings timings;
+};
+
+// What the run learned about the screen while checking it.
+struct ScreenFacts
+{
+    std::optional<QString> model;
+    std::optional<QString> android;
+    std::optional<QString> serialNumber; // ro.serialno
+    std::optional<QString> adbSerial;    // what adb -s was given
+};
+
+// The APK the run chose (published or local), once known.
+struct ApkFacts
+{
+    std::optional<QString> version; // published builds only
+    QString fileName;
+    std::optional<QString> sha256;
+};
 
 // One screen's provisioning, from the moment "Set up" is pressed to its result. It owns
-// what it was started with (taken once, never re-read), its nine steps, its transcript and
-// its result; nothing outside can change them. The model creates runs, queues them and
-// lends them discovery and the APK download.
+// what it was started with, its nine steps, its transcript, its result and its adb children
+// (they die with it); nothing outside can change them. The steps themselves are in
+// provisioningsteps.h: the run walks them in order.
 class ProvisioningRun : public QObject
 {
     Q_OBJECT
 public:
     enum class State { queued, running, finished };
+    using Inputs = RunInputs;
 
-    // Everything a run is started with; a later change in the window applies to the next run.
-    struct Inputs
-    {
-        Screen screen;
-        QString pairingCode; // 6 digits, or a QR payload's password
-        std::optional<QString> manualPairAddress;
-        std::optional<QString> manualConnectAddress;
-        ApkSource apkSource = ApkSource::published;
-        std::optional<QString> localApk;
-        QString serverURL;
-    };
-
-    // What the run learned about the screen while checking it.
-    struct ScreenFacts
-    {
-        std::optional<QString> model;
-        std::optional<QString> android;
-        std::optional<QString> serialNumber; // ro.serialno
-        std::optional<QString> adbSerial;    // what adb -s was given
-    };
-
-    // The APK the run chose (published or local), once known.
-    struct ApkFacts
-    {
-        std::optional<QString> version; // published builds only
-        QString fileName;
-        std::optional<QString> sha256;
-    };
-
+    ProvisioningRun(RunInputs inputs, RunEnvironment environment, QObject *parent = nullptr);
     ~ProvisioningRun() override;
 
-    const Inputs &inputs() const { return m_inputs; }
+    const RunInputs &inputs() const { return m_inputs; }
     const Screen &screen() const { return m_inputs.screen; }
     State state() const { return m_state; }
     bool isFinished() const { return m_state == State::finished; }
@@ -66,6 +79,8 @@ public:
     const std::optional<QString> &resultMessage() const { return m_resultMessage; }
     bool succeeded() const { return m_succeeded; }
     bool wasCancelled() const { return m_cancellation.isCancelled(); }
+    // Why the run failed (Reason::none while it runs or when it succeeded).
+    StepVerdicts::Reason failureReason() const { return m_failureReason; }
     // The screen's label, then "<model> • Android <version>" once the screen is identified.
     const QString &heading() const { return m_heading; }
     const QDateTime &queuedAt() const { return m_queuedAt; }
@@ -76,15 +91,18 @@ public:
     // The step now running, if any.
     std::optional<int> runningStep() const;
 
+    // Begins the steps (a queued run only); the queue calls it when a slot is free.
+    void start();
     // Stops the run: a queued run ends at once; a running one ends its adb child (SIGTERM,
     // then SIGKILL after the grace) or its download, and fails the running step.
     void cancel();
+    // Cancels and ends the run at once, recorded as cancelled, without waiting for its adb
+    // child to go: for an owner that is itself going away (the child is cut with the run).
+    void cancelNow();
 
-    // One line of history.jsonl: the run as it ended.
-    QJsonObject historyEntry() const;
-
-    // "$ adb " and the arguments, the pairing code masked.
-    static QString echoLine(const AdbCommand &command);
+    // The run as it ended: one line of history.jsonl, and (a subset of it) the command
+    // line's JSON report.
+    QJsonObject record() const;
 
 Q_SIGNALS:
     void stateChanged();
@@ -96,48 +114,26 @@ Q_SIGNALS:
     void finished();
 
 private:
-    friend class SetupModel;
-    // The tests' window onto the primitives (tests/support/runprobe.h); nothing else has one.
+    friend class StepContext; // the steps' one door back: transcript, heading, step details
+    // The tests' window onto the primitives (tests/support/runprobe.h).
     friend class RunProbe;
-    ProvisioningRun(SetupModel *model, Inputs inputs);
-
-    // Called by the model when a slot is free.
-    void start();
 
     QCoro::Task<> provision();
-    QCoro::Task<bool> pairAndConnect(QString *serial);
-    QCoro::Task<> lookForConnectPort(std::optional<QString> *connectAddress, QString *serial);
-    QCoro::Task<bool> identify(QString serial);
-    QCoro::Task<bool> checkScreen(QString serial, OwnerState *owners);
-    QCoro::Task<std::optional<QString>> getApp();
-    QCoro::Task<bool> installApp(QString serial, QString apkPath);
-    QCoro::Task<bool> makeDeviceOwner(QString serial, bool alreadyOwner);
-    QCoro::Task<bool> turnOffPlayProtect(QString serial);
-    QCoro::Task<bool> verify(QString serial);
-    QCoro::Task<> startApp(QString serial);
-
-    // Runs one command with its echo and its output in the transcript.
-    QCoro::Task<CommandResult> adb(AdbCommand command);
-    // A read of the check step; fails the step when the screen did not answer.
-    QCoro::Task<std::optional<CommandResult>> read(AdbCommand command);
-    QCoro::Task<std::optional<OwnerState>> readOwners(QString serial);
-
     void setStep(int position, StepState state, const QString &detail = {});
     void appendLog(const QString &text);
-    void fail(int position, const QString &message);
-    void succeed(const QString &message);
+    void fail(int position, const StepVerdicts::Verdict &verdict);
+    void finishCancelled(int position);
     void finish(const QString &message, bool success);
-    // After every await: true when the run has been cancelled meanwhile (and is now over).
-    bool stopped();
     void setHeading(const QString &heading);
 
-    QPointer<SetupModel> m_model;
-    Inputs m_inputs;
+    RunInputs m_inputs;
+    RunEnvironment m_environment;
     State m_state = State::queued;
     QList<Step> m_steps;
     QString m_log;
     std::optional<QString> m_resultMessage;
     bool m_succeeded = false;
+    StepVerdicts::Reason m_failureReason = StepVerdicts::Reason::none;
     QString m_heading;
     QDateTime m_queuedAt;
     QDateTime m_startedAt;

@@ -1,6 +1,6 @@
 #include "setup/qrpairing.h"
 
-#include "setup/setupmodel.h"
+#include "setup/discovery.h"
 
 #include <QRandomGenerator>
 
@@ -56,13 +56,14 @@ std::optional<MdnsService> findService(const QList<MdnsService> &services, const
 
 } // namespace QrPairing
 
-QrPairingWatcher::QrPairingWatcher(SetupModel *model, QrPairingPayload payload,
+QrPairingWatcher::QrPairingWatcher(Discovery *discovery, StartRun startRun, QrPairingPayload payload,
                                    std::chrono::milliseconds patience, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_discovery(discovery)
+    , m_startRun(std::move(startRun))
     , m_payload(std::move(payload))
 {
-    connect(model, &SetupModel::mdnsServicesListed, this, &QrPairingWatcher::inspect);
+    connect(discovery, &Discovery::mdnsServicesListed, this, &QrPairingWatcher::inspect);
     m_patience.setSingleShot(true);
     connect(&m_patience, &QTimer::timeout, this, [this] {
         stop();
@@ -75,13 +76,13 @@ void QrPairingWatcher::stop()
 {
     m_watching = false;
     m_patience.stop();
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
+    if (m_discovery)
+        disconnect(m_discovery, nullptr, this, nullptr);
 }
 
 void QrPairingWatcher::inspect(const QList<MdnsService> &services)
 {
-    if (!m_watching || !m_model)
+    if (!m_watching || !m_startRun)
         return;
     const std::optional<MdnsService> service = QrPairing::findService(services, m_payload.serviceName);
     if (!service)
@@ -90,7 +91,7 @@ void QrPairingWatcher::inspect(const QList<MdnsService> &services)
     // is left for discovery to find once pairing is done.
     const QString address = service->host + QLatin1Char(':') + QString::number(service->port);
     const Screen screen{service->host, service->host, address, std::nullopt, std::nullopt, false};
-    ProvisioningRun *run = m_model->setUp(screen, m_payload.password, address, std::nullopt);
+    ProvisioningRun *run = m_startRun(screen, m_payload.password, address);
     // Refused while that screen's earlier run is unfinished: keep watching, the screen
     // still advertises the code's service.
     if (!run)

@@ -9,8 +9,10 @@
 
 #include <chrono>
 
+#include <functional>
+
+class Discovery;
 class ProvisioningRun;
-class SetupModel;
 
 // Pairing by QR code: the screen scans "WIFI:T:ADB;S:<name>;P:<password>;;" and then
 // advertises an _adb-tls-pairing service whose instance name is <name>.
@@ -42,8 +44,10 @@ class QrPairingWatcher : public QObject
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultPatience = std::chrono::minutes(3);
+    // Starts the screen's run with the code and the pairing address; nullptr when refused.
+    using StartRun = std::function<ProvisioningRun *(const Screen &screen, const QString &code, const QString &pairAddress)>;
 
-    QrPairingWatcher(SetupModel *model, QrPairingPayload payload,
+    QrPairingWatcher(Discovery *discovery, StartRun startRun, QrPairingPayload payload,
                      std::chrono::milliseconds patience = defaultPatience, QObject *parent = nullptr);
 
     const QrPairingPayload &payload() const { return m_payload; }
@@ -59,7 +63,8 @@ Q_SIGNALS:
 private:
     void inspect(const QList<MdnsService> &services);
 
-    QPointer<SetupModel> m_model;
+    QPointer<Discovery> m_discovery;
+    StartRun m_startRun;
     QrPairingPayload m_payload;
     QTimer m_patience;
     bool m_watching = true;

@@ -1,12 +1,7 @@
 #include "setup/setupmodel.h"
 
-#include "setup/history.h"
 #include "setup/manualentry.h"
-#include "setup/preferences.h"
 
-#include <QCoreApplication>
-#include <QCoro/QCoroSignal>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
@@ -20,17 +15,12 @@ bool isExecutableFile(const QString &path)
 }
 
 // The operator's chosen adb first, then the usual places.
-std::optional<QString> findAdb(const QStringList &candidates)
+std::optional<QString> findAdb(const Preferences &preferences, const QStringList &candidates)
 {
-    if (const std::optional<QString> chosen = Preferences::adbPath(); chosen && isExecutableFile(*chosen))
+    if (const std::optional<QString> &chosen = preferences.adbPath(); chosen && isExecutableFile(*chosen))
         return chosen;
     return Adb::locate(candidates);
 }
-
-const QList<Step> noSteps;
-const QString noLog;
-const std::optional<QString> noResult;
-
 
 } // namespace
 
@@ -44,74 +34,86 @@ QString SetupModel::apkCacheFolder()
 
 QString SetupModel::historyFile() { return apkCacheFolder() + QStringLiteral("/history.jsonl"); }
 
-SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates)
+SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates, Preferences::Mode preferencesMode)
     : QObject(parent)
     , m_adbCandidates(adbCandidates)
-    , m_adbPath(findAdb(m_adbCandidates))
-    , m_serverURL(Preferences::serverURL())
-    , m_apkSource(Preferences::apkSource())
-    , m_localApk(Preferences::localApkPath())
-    , m_maxParallelRuns(Preferences::maxParallelRuns())
+    , m_preferences(Preferences::load(preferencesMode))
+    , m_adbPath(findAdb(m_preferences, m_adbCandidates))
+    , m_discovery(new Discovery(adbChannel(), m_timings.passDelay, this))
+    , m_runs(new RunQueue(historyFile(), m_preferences.maxParallelRuns(), this))
     , m_apkFetcher(new PublishedApkFetcher(new QNetworkAccessManager(this), apkCacheFolder(), this))
 {
-    // A file moved or deleted since the last session: fall back rather than fail a run.
-    if (m_localApk && !QFileInfo(*m_localApk).isFile()) {
-        m_missingLocalApk = std::exchange(m_localApk, std::nullopt);
-        m_apkSource = ApkSource::published;
+    // A file moved or deleted since the last session: fall back rather than fail a run. The
+    // stored choice stays, so that the window can say what is missing.
+    if (const std::optional<QString> local = m_preferences.localApkPath(); local && !QFileInfo(*local).isFile()) {
+        m_missingLocalApk = local;
+        m_preferences.fallBackToPublished();
     }
+    connect(m_discovery, &Discovery::screensChanged, this, &SetupModel::screensChanged);
+    connect(m_discovery, &Discovery::adbWarningChanged, this, &SetupModel::adbWarningChanged);
+    connect(m_discovery, &Discovery::mdnsServicesListed, this, &SetupModel::mdnsServicesListed);
+    connect(m_runs, &RunQueue::runsChanged, this, &SetupModel::runsChanged);
+    connect(m_runs, &RunQueue::runAdded, this, &SetupModel::runStarted);
+    connect(m_runs, &RunQueue::maxParallelRunsChanged, this, &SetupModel::maxParallelRunsChanged);
+    connect(m_runs, &RunQueue::runEnded, this, &SetupModel::afterRun);
 }
 
 SetupModel::~SetupModel()
 {
-    // Nothing may stay suspended once the model is gone: wake the discovery loop, end every
-    // run's adb child, and let their coroutines run to their end.
-    m_shutdown.cancel();
-    cancelAll();
-    QDeadlineTimer deadline(m_timings.killGrace + std::chrono::seconds(5));
-    while ((unfinishedRunCount() > 0 || m_liveCoroutines > 0) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    for (const QMetaObject::Connection &connection : std::as_const(m_selectedConnections))
-        disconnect(connection);
+    // Runs first: whoever waits on a discovery pass for them is gone before discovery goes.
+    delete m_runs;
+    delete m_discovery;
 }
 
-std::optional<Screen> SetupModel::screen(const QString &id) const
+AdbChannel SetupModel::adbChannel() const { return AdbChannel(m_adbPath, m_timings.killGrace, m_timings.timeLimitScale); }
+
+RunEnvironment SetupModel::runEnvironment() const
 {
-    for (const Screen &screen : m_screens) {
-        if (screen.id == id)
-            return screen;
-    }
-    return std::nullopt;
+    RunEnvironment environment;
+    environment.adb = adbChannel();
+    const QPointer<Discovery> discovery(m_discovery);
+    environment.lookUpScreen = [discovery](QString screenId) { return Discovery::lookUp(discovery, std::move(screenId)); };
+    environment.apkFetcher = m_apkFetcher;
+    environment.timings = m_timings;
+    return environment;
+}
+
+void SetupModel::setTimings(const Timings &timings)
+{
+    m_timings = timings;
+    m_discovery->setPassDelay(timings.passDelay);
+    m_discovery->setChannel(adbChannel());
 }
 
 void SetupModel::setServerURL(const QString &url)
 {
-    useServerURLWithoutStoring(url);
-    Preferences::setServerURL(url);
+    if (m_preferences.serverURL() == url)
+        return;
+    m_preferences.setServerURL(url);
+    Q_EMIT serverURLChanged();
 }
 
 void SetupModel::useServerURLWithoutStoring(const QString &url)
 {
-    if (m_serverURL == url)
+    if (m_preferences.serverURL() == url)
         return;
-    m_serverURL = url;
+    m_preferences.useServerURLWithoutStoring(url);
     Q_EMIT serverURLChanged();
 }
 
 void SetupModel::setApkSource(ApkSource source)
 {
-    if (m_apkSource == source)
+    if (m_preferences.apkSource() == source)
         return;
-    m_apkSource = source;
-    Preferences::setApkSource(source);
+    m_preferences.setApkSource(source);
     Q_EMIT apkSourceChanged();
 }
 
 void SetupModel::setLocalApk(const std::optional<QString> &filePath)
 {
-    if (m_localApk == filePath)
+    if (m_preferences.localApkPath() == filePath)
         return;
-    m_localApk = filePath;
-    Preferences::setLocalApkPath(filePath);
+    m_preferences.setLocalApkPath(filePath);
     Q_EMIT localApkChanged();
 }
 
@@ -126,45 +128,20 @@ bool SetupModel::chooseLocalApk(const QString &filePath)
 
 void SetupModel::setMaxParallelRuns(int runs)
 {
-    runs = qMax(1, runs);
-    if (m_maxParallelRuns == runs)
-        return;
-    m_maxParallelRuns = runs;
-    Q_EMIT maxParallelRunsChanged();
-    startQueuedRuns();
+    m_preferences.setMaxParallelRuns(runs);
+    m_runs->setMaxParallelRuns(runs);
 }
 
 QString SetupModel::setAdbPath(const QString &filePath)
 {
     if (!isExecutableFile(filePath))
         return Messages::notAnAdb(filePath);
-    Preferences::setAdbPath(filePath);
-    const bool hadAdb = m_adbPath.has_value();
-    m_adbPath = findAdb(m_adbCandidates);
+    m_preferences.setAdbPath(filePath);
+    m_adbPath = findAdb(m_preferences, m_adbCandidates);
+    m_discovery->setChannel(adbChannel());
     Q_EMIT adbPathChanged();
-    // A loop that found no adb has ended; one that is running picks the new path up.
-    if (m_discoveryStarted && !hadAdb)
-        discoveryLoop();
     return {};
 }
-
-void SetupModel::setScreens(const QList<Screen> &screens)
-{
-    if (m_screens == screens)
-        return;
-    m_screens = screens;
-    Q_EMIT screensChanged();
-}
-
-void SetupModel::setAdbWarning(const QString &warning)
-{
-    if (m_adbWarning == warning)
-        return;
-    m_adbWarning = warning;
-    Q_EMIT adbWarningChanged();
-}
-
-// Runs.
 
 ProvisioningRun *SetupModel::setUp(const Screen &screen, const QString &pairingCode,
                                    const std::optional<QString> &manualPairAddress,
@@ -172,147 +149,41 @@ ProvisioningRun *SetupModel::setUp(const Screen &screen, const QString &pairingC
 {
     if (ProvisioningRun *previous = latestRun(screen.id); previous && !previous->isFinished())
         return nullptr;
-    ProvisioningRun::Inputs inputs;
+    RunInputs inputs;
     inputs.screen = screen;
     // Typed codes arrive as digits already; a QR password is letters and digits, kept as it is.
     inputs.pairingCode = ManualEntry::trimSpacesAndTabs(pairingCode);
     inputs.manualPairAddress = manualPairAddress;
     inputs.manualConnectAddress = manualConnectAddress;
-    inputs.apkSource = m_apkSource;
-    inputs.localApk = m_localApk;
-    inputs.serverURL = m_serverURL;
-    auto *run = new ProvisioningRun(this, std::move(inputs));
-    m_runs << run;
-    connect(run, &ProvisioningRun::stateChanged, this, &SetupModel::runsChanged);
-    connect(run, &ProvisioningRun::finished, this, [this, run] {
-        startQueuedRuns();
-        afterRun(run);
-    });
-    selectRun(run);
-    Q_EMIT runsChanged();
-    Q_EMIT runStarted(run);
-    // Runs begin from the event loop, so setUp returns before any command runs.
-    QMetaObject::invokeMethod(this, &SetupModel::startQueuedRuns, Qt::QueuedConnection);
+    inputs.apkSource = m_preferences.apkSource();
+    inputs.localApk = m_preferences.localApkPath();
+    inputs.serverURL = m_preferences.serverURL();
+    auto *run = new ProvisioningRun(std::move(inputs), runEnvironment());
+    m_runs->add(run);
     return run;
 }
 
-void SetupModel::startQueuedRuns()
+QrPairingWatcher *SetupModel::watchQrPairing(QrPairingPayload payload, std::chrono::milliseconds patience,
+                                             QObject *parent)
 {
-    int running = 0;
-    for (const ProvisioningRun *run : std::as_const(m_runs))
-        running += run->state() == ProvisioningRun::State::running;
-    for (ProvisioningRun *run : std::as_const(m_runs)) {
-        if (running >= m_maxParallelRuns || m_shutdown.isCancelled())
-            break;
-        if (run->state() == ProvisioningRun::State::queued) {
-            ++running;
-            run->start();
-        }
-    }
+    const QPointer<SetupModel> self(this);
+    QrPairingWatcher::StartRun startRun = [self](const Screen &screen, const QString &code, const QString &pairAddress) {
+        return self ? self->setUp(screen, code, pairAddress, std::nullopt) : nullptr;
+    };
+    return new QrPairingWatcher(m_discovery, std::move(startRun), std::move(payload), patience, parent);
 }
 
-QCoro::Task<> SetupModel::afterRun(QPointer<ProvisioningRun> run)
+void SetupModel::afterRun(ProvisioningRun *run)
 {
-    const Alive alive(m_liveCoroutines);
-    if (!run)
-        co_return;
-    QString warning;
-    if (!History::append(historyFile(), run->historyEntry(), &warning))
-        qWarning("%s", qPrintable(warning));
     // A screen just set up looks different to adb (owner app, maybe a new connection); a
     // failed one does not.
-    if (run->succeeded() && !m_shutdown.isCancelled())
-        co_await refresh();
-    if (run)
+    if (!run->succeeded()) {
         Q_EMIT runFinished(run);
-}
-
-ProvisioningRun *SetupModel::latestRun(const QString &screenId) const
-{
-    for (auto it = m_runs.crbegin(); it != m_runs.crend(); ++it) {
-        if ((*it)->screen().id == screenId)
-            return *it;
-    }
-    return nullptr;
-}
-
-int SetupModel::unfinishedRunCount() const
-{
-    return int(std::count_if(m_runs.cbegin(), m_runs.cend(), [](const ProvisioningRun *run) { return !run->isFinished(); }));
-}
-
-void SetupModel::cancelAll()
-{
-    // Queued runs first, so that cancelling a running one never lets a queued one start.
-    for (ProvisioningRun *run : std::as_const(m_runs)) {
-        if (run->state() == ProvisioningRun::State::queued)
-            run->cancel();
-    }
-    for (ProvisioningRun *run : std::as_const(m_runs))
-        run->cancel();
-}
-
-QCoro::Task<> SetupModel::allRunsFinished()
-{
-    QPointer<SetupModel> self(this);
-    while (self && unfinishedRunCount() > 0) {
-        ProvisioningRun *waiting = nullptr;
-        for (ProvisioningRun *run : std::as_const(m_runs)) {
-            if (!run->isFinished()) {
-                waiting = run;
-                break;
-            }
-        }
-        co_await qCoro(waiting, &ProvisioningRun::finished);
-    }
-}
-
-void SetupModel::selectRun(ProvisioningRun *run)
-{
-    if (m_selected == run)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_selectedConnections))
-        disconnect(connection);
-    m_selectedConnections.clear();
-    m_selected = run;
-    if (run) {
-        m_selectedConnections << connect(run, &ProvisioningRun::stepsChanged, this, &SetupModel::stepsChanged)
-                              << connect(run, &ProvisioningRun::logChanged, this, &SetupModel::logChanged)
-                              << connect(run, &ProvisioningRun::resultChanged, this, [this] {
-                                     Q_EMIT resultMessageChanged();
-                                     Q_EMIT resultIsSuccessChanged();
-                                 })
-                              << connect(run, &ProvisioningRun::stateChanged, this, &SetupModel::busyChanged)
-                              << connect(run, &ProvisioningRun::headingChanged, this,
-                                         &SetupModel::updateActiveScreenLabel);
     }
-    Q_EMIT selectedRunChanged();
-    Q_EMIT busyChanged();
-    Q_EMIT resultMessageChanged();
-    Q_EMIT resultIsSuccessChanged();
-    Q_EMIT logChanged();
-    Q_EMIT stepsChanged();
-    updateActiveScreenLabel();
+    const QPointer<ProvisioningRun> finished(run);
+    QCoro::connect(m_discovery->refresh(), this, [this, finished] {
+        if (finished)
+            Q_EMIT runFinished(finished);
+    });
 }
-
-void SetupModel::updateActiveScreenLabel()
-{
-    const std::optional<QString> label = m_selected ? std::optional(m_selected->heading()) : std::nullopt;
-    if (m_activeScreenLabel == label)
-        return;
-    m_activeScreenLabel = label;
-    Q_EMIT activeScreenLabelChanged();
-}
-
-const QList<Step> &SetupModel::steps() const { return m_selected ? m_selected->steps() : noSteps; }
-
-const QString &SetupModel::log() const { return m_selected ? m_selected->log() : noLog; }
-
-bool SetupModel::busy() const { return m_selected && !m_selected->isFinished(); }
-
-const std::optional<QString> &SetupModel::resultMessage() const
-{
-    return m_selected ? m_selected->resultMessage() : noResult;
-}
-
-bool SetupModel::resultIsSuccess() const { return m_selected && m_selected->succeeded(); }

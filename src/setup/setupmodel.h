@@ -1,43 +1,30 @@
 #pragma once
 
-#include "adb/adbcommands.h"
 #include "adb/adbrunner.h"
-#include "adb/cancellation.h"
-#include "adb/listingparsers.h"
 #include "setup/apkdownload.h"
+#include "setup/discovery.h"
 #include "setup/messages.h"
 #include "setup/preferences.h"
 #include "setup/provisioningrun.h"
+#include "setup/qrpairing.h"
 #include "setup/records.h"
+#include "setup/runqueue.h"
+#include "setup/timings.h"
 
 #include <QCoro/QCoroTask>
-#include <QFuture>
 #include <QObject>
-#include <QPointer>
 
-#include <chrono>
-#include <functional>
-#include <memory>
 #include <optional>
 
-// The one model behind the window and the command line: the operator's preferences,
-// discovery, and the runs, one per "Set up". It lives on the main thread; every property has
-// its own change signal, emitted after the value has changed.
-//
-// The run-facing properties (steps, log, result, heading, busy) are those of the selected
-// run: the last one started, until another is selected.
+// The root behind the window and the command line. It owns the parts (the operator's
+// preferences, discovery, the run queue, the APK fetcher) and keeps the operations the front
+// ends call. It lives on the main thread; every property has its own change signal, emitted
+// after the value has changed.
 class SetupModel : public QObject
 {
     Q_OBJECT
 public:
-    // Waits of the workflow; tests shorten them, the defaults are the product's.
-    struct Timings
-    {
-        std::chrono::milliseconds attemptDelay{1500}; // between looks for the connect port
-        std::chrono::milliseconds passDelay{3000};    // between discovery passes
-        std::chrono::milliseconds killGrace{3000};    // SIGTERM to SIGKILL for overrunning adb
-        double timeLimitScale = 1.0;                  // applied to every adb command's time limit
-    };
+    using Timings = ::Timings;
 
     static inline const QString packageName = AdbCommands::packageName;
     static inline const QString &serverURLKey = Preferences::serverURLKey;
@@ -48,24 +35,32 @@ public:
     static QString apkCacheFolder();
     static QString historyFile();
 
-    // adb is the first executable of `adbCandidates` (tests pass their own places).
-    explicit SetupModel(QObject *parent = nullptr, const QStringList &adbCandidates = Adb::candidatePaths());
+    // adb is the operator's chosen one, else the first executable of `adbCandidates` (tests
+    // pass their own places). A headless invocation passes readOnly preferences: it uses
+    // what its command line says and stores nothing.
+    explicit SetupModel(QObject *parent = nullptr, const QStringList &adbCandidates = Adb::candidatePaths(),
+                        Preferences::Mode preferencesMode = Preferences::Mode::writeThrough);
     ~SetupModel() override;
 
+    Discovery *discovery() const { return m_discovery; }
+    RunQueue *runQueue() const { return m_runs; }
+    // The published APK's fetcher: runs of the same server share one fetch.
+    PublishedApkFetcher *apkFetcher() const { return m_apkFetcher; }
+    const Preferences &preferences() const { return m_preferences; }
+
     const std::optional<QString> &adbPath() const { return m_adbPath; }
-    const QList<Screen> &screens() const { return m_screens; }
-    std::optional<Screen> screen(const QString &id) const;
-    const QString &serverURL() const { return m_serverURL; }
-    ApkSource apkSource() const { return m_apkSource; }
-    const std::optional<QString> &localApk() const { return m_localApk; }
+    const QList<Screen> &screens() const { return m_discovery->screens(); }
+    std::optional<Screen> screen(const QString &id) const { return m_discovery->screen(id); }
+    const QString &serverURL() const { return m_preferences.serverURL(); }
+    ApkSource apkSource() const { return m_preferences.apkSource(); }
+    const std::optional<QString> &localApk() const { return m_preferences.localApkPath(); }
     // The stored local APK that was gone at start-up (the source fell back to published).
     const std::optional<QString> &missingLocalApk() const { return m_missingLocalApk; }
     // Set by discovery when adb cannot do Wi-Fi (no mdns); cleared when a listing works.
-    const QString &adbWarning() const { return m_adbWarning; }
+    const QString &adbWarning() const { return m_discovery->adbWarning(); }
 
-    // Stored in the preferences on every assignment.
     void setServerURL(const QString &url);
-    // For one headless run: used, never stored.
+    // For this session only: used, never stored.
     void useServerURLWithoutStoring(const QString &url);
     void setApkSource(ApkSource source);
     void setLocalApk(const std::optional<QString> &filePath);
@@ -73,28 +68,26 @@ public:
     // the source switches to it. Returns false, changing nothing, for any other file.
     bool chooseLocalApk(const QString &filePath);
     // The operator's own adb: refused with a message unless it is an executable file;
-    // otherwise stored, looked at first from now on, and discovery starts if it was asked
+    // otherwise kept, looked at first from now on, and discovery starts if it was asked
     // for while no adb was known. Returns the refusal, empty on success.
     QString setAdbPath(const QString &filePath);
-    // The APK source and file are the operator's stored choices in the window; a headless
-    // invocation's --apk is for that invocation only.
-    void setStoresChoices(bool stores) { m_storesChoices = stores; }
 
-    void setTimings(const Timings &timings) { m_timings = timings; }
+    // For the runs started from now on, and for discovery at once.
+    void setTimings(const Timings &timings);
     const Timings &timings() const { return m_timings; }
 
     // How many runs may do adb work at once; more wait, queued in the order started.
-    int maxParallelRuns() const { return m_maxParallelRuns; }
+    int maxParallelRuns() const { return m_runs->maxParallelRuns(); }
     void setMaxParallelRuns(int runs);
 
     // Discovery: startDiscovery() starts the loop once per model; refresh() is one pass, and
     // asking for one while a pass runs joins that pass.
-    void startDiscovery();
-    QCoro::Task<> refresh();
+    void startDiscovery() { m_discovery->start(); }
+    QCoro::Task<> refresh() { return m_discovery->refresh(); }
     // `adb start-server`, which the first mDNS listing needs; its result is returned.
-    QCoro::Task<CommandResult> startServer();
+    QCoro::Task<CommandResult> startServer() { return m_discovery->startServer(); }
     // The last pass's own adb failure ("error: ..." or a non-zero status), if it had one.
-    const std::optional<QString> &listingError() const { return m_listingError; }
+    const std::optional<QString> &listingError() const { return m_discovery->listingError(); }
 
     // Starts a new run for the screen with the current inputs and returns at once (the run
     // begins from the event loop, or waits queued for a free slot). Refused, returning
@@ -103,28 +96,19 @@ public:
                            const std::optional<QString> &manualPairAddress,
                            const std::optional<QString> &manualConnectAddress);
 
+    // Watches discovery for the screen that scans `payload` and starts its run, as a typed
+    // pairing address would.
+    QrPairingWatcher *watchQrPairing(QrPairingPayload payload, std::chrono::milliseconds patience,
+                                     QObject *parent = nullptr);
+
     // Every run of this session, oldest first.
-    const QList<ProvisioningRun *> &runs() const { return m_runs; }
+    const QList<ProvisioningRun *> &runs() const { return m_runs->runs(); }
     // The newest run of a screen (by id), if any.
-    ProvisioningRun *latestRun(const QString &screenId) const;
-    int unfinishedRunCount() const;
-    void cancelAll();
+    ProvisioningRun *latestRun(const QString &screenId) const { return m_runs->latestRun(screenId); }
+    int unfinishedRunCount() const { return m_runs->unfinishedRunCount(); }
+    void cancelAll() { m_runs->cancelAll(); }
     // Resumes once no run is unfinished (at once when none is).
-    QCoro::Task<> allRunsFinished();
-
-    ProvisioningRun *selectedRun() const { return m_selected; }
-    void selectRun(ProvisioningRun *run);
-
-    // The selected run's view, as the window and the command line read it.
-    const QList<Step> &steps() const;
-    const QString &log() const;
-    bool busy() const;
-    const std::optional<QString> &resultMessage() const;
-    bool resultIsSuccess() const;
-    const std::optional<QString> &activeScreenLabel() const { return m_activeScreenLabel; }
-
-    // The published APK's fetcher: runs of the same server share one fetch.
-    PublishedApkFetcher *apkFetcher() const { return m_apkFetcher; }
+    QCoro::Task<> allRunsFinished() { return m_runs->allRunsFinished(); }
 
 Q_SIGNALS:
     void adbPathChanged();
@@ -132,12 +116,6 @@ Q_SIGNALS:
     void serverURLChanged();
     void apkSourceChanged();
     void localApkChanged();
-    void stepsChanged();
-    void logChanged();
-    void busyChanged();
-    void resultMessageChanged();
-    void resultIsSuccessChanged();
-    void activeScreenLabelChanged();
     void adbWarningChanged();
     void maxParallelRunsChanged();
     // Every discovery pass's parsed mDNS services (the QR pairing watcher needs instance names).
@@ -145,57 +123,20 @@ Q_SIGNALS:
     // A run was added to runs(), or one changed its state.
     void runsChanged();
     void runStarted(ProvisioningRun *run);
-    void selectedRunChanged();
     // A run is over and recorded in the history, the discovery pass after it included.
     void runFinished(ProvisioningRun *run);
 
 private:
-    // Counts the model's own coroutines while they are alive, on every path out.
-    struct Alive
-    {
-        explicit Alive(int &count)
-            : m_count(count)
-        {
-            ++m_count;
-        }
-        ~Alive() { --m_count; }
-        Alive(const Alive &) = delete;
-        Alive &operator=(const Alive &) = delete;
-        int &m_count;
-    };
-
-    RunOptions discoveryOptions();
-    QCoro::Task<> discoveryLoop();
-    QCoro::Task<> discoveryPass();
-    QCoro::Task<> afterRun(QPointer<ProvisioningRun> run);
-    void startQueuedRuns();
-    void setScreens(const QList<Screen> &screens);
-    void setAdbWarning(const QString &warning);
-    void updateActiveScreenLabel();
+    AdbChannel adbChannel() const;
+    RunEnvironment runEnvironment() const;
+    void afterRun(ProvisioningRun *run);
 
     QStringList m_adbCandidates;
+    Preferences m_preferences;
     std::optional<QString> m_adbPath;
-    QList<Screen> m_screens;
-    QString m_serverURL;
-    ApkSource m_apkSource = ApkSource::published;
-    std::optional<QString> m_localApk;
     std::optional<QString> m_missingLocalApk;
-    bool m_storesChoices = true;
-    QString m_adbWarning;
-    std::optional<QString> m_listingError;
-    std::optional<QString> m_activeScreenLabel;
-    bool m_discoveryStarted = false;
     Timings m_timings;
-    int m_maxParallelRuns;
-    PublishedApkFetcher *m_apkFetcher = nullptr;
-
-    QList<ProvisioningRun *> m_runs;
-    QPointer<ProvisioningRun> m_selected;
-    QList<QMetaObject::Connection> m_selectedConnections;
-
-    // The pass now running, which later askers join; and the end of the model's life, which
-    // wakes every sleeping loop so that no coroutine is left suspended.
-    std::optional<QFuture<void>> m_pass;
-    Cancellation m_shutdown;
-    int m_liveCoroutines = 0;
+    Discovery *m_discovery;
+    RunQueue *m_runs;
+    PublishedApkFetcher *m_apkFetcher;
 };

@@ -11,21 +11,50 @@
 // run reads like the step list and every rule is tested on real outputs.
 namespace StepVerdicts {
 
-// A step's outcome: its state, and the operator's message (the result when it failed).
+// Why a step failed (or warned). Front ends decide on the reason, never on the message text.
+enum class Reason {
+    none,
+    wrongCode,        // the screen refused the pairing code
+    pairingUnanswered,
+    oldAdb,           // this adb cannot pair
+    noConnectPort,
+    connectFailed,
+    unauthorized,     // USB debugging not allowed on the screen yet
+    screenStopped,    // a read failed, timed out or adb could not run
+    anotherOwner,
+    accountsPresent,
+    extraUsers,
+    downloadFailed,
+    noLocalApk,
+    localApkMissing,
+    installFailed,
+    differentKey,
+    downgradeKept,
+    alreadySetUp,
+    androidRefused,
+    notOwnerAfterAll,
+    playProtectFailed,
+    startFailed,
+    cancelled,
+};
+
+// A step's outcome: its state, why, and the operator's message (the result when it failed),
+// or the step's detail when it did not.
 struct Verdict
 {
     StepState state = StepState::done;
     QString message;
+    Reason reason = Reason::none;
 
     bool failed() const { return state == StepState::failed; }
-    static Verdict done(QString detail = {}) { return {StepState::done, std::move(detail)}; }
-    static Verdict warning(QString message) { return {StepState::warning, std::move(message)}; }
-    static Verdict failure(QString message) { return {StepState::failed, std::move(message)}; }
+    static Verdict done(QString detail = {}) { return {StepState::done, std::move(detail), Reason::none}; }
+    static Verdict warning(Reason reason, QString message) { return {StepState::warning, std::move(message), reason}; }
+    static Verdict failure(Reason reason, QString message) { return {StepState::failed, std::move(message), reason}; }
 };
 
 // A read of the screen (getprop, dpm, dumpsys, pm) that did not answer: a non-zero status, a
 // time-out, a launch failure or adb's own "error: ..." line. Nothing when the read answered.
-std::optional<QString> failedRead(const CommandResult &result);
+std::optional<Verdict> failedRead(const CommandResult &result);
 
 // `adb pair`: old adb without pair, a time-out, or a code the screen refused. adb before
 // late 2023 exits 0 on a wrong code, so only the text tells success.
@@ -40,6 +69,9 @@ Verdict makingOwner(const CommandResult &result);
 
 // One of the Play Protect `settings put` writes.
 bool settingWritten(const CommandResult &result);
+
+// Connecting could not find the screen's connect port.
+Verdict noConnectPort();
 
 // `monkey` starting the app: a failure only warns, the screen is set up all the same.
 Verdict starting(const CommandResult &result);

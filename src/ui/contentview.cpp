@@ -48,9 +48,10 @@ int scrollBarWidth(const QScrollArea *scroll)
 ContentView::ContentView(SetupModel *model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_selection(new RunSelection(model, this))
     , m_splitter(new QSplitter(Qt::Horizontal, this))
-    , m_left(new ScreenListPane(model))
-    , m_right(new ProgressPane(model))
+    , m_left(new ScreenListPane(model, m_selection))
+    , m_right(new ProgressPane(model, m_selection))
     , m_leftScroll(paneScroller(m_left, m_splitter))
     , m_rightScroll(paneScroller(m_right, m_splitter))
     , m_qrPatience(QrPairingWatcher::defaultPatience)
@@ -168,13 +169,11 @@ void ContentView::reopenPairSheet(const Screen &screen, const QString &code, con
 void ContentView::watchPairing(ProvisioningRun *run, const QString &code)
 {
     connect(run, &ProvisioningRun::finished, this, [this, run, code] {
-        const QList<Step> &steps = run->steps();
         // Only a refused code brings the sheet back; a screen that did not answer needs the
         // operator at the screen, not a retyped code.
-        if (steps.size() > Steps::pair && steps[Steps::pair].state == StepState::failed
-            && steps[Steps::pair].detail == Messages::pairingFailed) {
+        if (run->failureReason() == StepVerdicts::Reason::wrongCode) {
             // The sheet is about this run's screen: show that run behind it.
-            m_model->selectRun(run);
+            m_selection->selectRun(run);
             reopenPairSheet(run->screen(), code, Messages::pairingFailed);
         }
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/runselection.h"
+
 #include "setup/records.h"
 
 #include <QPointer>
@@ -27,6 +29,8 @@ class ContentView : public QWidget
     Q_OBJECT
 public:
     explicit ContentView(SetupModel *model, QWidget *parent = nullptr);
+    // The run the progress pane shows.
+    RunSelection *selection() const { return m_selection; }
 
     ScreenListPane *screenListPane() const { return m_left; }
     ProgressPane *progressPane() const { return m_right; }
@@ -64,6 +68,7 @@ private:
     void watchPairing(ProvisioningRun *run, const QString &code);
 
     SetupModel *m_model;
+    RunSelection *m_selection;
     QSplitter *m_splitter;
     ScreenListPane *m_left;
     ProgressPane *m_right;

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QWindow>
 
+RunSelection *MainWindow::selection() const { return m_content->selection(); }
+
 MainWindow::MainWindow(SetupModel *model, QWidget *parent)
     : QMainWindow(parent)
     , m_model(model)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/runselection.h"
+
 #include <QMainWindow>
 
 class ContentView;
@@ -16,6 +18,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     explicit MainWindow(SetupModel *model, QWidget *parent = nullptr);
+    // The run the window shows.
+    RunSelection *selection() const;
 
     ContentView *contentView() const { return m_content; }
 

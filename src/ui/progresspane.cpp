@@ -198,9 +198,10 @@ protected:
 
 } // namespace
 
-ProgressPane::ProgressPane(SetupModel *model, QWidget *parent)
+ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_selection(selection)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
@@ -217,7 +218,7 @@ ProgressPane::ProgressPane(SetupModel *model, QWidget *parent)
     m_cancelButton->setToolTip(QStringLiteral("Stop setting up this screen"));
     m_cancelButton->setAutoDefault(false);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] {
-        if (ProvisioningRun *run = m_model->selectedRun())
+        if (ProvisioningRun *run = m_selection->selectedRun())
             run->cancel();
     });
     m_historyButton = new QPushButton(QStringLiteral("History…"), this);
@@ -283,12 +284,12 @@ ProgressPane::ProgressPane(SetupModel *model, QWidget *parent)
     frameLayout->addWidget(m_logView);
     layout->addWidget(logFrame, 1);
 
-    connect(m_model, &SetupModel::activeScreenLabelChanged, this, &ProgressPane::showHeading);
-    connect(m_model, &SetupModel::stepsChanged, this, &ProgressPane::showSteps);
-    connect(m_model, &SetupModel::resultMessageChanged, this, &ProgressPane::showResult);
-    connect(m_model, &SetupModel::resultIsSuccessChanged, this, &ProgressPane::showResult);
-    connect(m_model, &SetupModel::logChanged, this, &ProgressPane::showLog);
-    connect(m_model, &SetupModel::busyChanged, this, &ProgressPane::showCancel);
+    connect(m_selection, &RunSelection::activeScreenLabelChanged, this, &ProgressPane::showHeading);
+    connect(m_selection, &RunSelection::stepsChanged, this, &ProgressPane::showSteps);
+    connect(m_selection, &RunSelection::resultMessageChanged, this, &ProgressPane::showResult);
+    connect(m_selection, &RunSelection::resultIsSuccessChanged, this, &ProgressPane::showResult);
+    connect(m_selection, &RunSelection::logChanged, this, &ProgressPane::showLog);
+    connect(m_selection, &RunSelection::busyChanged, this, &ProgressPane::showCancel);
     connect(m_model, &SetupModel::runsChanged, this, &ProgressPane::showCancel);
 
     showHeading();
@@ -301,17 +302,17 @@ ProgressPane::ProgressPane(SetupModel *model, QWidget *parent)
 
 void ProgressPane::showHeading()
 {
-    m_heading->setFullText(m_model->activeScreenLabel().value_or(QStringLiteral("Progress")));
+    m_heading->setFullText(m_selection->activeScreenLabel().value_or(QStringLiteral("Progress")));
 }
 
 void ProgressPane::showCancel()
 {
-    m_cancelButton->setVisible(m_model->busy());
+    m_cancelButton->setVisible(m_selection->busy());
 }
 
 void ProgressPane::showSteps()
 {
-    const QList<Step> &steps = m_model->steps();
+    const QList<Step> &steps = m_selection->steps();
     // Lines are reused: a run updates its steps many times and keeps their number.
     while (m_stepLines.size() > steps.size())
         delete m_stepLines.takeLast();
@@ -328,15 +329,15 @@ void ProgressPane::showSteps()
 
 void ProgressPane::showResult()
 {
-    const std::optional<QString> &message = m_model->resultMessage();
+    const std::optional<QString> &message = m_selection->resultMessage();
     m_banner->setText(message.value_or(QString()));
-    m_banner->setSuccess(m_model->resultIsSuccess());
+    m_banner->setSuccess(m_selection->resultIsSuccess());
     m_banner->setVisible(message.has_value());
 }
 
 void ProgressPane::showLog()
 {
-    const QString &log = m_model->log();
+    const QString &log = m_selection->log();
     m_copyButton->setEnabled(!log.isEmpty());
     if (log == m_shownLog)
         return;
@@ -371,18 +372,18 @@ QString ProgressPane::logForClipboard() const
         return c.toString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss t"));
     };
     QString header = QStringLiteral("Tessary Setup log\nScreen: ")
-                     + m_model->activeScreenLabel().value_or(QStringLiteral("(none)")) + QLatin1Char('\n');
-    if (const ProvisioningRun *run = m_model->selectedRun(); run && run->startedAt().isValid())
+                     + m_selection->activeScreenLabel().value_or(QStringLiteral("(none)")) + QLatin1Char('\n');
+    if (const ProvisioningRun *run = m_selection->selectedRun(); run && run->startedAt().isValid())
         header += QStringLiteral("Started: ") + stamp(run->startedAt().toLocalTime()) + QLatin1Char('\n');
     header += QStringLiteral("Copied: ") + stamp(QDateTime::currentDateTime()) + QLatin1Char('\n');
-    const std::optional<QString> &result = m_model->resultMessage();
+    const std::optional<QString> &result = m_selection->resultMessage();
     if (result)
-        header += (m_model->resultIsSuccess() ? QStringLiteral("Result: succeeded. ") : QStringLiteral("Result: failed. "))
+        header += (m_selection->resultIsSuccess() ? QStringLiteral("Result: succeeded. ") : QStringLiteral("Result: failed. "))
                   + *result + QLatin1Char('\n');
     else
-        header += QStringLiteral("Result: ") + (m_model->busy() ? QStringLiteral("still running") : QStringLiteral("none"))
+        header += QStringLiteral("Result: ") + (m_selection->busy() ? QStringLiteral("still running") : QStringLiteral("none"))
                   + QLatin1Char('\n');
-    return header + QLatin1Char('\n') + m_model->log();
+    return header + QLatin1Char('\n') + m_selection->log();
 }
 
 void ProgressPane::copyLog()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/runselection.h"
+
 #include <QDateTime>
 #include <QTimer>
 #include <QWidget>
@@ -24,7 +26,7 @@ class ProgressPane : public QWidget
 public:
     static inline const QString noStepsText = QStringLiteral("Choose a screen on the left to start.");
 
-    explicit ProgressPane(SetupModel *model, QWidget *parent = nullptr);
+    ProgressPane(SetupModel *model, RunSelection *selection, QWidget *parent = nullptr);
 
     static inline const QString copiedText = QStringLiteral("Copied");
 
@@ -51,6 +53,7 @@ private:
     void copyLog();
 
     SetupModel *m_model;
+    RunSelection *m_selection;
     ElidedLabel *m_heading = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_historyButton = nullptr;

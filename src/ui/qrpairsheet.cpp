@@ -65,7 +65,7 @@ QrPairSheet::QrPairSheet(SetupModel *model, QWidget *parent, std::chrono::millis
 void QrPairSheet::watch()
 {
     delete m_watcher;
-    m_watcher = new QrPairingWatcher(m_model, QrPairingPayload::generate(), m_patience, this);
+    m_watcher = m_model->watchQrPairing(QrPairingPayload::generate(), m_patience, this);
     // The watcher has already asked the model for the run.
     connect(m_watcher, &QrPairingWatcher::scanned, this, [this] { accept(); });
     connect(m_watcher, &QrPairingWatcher::timedOut, this, &QrPairSheet::giveUp);

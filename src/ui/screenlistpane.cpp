@@ -197,9 +197,10 @@ QString ScreenListPane::missingApkNote(const QString &path)
            + QStringLiteral(") is no longer there, so the latest published app will be installed.");
 }
 
-ScreenListPane::ScreenListPane(SetupModel *model, QWidget *parent)
+ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_selection(selection)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
@@ -233,7 +234,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, QWidget *parent)
     connect(m_model, &SetupModel::adbPathChanged, this, &ScreenListPane::showAdbState);
     connect(m_model, &SetupModel::screensChanged, this, &ScreenListPane::showScreens);
     connect(m_model, &SetupModel::runsChanged, this, &ScreenListPane::showRuns);
-    connect(m_model, &SetupModel::selectedRunChanged, this, &ScreenListPane::showRuns);
+    connect(m_selection, &RunSelection::selectedRunChanged, this, &ScreenListPane::showRuns);
     connect(m_model, &SetupModel::runStarted, this, [this](ProvisioningRun *run) {
         // A running row shows its current step.
         connect(run, &ProvisioningRun::stepsChanged, this, &ScreenListPane::showRuns);
@@ -560,7 +561,7 @@ void ScreenListPane::showScreens()
                     [this, row] { Q_EMIT setUpRequested(row->screen()); });
             row->setOnClick([this, row] {
                 if (ProvisioningRun *run = m_model->latestRun(row->screen().id))
-                    m_model->selectRun(run);
+                    m_selection->selectRun(run);
             });
         }
         row->setScreen(screen);
@@ -630,7 +631,7 @@ void ScreenListPane::showRuns()
         if (unfinished && focused == row->setUpButton())
             losesFocus = row;
         row->setButton(action, !unfinished, unfinished ? runningReason : action + QLatin1Char(' ') + screen.label);
-        row->setSelected(run && run == m_model->selectedRun());
+        row->setSelected(run && run == m_selection->selectedRun());
     }
     if (losesFocus)
         passFocusOn(losesFocus);

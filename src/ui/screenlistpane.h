@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/runselection.h"
+
 #include "setup/records.h"
 
 #include <QDateTime>
@@ -46,7 +48,7 @@ public:
         QStringLiteral("adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….");
     static QString missingApkNote(const QString &path);
 
-    explicit ScreenListPane(SetupModel *model, QWidget *parent = nullptr);
+    ScreenListPane(SetupModel *model, RunSelection *selection, QWidget *parent = nullptr);
 
     // The "Set up" button of a screen's row, for the window's tests and accessibility tools.
     QPushButton *setUpButton(const QString &screenId) const;
@@ -89,6 +91,7 @@ protected:
 private:
 
     SetupModel *m_model;
+    RunSelection *m_selection;
     QList<QJsonObject> m_history;
     QButtonGroup *m_sourceGroup = nullptr;
     QLabel *m_missingApkNote = nullptr;

@@ -74,7 +74,8 @@ private Q_SLOTS:
         const QString path = script(QStringLiteral("s-%1").arg(QString::fromLatin1(QTest::currentDataTag())).replace(QLatin1Char(' '), QLatin1Char('_')), body);
         const CommandResult result = run(path, {QStringLiteral("two words"), QStringLiteral("$HOME"), QStringLiteral("a;b")}, 5);
         QCOMPARE(result.output, output);
-        QCOMPARE(result.status, status);
+        QCOMPARE(result.ending, CommandResult::Ending::finished);
+        QCOMPARE(result.exitCode, status);
     }
 
     void timeouts_data()
@@ -101,7 +102,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         const CommandResult result = run(path, {}, limit);
-        QCOMPARE(result.status, CommandResult::timedOut);
+        QCOMPARE(result.ending, CommandResult::Ending::timedOut);
         QCOMPARE(result.output, output);
         // Bounded by the limit plus the kill grace, not by the child's 30 s.
         QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
@@ -111,7 +112,7 @@ private Q_SLOTS:
     {
         const QString path = script(QStringLiteral("quick"), "sleep 0.2; echo late; exit 4");
         const CommandResult result = run(path, {}, 2);
-        QCOMPARE(result.status, 4);
+        QCOMPARE(result.exitCode, 4);
         QCOMPARE(result.output, QStringLiteral("late"));
     }
 
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         const CommandResult result = run(path, {}, 10);
-        QCOMPARE(result.status, 0);
+        QVERIFY(result.succeeded());
         QCOMPARE(result.output, QStringLiteral("started"));
         QVERIFY(clock.elapsed() < 3000);
     }
@@ -142,7 +143,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         const CommandResult result = run(path, {}, 2);
-        QCOMPARE(result.status, CommandResult::launchFailed);
+        QCOMPARE(result.ending, CommandResult::Ending::couldNotStart);
         QVERIFY2(result.output.startsWith(QLatin1String("Could not start adb: ")), qPrintable(result.output));
         QVERIFY(result.output.size() > QStringLiteral("Could not start adb: ").size());
     }
@@ -180,7 +181,7 @@ private Q_SLOTS:
         options.input = input;
         const CommandResult result = run(path, 5, options);
         QCOMPARE(result.output, output);
-        QCOMPARE(result.status, 0);
+        QVERIFY(result.succeeded());
     }
 
     void cancellation_data()
@@ -207,7 +208,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         const CommandResult result = run(path, 60, options);
-        QCOMPARE(result.status, CommandResult::cancelled);
+        QCOMPARE(result.ending, CommandResult::Ending::cancelled);
         QCOMPARE(result.output, output);
         QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
     }
@@ -221,7 +222,7 @@ private Q_SLOTS:
         RunOptions options;
         options.cancellation = &cancellation;
         const CommandResult result = run(path, 5, options);
-        QCOMPARE(result, (CommandResult{CommandResult::cancelled, QStringLiteral("\n(cancelled)")}));
+        QCOMPARE(result, (CommandResult{CommandResult::Ending::cancelled, -1, QStringLiteral("\n(cancelled)"), 0}));
         QVERIFY(!QFile::exists(marker));
     }
 
@@ -232,7 +233,7 @@ private Q_SLOTS:
         RunOptions options;
         options.cancellation = cancellation.get();
         QTimer::singleShot(50, this, [&] { cancellation.reset(); });
-        QCOMPARE(run(path, 5, options), (CommandResult{0, QStringLiteral("fine")}));
+        QCOMPARE(run(path, 5, options), CommandResult::exited(0, QStringLiteral("fine")));
         QVERIFY(!cancellation);
     }
 
@@ -273,7 +274,7 @@ private Q_SLOTS:
         // 50 MB: the pipe is read as it comes, so the child never blocks on a full pipe.
         const QString path = script(QStringLiteral("flood"), "head -c 52428800 /dev/zero | tr '\\0' 'x'; echo; exit 7");
         const CommandResult result = run(path, 60, RunOptions{});
-        QCOMPARE(result.status, 7);
+        QCOMPARE(result.exitCode, 7);
         QVERIFY(result.output.startsWith(QString(1 << 20, QLatin1Char('x')) + QStringLiteral("\n[output cut: ")));
         QVERIFY2(result.output.endsWith(QStringLiteral("[output cut: %1 more bytes]").arg(52428801 - (1 << 20))),
                  qPrintable(result.output.right(60)));

@@ -309,6 +309,54 @@ private Q_SLOTS:
         QVERIFY2(fake.calls().last().contains(QStringLiteral("monkey")), qPrintable(fake.calls().last().join(u' ')));
     }
 
+    // The window's stored choices are the window's: no command line changes them, whether it
+    // lists, is refused or runs with its own APK and server.
+    void leavesStoredChoicesAlone()
+    {
+        FakeAdb fake;
+        fake.install();
+        fake.load(threeScreens(), FakeScreen::initialState());
+        const QString chosen = TestEnvironment::freshFolder(QStringLiteral("chosen")) + QStringLiteral("/Chosen.apk");
+        QFile chosenFile(chosen);
+        QVERIFY(chosenFile.open(QIODevice::WriteOnly));
+        chosenFile.write("PK chosen");
+        chosenFile.close();
+        {
+            SetupModel window(nullptr, TestEnvironment::adbCandidates());
+            QVERIFY(window.chooseLocalApk(chosen));
+            window.setServerURL(QStringLiteral("https://halvex.lobby.example"));
+            window.setMaxParallelRuns(2);
+        }
+        QSettings settings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup"));
+        settings.sync();
+        QStringList keys = settings.allKeys();
+        keys.sort();
+        QMap<QString, QVariant> stored;
+        for (const QString &key : std::as_const(keys))
+            stored.insert(key, settings.value(key));
+        QCOMPARE(stored.value(Preferences::apkSourceKey).toString(), ApkSources::text(ApkSource::localFile));
+
+        QCOMPARE(run({QStringLiteral("list")}).exitCode, 0);
+        QCOMPARE(run({QStringLiteral("setup"), QStringLiteral("nosuch"), QStringLiteral("--apk"), m_apk}).exitCode, 2);
+        QCOMPARE(run({QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("--apk"), m_apk,
+                      QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:9"), QStringLiteral("--jobs"),
+                      QStringLiteral("3")})
+                     .exitCode,
+                 0);
+
+        settings.sync();
+        QStringList after = settings.allKeys();
+        after.sort();
+        QCOMPARE(after, keys);
+        for (const QString &key : std::as_const(keys))
+            QCOMPARE(settings.value(key), stored.value(key));
+        const Preferences read = Preferences::load(Preferences::Mode::readOnly);
+        QCOMPARE(read.localApkPath(), std::optional(chosen));
+        QCOMPARE(read.apkSource(), ApkSource::localFile);
+        for (const QString &key : std::as_const(keys))
+            settings.remove(key);
+    }
+
     void textReportOfAFailedRun()
     {
         FakeAdb fake;

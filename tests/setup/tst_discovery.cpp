@@ -1,6 +1,7 @@
 #include "setup/discovery.h"
 #include "setup/setupmodel.h"
 
+#include "support/runview.h"
 #include "support/fakeadb.h"
 #include "support/testenvironment.h"
 
@@ -172,7 +173,7 @@ private Q_SLOTS:
         QCoro::waitFor(model.refresh());
         QCOMPARE(changed.count(), 2);
         QCOMPARE(model.screens().first().adbSerial, std::optional(FakeScreen::connectAddress));
-        QVERIFY(model.log().isEmpty());
+        QVERIFY(RunView::log(model).isEmpty());
     }
 
     void oldAdbWarning_data()

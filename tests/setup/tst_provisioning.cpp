@@ -1,6 +1,7 @@
 #include "setup/manualentry.h"
 #include "setup/setupmodel.h"
 
+#include "support/runview.h"
 #include "support/fakeadb.h"
 #include "support/httpstub.h"
 #include "support/testenvironment.h"
@@ -140,9 +141,9 @@ class TestProvisioning : public QObject
 
     void verifySuccess()
     {
-        QCOMPARE(m_model->resultMessage(), std::optional(SetupModel::successMessage));
-        QVERIFY(m_model->resultIsSuccess());
-        QVERIFY(!m_model->busy());
+        QCOMPARE(RunView::resultMessage(*m_model), std::optional(SetupModel::successMessage));
+        QVERIFY(RunView::resultIsSuccess(*m_model));
+        QVERIFY(!RunView::busy(*m_model));
     }
 
 private Q_SLOTS:
@@ -167,13 +168,13 @@ private Q_SLOTS:
         prepare(withDefaults({}), FakeScreen::initialState());
         QVERIFY(run(usbScreen()));
         verifySuccess();
-        QCOMPARE(stepLines(m_model->steps()),
+        QCOMPARE(stepLines(RunView::steps(*m_model)),
                  (QStringList{QStringLiteral("done: Already connected"), QStringLiteral("done: ") + usbSerial,
                               QStringLiteral("done: Panel A10, Android 14, no accounts"),
                               QStringLiteral("done: Tessary-2.3.1.apk"), QStringLiteral("done"), QStringLiteral("done"),
                               QStringLiteral("done"), QStringLiteral("done: Tessary is device owner"),
                               QStringLiteral("done")}));
-        QCOMPARE(m_model->activeScreenLabel(), std::optional(QStringLiteral("Panel A10 \u2022 Android 14")));
+        QCOMPARE(RunView::activeScreenLabel(*m_model), std::optional(QStringLiteral("Panel A10 \u2022 Android 14")));
 
         const QList<QStringList> expected{
             {QStringLiteral("-s"), usbSerial, QStringLiteral("wait-for-device")},
@@ -198,10 +199,10 @@ private Q_SLOTS:
                                   QStringLiteral("1")}),
         };
         QCOMPARE(m_fake->runCalls(), expected);
-        QVERIFY(m_model->log().startsWith(QStringLiteral("$ adb -s R58M40ABCDE wait-for-device\n"
+        QVERIFY(RunView::log(*m_model).startsWith(QStringLiteral("$ adb -s R58M40ABCDE wait-for-device\n"
                                                          "$ adb -s R58M40ABCDE shell getprop ro.product.model\n"
                                                          "Panel A10\n")));
-        QVERIFY(m_model->log().contains(QStringLiteral("$ adb -s R58M40ABCDE shell monkey -p com.tessary.app")));
+        QVERIFY(RunView::log(*m_model).contains(QStringLiteral("$ adb -s R58M40ABCDE shell monkey -p com.tessary.app")));
     }
 
     void pairingThenConnecting()
@@ -210,17 +211,17 @@ private Q_SLOTS:
         // When busy clears, the result is already shown and the final pass has not yet run.
         bool successWhenIdle = false;
         qsizetype callsWhenIdle = -1;
-        connect(m_model.get(), &SetupModel::busyChanged, this, [&] {
-            if (!m_model->busy()) {
-                successWhenIdle = m_model->resultIsSuccess();
+        QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
+        // The code arrives with spaces and a tab around it.
+        ProvisioningRun *run = m_model->setUp(wirelessScreen(FakeScreen::pairAddress, FakeScreen::connectAddress),
+                                              QStringLiteral("\t123456 "), std::nullopt, std::nullopt);
+        connect(run, &ProvisioningRun::stateChanged, this, [&] {
+            if (run->isFinished()) {
+                successWhenIdle = run->succeeded();
                 callsWhenIdle = m_fake->calls().size();
             }
         });
-        QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
-        // The code arrives with spaces and a tab around it.
-        m_model->setUp(wirelessScreen(FakeScreen::pairAddress, FakeScreen::connectAddress), QStringLiteral("\t123456 "),
-                       std::nullopt, std::nullopt);
-        QVERIFY(m_model->busy());
+        QVERIFY(RunView::busy(*m_model));
         QVERIFY(m_fake->calls().isEmpty()); // setUp returns before any command runs
         QVERIFY(finished.wait(60000));
         verifySuccess();
@@ -232,11 +233,11 @@ private Q_SLOTS:
                                      {QStringLiteral("connect"), FakeScreen::connectAddress},
                                      {QStringLiteral("-s"), FakeScreen::connectAddress, QStringLiteral("wait-for-device")}}));
         QCOMPARE(m_fake->inputsTo({QStringLiteral("pair"), FakeScreen::pairAddress}), QStringList{FakeScreen::code + QLatin1Char('\n')});
-        QCOMPARE(stepLines(m_model->steps()).mid(0, 3),
+        QCOMPARE(stepLines(RunView::steps(*m_model)).mid(0, 3),
                  (QStringList{QStringLiteral("done"), QStringLiteral("done: ") + FakeScreen::connectAddress,
                               QStringLiteral("done: Panel A10, Android 14, no accounts")}));
-        QVERIFY(m_model->log().startsWith(QStringLiteral("$ adb pair 192.168.1.50:37001 ******\nSuccessfully paired")));
-        QVERIFY(!m_model->log().contains(FakeScreen::code));
+        QVERIFY(RunView::log(*m_model).startsWith(QStringLiteral("$ adb pair 192.168.1.50:37001 ******\nSuccessfully paired")));
+        QVERIFY(!RunView::log(*m_model).contains(FakeScreen::code));
 
         // One discovery pass after success, once busy was already cleared.
         const QList<QStringList> calls = m_fake->calls();
@@ -261,7 +262,7 @@ private Q_SLOTS:
         const qsizetype connected = calls.indexOf(QStringList{QStringLiteral("connect"), FakeScreen::connectAddress});
         QVERIFY(paired >= 0 && connected > paired);
         QVERIFY(calls.mid(paired, connected - paired).contains(QStringList{QStringLiteral("mdns"), QStringLiteral("services")}));
-        QCOMPARE(m_model->steps()[1].detail, FakeScreen::connectAddress);
+        QCOMPARE(RunView::steps(*m_model)[1].detail, FakeScreen::connectAddress);
     }
 
     // Nothing to pair: an empty code, or a code without any pairing address, goes straight to connect.
@@ -288,7 +289,7 @@ private Q_SLOTS:
                 QJsonObject{{QStringLiteral("paired"), true}});
         QVERIFY(run(screen, code));
         verifySuccess();
-        QCOMPARE(m_model->steps()[0].detail, QStringLiteral("Already paired"));
+        QCOMPARE(RunView::steps(*m_model)[0].detail, QStringLiteral("Already paired"));
         QCOMPARE(m_fake->runCalls().first(), (QStringList{QStringLiteral("connect"), FakeScreen::connectAddress}));
         QVERIFY(!callsContain(m_fake->runCalls(), QStringLiteral("pair")));
     }
@@ -304,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(!callsContain(m_fake->runCalls(), QStringLiteral("connect")));
         QCOMPARE(m_fake->runCalls().first(),
                  (QStringList{QStringLiteral("-s"), FakeScreen::connectAddress, QStringLiteral("wait-for-device")}));
-        QCOMPARE(stepLines(m_model->steps()).mid(0, 2),
+        QCOMPARE(stepLines(RunView::steps(*m_model)).mid(0, 2),
                  (QStringList{QStringLiteral("done: Already paired"), QStringLiteral("done: ") + FakeScreen::connectAddress}));
     }
 
@@ -325,7 +326,7 @@ private Q_SLOTS:
         QCOMPARE(m_fake->inputsTo({QStringLiteral("pair"), FakeScreen::pairAddress}), QStringList{FakeScreen::code + QLatin1Char('\n')});
         // Only the final pass listed services.
         QCOMPARE(m_fake->calls().count(QStringList{QStringLiteral("mdns"), QStringLiteral("services")}), 1);
-        QCOMPARE(m_model->activeScreenLabel(), std::optional(QStringLiteral("Panel A10 \u2022 Android 14")));
+        QCOMPARE(RunView::activeScreenLabel(*m_model), std::optional(QStringLiteral("Panel A10 \u2022 Android 14")));
     }
 
     // Already owner: accounts are no obstacle and neither dpm command of step 5 runs.
@@ -337,8 +338,8 @@ private Q_SLOTS:
                 FakeScreen::initialState(options));
         QVERIFY(run(usbScreen()));
         verifySuccess();
-        QCOMPARE(m_model->steps()[2].detail, QStringLiteral("Panel A10, Android 14, Tessary is already device owner"));
-        QCOMPARE(stepLines(m_model->steps()).mid(4),
+        QCOMPARE(RunView::steps(*m_model)[2].detail, QStringLiteral("Panel A10, Android 14, Tessary is already device owner"));
+        QCOMPARE(stepLines(RunView::steps(*m_model)).mid(4),
                  (QStringList{QStringLiteral("done"), QStringLiteral("done: Already device owner"), QStringLiteral("done"),
                               QStringLiteral("done: Tessary is device owner"), QStringLiteral("done")}));
         const QList<QStringList> calls = m_fake->runCalls();
@@ -362,7 +363,7 @@ private Q_SLOTS:
                 FakeScreen::initialState());
         QVERIFY(run(usbScreen()));
         verifySuccess();
-        QCOMPARE(stepLines(m_model->steps()).mid(4),
+        QCOMPARE(stepLines(RunView::steps(*m_model)).mid(4),
                  (QStringList{QStringLiteral("warning: A newer Tessary is already installed; keeping it."),
                               QStringLiteral("done"), QStringLiteral("done"), QStringLiteral("done: Tessary is device owner"),
                               QStringLiteral("warning: Start it from the screen's app list.")}));
@@ -398,9 +399,9 @@ private Q_SLOTS:
         QCOMPARE(m_model->adbPath(), std::nullopt);
         m_model->setTimings({1ms, 1ms, 200ms});
         QVERIFY(run(screen, code));
-        QCOMPARE(m_model->resultMessage(), std::optional(message));
-        QCOMPARE(m_model->steps()[step].state, StepState::failed);
-        QVERIFY(m_model->log().isEmpty());
+        QCOMPARE(RunView::resultMessage(*m_model), std::optional(message));
+        QCOMPARE(RunView::steps(*m_model)[step].state, StepState::failed);
+        QVERIFY(RunView::log(*m_model).isEmpty());
     }
 
     void publishedApk()
@@ -409,11 +410,11 @@ private Q_SLOTS:
         publishFromStub(QStringLiteral("2.4.0"), 200);
         QVERIFY(run(usbScreen()));
         verifySuccess();
-        QCOMPARE(m_model->steps()[3].detail, QStringLiteral("Version 2.4.0"));
+        QCOMPARE(RunView::steps(*m_model)[3].detail, QStringLiteral("Version 2.4.0"));
         const QString cached = SetupModel::apkCacheFolder() + QStringLiteral("/Tessary-2.4.0.apk");
         QVERIFY(m_fake->runCalls().contains(QStringList{QStringLiteral("-s"), usbSerial, QStringLiteral("install"),
                                                         QStringLiteral("-r"), QStringLiteral("-g"), cached}));
-        QVERIFY(m_model->log().contains(QStringLiteral("GET ") + m_stub->baseUrl().toString() + versionPath));
+        QVERIFY(RunView::log(*m_model).contains(QStringLiteral("GET ") + m_stub->baseUrl().toString() + versionPath));
     }
 
     // A screen's unfinished run refuses a second one for it; another screen runs alongside.
@@ -430,7 +431,7 @@ private Q_SLOTS:
         const Screen other{QStringLiteral("OTHER1"), QStringLiteral("Other (USB)"), {}, {}, QStringLiteral("OTHER1"), true};
         ProvisioningRun *second = m_model->setUp(other, {}, std::nullopt, std::nullopt);
         QVERIFY(second);
-        QCOMPARE(m_model->activeScreenLabel(), std::optional(QStringLiteral("Other (USB)")));
+        QCOMPARE(RunView::activeScreenLabel(*m_model), std::optional(QStringLiteral("Other (USB)")));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
         QVERIFY(first->succeeded());
         QVERIFY(second->succeeded());
@@ -476,16 +477,16 @@ private Q_SLOTS:
         if (out == QLatin1String("hang"))
             shortenTimeLimits();
         QVERIFY(run(wirelessScreen(FakeScreen::pairAddress, FakeScreen::connectAddress), FakeScreen::code));
-        QVERIFY(m_model->log().startsWith(QStringLiteral("$ adb pair 192.168.1.50:37001 ******\n")));
+        QVERIFY(RunView::log(*m_model).startsWith(QStringLiteral("$ adb pair 192.168.1.50:37001 ******\n")));
         if (failure.isEmpty()) {
             verifySuccess();
-            QCOMPARE(m_model->steps()[0].state, StepState::done);
+            QCOMPARE(RunView::steps(*m_model)[0].state, StepState::done);
             return;
         }
-        QCOMPARE(m_model->resultMessage(), std::optional(failure));
-        QVERIFY(!m_model->resultIsSuccess());
-        QVERIFY(!m_model->busy());
-        QCOMPARE(stepLines(m_model->steps()),
+        QCOMPARE(RunView::resultMessage(*m_model), std::optional(failure));
+        QVERIFY(!RunView::resultIsSuccess(*m_model));
+        QVERIFY(!RunView::busy(*m_model));
+        QCOMPARE(stepLines(RunView::steps(*m_model)),
                  QStringList{QStringLiteral("failed: ") + failure} + QStringList(8, QStringLiteral("pending")));
         QCOMPARE(m_fake->runCalls().size(), 1);
     }
@@ -692,11 +693,11 @@ private Q_SLOTS:
         }
         QVERIFY(run(screen));
 
-        QCOMPARE(m_model->resultMessage(), std::optional(message));
-        QVERIFY(!m_model->resultIsSuccess());
-        QVERIFY(!m_model->busy());
-        QCOMPARE(m_model->activeScreenLabel(), std::optional(label));
-        const QList<Step> steps = m_model->steps();
+        QCOMPARE(RunView::resultMessage(*m_model), std::optional(message));
+        QVERIFY(!RunView::resultIsSuccess(*m_model));
+        QVERIFY(!RunView::busy(*m_model));
+        QCOMPARE(RunView::activeScreenLabel(*m_model), std::optional(label));
+        const QList<Step> steps = RunView::steps(*m_model);
         for (int i = 0; i < steps.size(); ++i) {
             const QString line = QString::number(i) + QLatin1Char(' ') + stepLines({steps[i]}).first();
             if (i < step)
@@ -730,11 +731,11 @@ private Q_SLOTS:
         prepare(withDefaults({}, options), FakeScreen::initialState(options));
         QVERIFY(run(usbScreen()));
         verifySuccess();
-        QCOMPARE(m_model->activeScreenLabel(), std::optional(QStringLiteral("Panel A10 \u2022 Android 11")));
-        QCOMPARE(m_model->steps()[2].detail, alreadyOwner ? QStringLiteral("Panel A10, Android 11, Tessary is already device owner")
+        QCOMPARE(RunView::activeScreenLabel(*m_model), std::optional(QStringLiteral("Panel A10 \u2022 Android 11")));
+        QCOMPARE(RunView::steps(*m_model)[2].detail, alreadyOwner ? QStringLiteral("Panel A10, Android 11, Tessary is already device owner")
                                                           : QStringLiteral("Panel A10, Android 11, no accounts"));
-        QCOMPARE(m_model->steps()[5].detail, alreadyOwner ? QStringLiteral("Already device owner") : QString());
-        QCOMPARE(m_model->steps()[7].detail, QStringLiteral("Tessary is device owner"));
+        QCOMPARE(RunView::steps(*m_model)[5].detail, alreadyOwner ? QStringLiteral("Already device owner") : QString());
+        QCOMPARE(RunView::steps(*m_model)[7].detail, QStringLiteral("Tessary is device owner"));
 
         const QList<QStringList> calls = m_fake->runCalls();
         const QStringList listOwners = shellCall(usbSerial, {QStringLiteral("dpm"), QStringLiteral("list-owners")});
@@ -746,7 +747,7 @@ private Q_SLOTS:
         QCOMPARE(calls[calls.lastIndexOf(listOwners) + 1], dump);
         QCOMPARE(callsContain(calls, QStringLiteral("set-device-owner")), !alreadyOwner);
         QCOMPARE(callsContain(calls, QStringLiteral("users")), !alreadyOwner);
-        QVERIFY(m_model->log().contains(QStringLiteral("Error: unknown command 'list-owners'")));
+        QVERIFY(RunView::log(*m_model).contains(QStringLiteral("Error: unknown command 'list-owners'")));
     }
 };
 

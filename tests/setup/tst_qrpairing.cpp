@@ -3,6 +3,7 @@
 #include "setup/qrpairing.h"
 #include "setup/setupmodel.h"
 
+#include "support/runview.h"
 #include "support/fakeadb.h"
 #include "support/testenvironment.h"
 
@@ -15,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 // Pairing by QR code: the payload, the code that carries it, and the watcher that spots
 // the screen that scanned it.
@@ -166,45 +169,47 @@ private Q_SLOTS:
                        FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, {})});
         SetupModel model;
         model.setTimings({std::chrono::milliseconds(5), std::chrono::milliseconds(50), std::chrono::milliseconds(200)});
-        QrPairingWatcher watcher(&model, payload, std::chrono::seconds(30));
+        const std::unique_ptr<QrPairingWatcher> watching(model.watchQrPairing(payload, std::chrono::seconds(30)));
+        QrPairingWatcher &watcher = *watching;
         QSignalSpy scanned(&watcher, &QrPairingWatcher::scanned);
 
-        Q_EMIT model.mdnsServicesListed({service(QStringLiteral("adb-other"), MdnsService::Kind::pairing, QStringLiteral("10.0.0.1"), 1)});
+        Q_EMIT model.discovery()->mdnsServicesListed({service(QStringLiteral("adb-other"), MdnsService::Kind::pairing, QStringLiteral("10.0.0.1"), 1)});
         QCOMPARE(scanned.count(), 0);
-        QVERIFY(!model.busy());
+        QVERIFY(!RunView::busy(model));
 
-        Q_EMIT model.mdnsServicesListed({service(payload.serviceName, MdnsService::Kind::pairing, QStringLiteral("10.0.0.2"), 37999)});
+        Q_EMIT model.discovery()->mdnsServicesListed({service(payload.serviceName, MdnsService::Kind::pairing, QStringLiteral("10.0.0.2"), 37999)});
         QCOMPARE(scanned.count(), 1);
         QVERIFY(!watcher.watching());
-        QVERIFY(model.busy());
-        QCOMPARE(model.activeScreenLabel(), std::optional(QStringLiteral("10.0.0.2")));
+        QVERIFY(RunView::busy(model));
+        QCOMPARE(RunView::activeScreenLabel(model), std::optional(QStringLiteral("10.0.0.2")));
 
         QSignalSpy finished(&model, &SetupModel::runFinished);
         QVERIFY(finished.wait(10000));
-        QCOMPARE(model.steps()[0].state, StepState::done);
+        QCOMPARE(RunView::steps(model)[0].state, StepState::done);
         QCOMPARE(fake.inputsTo({QStringLiteral("pair"), QStringLiteral("10.0.0.2:37999")}), QStringList{payload.password + QLatin1Char('\n')});
-        QVERIFY(!model.log().contains(payload.password));
-        QVERIFY(model.log().contains(QStringLiteral("$ adb pair 10.0.0.2:37999 ************")));
+        QVERIFY(!RunView::log(model).contains(payload.password));
+        QVERIFY(RunView::log(model).contains(QStringLiteral("$ adb pair 10.0.0.2:37999 ************")));
         // No connect port was ever advertised: the run waits for discovery, then says so.
-        QCOMPARE(model.steps()[1].state, StepState::failed);
+        QCOMPARE(RunView::steps(model)[1].state, StepState::failed);
 
         // A second listing of the same service starts nothing more.
-        Q_EMIT model.mdnsServicesListed({service(payload.serviceName, MdnsService::Kind::pairing, QStringLiteral("10.0.0.2"), 37999)});
+        Q_EMIT model.discovery()->mdnsServicesListed({service(payload.serviceName, MdnsService::Kind::pairing, QStringLiteral("10.0.0.2"), 37999)});
         QCOMPARE(scanned.count(), 1);
-        QVERIFY(!model.busy());
+        QVERIFY(!RunView::busy(model));
     }
 
     void watcherGivesUpAfterItsPatience()
     {
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         const QrPairingPayload payload = QrPairingPayload::generate();
-        QrPairingWatcher watcher(&model, payload, std::chrono::milliseconds(30));
+        const std::unique_ptr<QrPairingWatcher> watching(model.watchQrPairing(payload, std::chrono::milliseconds(30)));
+        QrPairingWatcher &watcher = *watching;
         QSignalSpy timedOut(&watcher, &QrPairingWatcher::timedOut);
         QSignalSpy scanned(&watcher, &QrPairingWatcher::scanned);
         QVERIFY(timedOut.wait(5000));
-        Q_EMIT model.mdnsServicesListed({service(payload.serviceName, MdnsService::Kind::pairing, QStringLiteral("10.0.0.2"), 1)});
+        Q_EMIT model.discovery()->mdnsServicesListed({service(payload.serviceName, MdnsService::Kind::pairing, QStringLiteral("10.0.0.2"), 1)});
         QCOMPARE(scanned.count(), 0);
-        QVERIFY(!model.busy());
+        QVERIFY(!RunView::busy(model));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -346,6 +347,23 @@ private Q_SLOTS:
         for (const QStringList &call : m_fake->calls())
             QVERIFY2(!call.contains(QStringLiteral("USB0002")), qPrintable(call.join(QLatin1Char(' '))));
         QCOMPARE(queued->log(), QString());
+    }
+
+    // A run awaiting adb holds nothing up: the event loop goes on serving timers meanwhile.
+    void eventLoopTurnsWhileAwaitingAdb()
+    {
+        prepare(withDefaults({hangOn(installOn(QStringLiteral("USB0001")))}));
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+        ticker.start(1);
+        ProvisioningRun *run = start(usbScreen(QStringLiteral("USB0001")));
+        QTRY_VERIFY(m_fake->called(installOn(QStringLiteral("USB0001")).mid(0, 3)));
+        const int before = ticks;
+        QTRY_VERIFY(ticks >= before + 20);
+        QCOMPARE(run->runningStep(), std::optional<int>(Steps::install));
+        run->cancel();
+        QTRY_VERIFY(run->isFinished());
     }
 
     // Closing the window mid-run: the model ends the run's adb child and returns, the run recorded.

@@ -1,5 +1,6 @@
 #include "setup/setupmodel.h"
 
+#include "support/runview.h"
 #include "support/fakeadb.h"
 #include "support/runprobe.h"
 #include "support/testenvironment.h"
@@ -111,10 +112,10 @@ private Q_SLOTS:
     {
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         startRun(model);
-        QVERIFY(model.busy());
-        QCOMPARE(model.activeScreenLabel(), std::optional(QStringLiteral("Lobby")));
+        QVERIFY(RunView::busy(model));
+        QCOMPARE(RunView::activeScreenLabel(model), std::optional(QStringLiteral("Lobby")));
         QStringList titles;
-        for (const Step &step : model.steps()) {
+        for (const Step &step : RunView::steps(model)) {
             QCOMPARE(step.state, StepState::pending);
             QVERIFY(step.detail.isEmpty());
             titles << step.title;
@@ -125,7 +126,7 @@ private Q_SLOTS:
                                       QStringLiteral("Turn off the Play Protect install prompt"),
                                       QStringLiteral("Verify"), QStringLiteral("Start Tessary")}));
         // Every run gets new identities.
-        const QUuid first = model.steps().first().id;
+        const QUuid first = RunView::steps(model).first().id;
         QCOMPARE(Steps::fresh().size(), 9);
         QVERIFY(Steps::fresh().first().id != first);
     }
@@ -134,62 +135,59 @@ private Q_SLOTS:
     {
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         ProvisioningRun *run = RunProbe::idleRun(model, lobby());
-        const QList<Step> before = model.steps();
-        QSignalSpy changed(&model, &SetupModel::stepsChanged);
+        const QList<Step> before = RunView::steps(model);
+        QSignalSpy changed(run, &ProvisioningRun::stepsChanged);
         RunProbe::setStep(run, 9, StepState::failed, QStringLiteral("x"));
         RunProbe::setStep(run, -1, StepState::done, QStringLiteral("x"));
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(model.steps(), before);
+        QCOMPARE(RunView::steps(model), before);
 
         // An empty detail keeps the earlier one.
         RunProbe::setStep(run, 2, StepState::running, QStringLiteral("first"));
         QCOMPARE(changed.count(), 1);
         RunProbe::setStep(run, 2, StepState::done);
-        QCOMPARE(model.steps()[2].state, StepState::done);
-        QCOMPARE(model.steps()[2].detail, QStringLiteral("first"));
+        QCOMPARE(RunView::steps(model)[2].state, StepState::done);
+        QCOMPARE(RunView::steps(model)[2].detail, QStringLiteral("first"));
     }
 
     void failEndsTheRun()
     {
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         ProvisioningRun *run = RunProbe::idleRun(model, lobby());
-        QVERIFY(model.busy());
-        const QList<Step> before = model.steps();
+        QVERIFY(RunView::busy(model));
+        const QList<Step> before = RunView::steps(model);
         QSignalSpy finished(run, &ProvisioningRun::finished);
         RunProbe::fail(run, 3, QStringLiteral("Broken."));
-        QCOMPARE(model.steps()[3].state, StepState::failed);
-        QCOMPARE(model.steps()[3].detail, QStringLiteral("Broken."));
-        QCOMPARE(model.resultMessage(), std::optional(QStringLiteral("Broken.")));
-        QVERIFY(!model.resultIsSuccess());
-        QVERIFY(!model.busy());
-        QCOMPARE(model.steps().mid(4), before.mid(4));
+        QCOMPARE(RunView::steps(model)[3].state, StepState::failed);
+        QCOMPARE(RunView::steps(model)[3].detail, QStringLiteral("Broken."));
+        QCOMPARE(RunView::resultMessage(model), std::optional(QStringLiteral("Broken.")));
+        QVERIFY(!RunView::resultIsSuccess(model));
+        QVERIFY(!RunView::busy(model));
+        QCOMPARE(RunView::steps(model).mid(4), before.mid(4));
         QCOMPARE(finished.count(), 1);
         // A finished run stays as it ended.
         RunProbe::fail(run, 4, QStringLiteral("Again."));
-        QCOMPARE(model.resultMessage(), std::optional(QStringLiteral("Broken.")));
+        QCOMPARE(RunView::resultMessage(model), std::optional(QStringLiteral("Broken.")));
         QCOMPARE(finished.count(), 1);
     }
 
-    // Only the same screen's unfinished run refuses a new one; another screen gets its own
-    // run, which becomes the one shown.
+    // Only the same screen's unfinished run refuses a new one; another screen gets its own run.
     void setUpWhileAScreenRuns()
     {
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         startRun(model);
-        ProvisioningRun *first = model.selectedRun();
+        ProvisioningRun *first = RunView::latest(model);
         QVERIFY(first);
         QCOMPARE(model.setUp(lobby(), {}, {}, {}), nullptr);
         QCOMPARE(model.runs().size(), 1);
-        QCOMPARE(model.selectedRun(), first);
+        QCOMPARE(model.latestRun(lobby().id), first);
 
         ProvisioningRun *second =
             model.setUp(Screen{QStringLiteral("y"), QStringLiteral("Other"), {}, {}, {}, false}, {}, {}, {});
         QVERIFY(second);
-        QCOMPARE(model.runs().size(), 2);
-        QCOMPARE(model.selectedRun(), second);
-        QCOMPARE(model.activeScreenLabel(), std::optional(QStringLiteral("Other")));
-        model.selectRun(first);
-        QCOMPARE(model.activeScreenLabel(), std::optional(QStringLiteral("Lobby")));
+        QCOMPARE(model.runs(), (QList<ProvisioningRun *>{first, second}));
+        QCOMPARE(second->heading(), QStringLiteral("Other"));
+        QCOMPARE(model.latestRun(lobby().id), first);
     }
 
     void logRule()
@@ -199,7 +197,7 @@ private Q_SLOTS:
         RunProbe::appendLog(run, QStringLiteral("one"));
         RunProbe::appendLog(run, QStringLiteral("two\n"));
         RunProbe::appendLog(run, QString());
-        QCOMPARE(model.log(), QStringLiteral("one\ntwo\n\n"));
+        QCOMPARE(RunView::log(model), QStringLiteral("one\ntwo\n\n"));
     }
 
     void echoLines_data()
@@ -215,7 +213,7 @@ private Q_SLOTS:
         QTest::newRow("QR password masked by its length")
             << QStringList{QStringLiteral("pair"), QStringLiteral("10.0.0.2:1"), QStringLiteral("Ab3dEf7hIj9k")}
             << QStringLiteral("$ adb pair 10.0.0.2:1 ************");
-        QTest::newRow("only pair is masked") << QStringList{QStringLiteral("connect"), QStringLiteral("123456")}
+        QTest::newRow("only pairing is masked") << QStringList{QStringLiteral("connect"), QStringLiteral("123456")}
                                              << QStringLiteral("$ adb connect 123456");
         QTest::newRow("arguments are not quoted") << QStringList{QStringLiteral("install"), QStringLiteral("/tmp/my app.apk")}
                                                   << QStringLiteral("$ adb install /tmp/my app.apk");
@@ -224,7 +222,10 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, echo);
-        QCOMPARE(ProvisioningRun::echoLine(AdbCommand{arguments, 10, {}}), echo);
+        AdbCommand command{arguments, 10, {}};
+        if (arguments.first() == QLatin1String("pair"))
+            command.kind = AdbCommand::Kind::pairing;
+        QCOMPARE(AdbChannel::echoLine(command), echo);
     }
 
     void adbWrapperLogsEchoAndOutput()
@@ -244,18 +245,18 @@ private Q_SLOTS:
             run, {{QStringLiteral("-s"), QStringLiteral("SER"), QStringLiteral("shell"), QStringLiteral("getprop"),
                    QStringLiteral("ro.product.model")},
                   15, {}}));
-        QCOMPARE(result, (CommandResult{0, QStringLiteral("Panel A10")}));
-        QCOMPARE(model.log(), QStringLiteral("$ adb -s SER shell getprop ro.product.model\nPanel A10\n"));
+        QCOMPARE(result, CommandResult::exited(0, QStringLiteral("Panel A10")));
+        QCOMPARE(RunView::log(model), QStringLiteral("$ adb -s SER shell getprop ro.product.model\nPanel A10\n"));
 
         result = QCoro::waitFor(RunProbe::adb(run, {{QStringLiteral("quiet")}, 15, {}}));
-        QCOMPARE(model.log(), QStringLiteral("$ adb -s SER shell getprop ro.product.model\nPanel A10\n$ adb quiet\n"));
+        QCOMPARE(RunView::log(model), QStringLiteral("$ adb -s SER shell getprop ro.product.model\nPanel A10\n$ adb quiet\n"));
 
         // The command reads the code on stdin; the log shows it masked, without adb's prompt.
         result = QCoro::waitFor(RunProbe::adb(run, AdbCommands::pair(QStringLiteral("10.0.0.2:1"), QStringLiteral("654321"))));
         QCOMPARE(fake.calls().last(), (QStringList{QStringLiteral("pair"), QStringLiteral("10.0.0.2:1")}));
         QCOMPARE(fake.inputs().last(), QStringLiteral("654321\n"));
         QCOMPARE(result.output, QStringLiteral("Successfully paired"));
-        QVERIFY(model.log().endsWith(QStringLiteral("$ adb quiet\n$ adb pair 10.0.0.2:1 ******\nSuccessfully paired\n")));
+        QVERIFY(RunView::log(model).endsWith(QStringLiteral("$ adb quiet\n$ adb pair 10.0.0.2:1 ******\nSuccessfully paired\n")));
     }
 
     void missingAdb()
@@ -265,8 +266,8 @@ private Q_SLOTS:
         ProvisioningRun *run = RunProbe::idleRun(model, lobby());
         RunProbe::appendLog(run, QStringLiteral("before"));
         const CommandResult result = QCoro::waitFor(RunProbe::adb(run, {{QStringLiteral("devices")}, 10, {}}));
-        QCOMPARE(result, (CommandResult{-1, QStringLiteral("adb not found")}));
-        QCOMPARE(model.log(), QStringLiteral("before\n"));
+        QCOMPARE(result, CommandResult::notStarted(QStringLiteral("adb not found")));
+        QCOMPARE(RunView::log(model), QStringLiteral("before\n"));
     }
 };
 

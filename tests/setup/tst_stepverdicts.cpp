@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(CommandResult)
+
 // Each step's reading of adb's answer, on outputs copied from real adb and Android: the
 // status and the text together decide, and every failure names what the operator can do.
 class TestStepVerdicts : public QObject
@@ -10,22 +12,23 @@ class TestStepVerdicts : public QObject
     Q_OBJECT
 
     // What Adb::run hands back for each way a command can end.
-    static CommandResult answered(int status, const QString &output) { return {status, output}; }
+    static CommandResult answered(int status, const QString &output) { return CommandResult::exited(status, output); }
     static CommandResult timedOut(const QString &outputSoFar, int seconds)
     {
-        return {CommandResult::timedOut, outputSoFar + QStringLiteral("\n(timed out after %1 s)").arg(seconds)};
+        return {CommandResult::Ending::timedOut, -1,
+                outputSoFar + QStringLiteral("\n(timed out after %1 s)").arg(seconds), double(seconds)};
     }
+    static CommandResult notStarted(const QString &why) { return CommandResult::notStarted(why); }
 
     static void addVerdictColumns()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("output");
+        QTest::addColumn<CommandResult>("result");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("message");
     }
     static void addRow(const char *name, const CommandResult &result, StepState state, const QString &message = {})
     {
-        QTest::newRow(name) << result.status << result.output << stepStateName(state) << message;
+        QTest::newRow(name) << result << stepStateName(state) << message;
     }
     static void compareVerdict(const StepVerdicts::Verdict &verdict)
     {
@@ -37,23 +40,21 @@ class TestStepVerdicts : public QObject
     }
     static CommandResult fetched()
     {
-        QFETCH(int, status);
-        QFETCH(QString, output);
-        return {status, output};
+        QFETCH(CommandResult, result);
+        return result;
     }
 
 private Q_SLOTS:
     void failedRead_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("output");
+        QTest::addColumn<CommandResult>("result");
         QTest::addColumn<QString>("problem"); // empty: the read answered
 
         const QString unauthorizedTail = QStringLiteral(
             "This adb server's $ADB_VENDOR_KEYS is not set\nTry 'adb kill-server' if that seems wrong.\n"
             "Otherwise check for a confirmation dialog on your device.");
         const auto row = [](const char *name, const CommandResult &result, const QString &problem) {
-            QTest::newRow(name) << result.status << result.output << problem;
+            QTest::newRow(name) << result << problem;
         };
 
         row("answer", answered(0, QStringLiteral("Panel A10")), {});
@@ -69,7 +70,7 @@ private Q_SLOTS:
         row("java exception", answered(255, QStringLiteral("Exception occurred while executing 'list-owners':\n"
                                                            "java.lang.SecurityException: Permission denial")),
             Messages::screenStoppedAnswering(QStringLiteral("Exception occurred while executing 'list-owners':")));
-        row("launch failure", answered(CommandResult::launchFailed, QStringLiteral("Could not start adb: execve: Permission denied")),
+        row("launch failure", notStarted(QStringLiteral("Could not start adb: execve: Permission denied")),
             Messages::screenStoppedAnswering(QStringLiteral("Could not start adb: execve: Permission denied")));
         row("time-out without output", timedOut({}, 30), Messages::screenStoppedAnswering(QStringLiteral("timed out after 30 s")));
         // What the screen printed before it went silent is no reason: the time-out is.
@@ -101,11 +102,10 @@ private Q_SLOTS:
     }
     void failedRead()
     {
-        QFETCH(int, status);
-        QFETCH(QString, output);
+        QFETCH(CommandResult, result);
         QFETCH(QString, problem);
-        const std::optional<QString> failed = StepVerdicts::failedRead({status, output});
-        QCOMPARE(failed.value_or(QString()), problem);
+        const std::optional<StepVerdicts::Verdict> failed = StepVerdicts::failedRead(result);
+        QCOMPARE(failed ? failed->message : QString(), problem);
         QCOMPARE(failed.has_value(), !problem.isEmpty());
     }
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
                StepState::failed, failed);
         addRow("usage", answered(1, QStringLiteral("adb: usage: adb connect HOST[:PORT]")), StepState::failed, failed);
         addRow("time-out", timedOut({}, 15), StepState::failed, failed);
-        addRow("launch failure", answered(CommandResult::launchFailed, QStringLiteral("Could not start adb: execve: No such file")),
+        addRow("launch failure", notStarted(QStringLiteral("Could not start adb: execve: No such file")),
                StepState::failed, failed);
     }
     void connecting() { compareVerdict(StepVerdicts::connecting(fetched(), QStringLiteral("192.168.1.42:5555"))); }
@@ -272,11 +272,10 @@ private Q_SLOTS:
 
     void settingWritten_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("output");
+        QTest::addColumn<CommandResult>("result");
         QTest::addColumn<bool>("written");
         const auto row = [](const char *name, const CommandResult &result, bool written) {
-            QTest::newRow(name) << result.status << result.output << written;
+            QTest::newRow(name) << result << written;
         };
         row("silent success", answered(0, {}), true);
         row("bad arguments", answered(255, QStringLiteral("Bad arguments")), false);

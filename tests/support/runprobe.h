@@ -4,28 +4,38 @@
 #include "setup/setupmodel.h"
 
 // Reaches a run's primitives from tests: a run made without starting it, its steps and log
-// set by hand, and its logging adb wrapper. Production code has no such access.
+// set by hand, and its logging adb channel. Production code has no such access.
 class RunProbe
 {
 public:
-    // A run of `model` that is never started, selected so the model shows it.
+    // A run in `model`'s queue that never starts by itself: the newest run the model has.
     static ProvisioningRun *idleRun(SetupModel &model, const Screen &screen)
     {
-        ProvisioningRun::Inputs inputs;
+        RunInputs inputs;
         inputs.screen = screen;
-        auto *run = new ProvisioningRun(&model, inputs);
+        RunEnvironment environment;
+        environment.adb = AdbChannel(model.adbPath(), model.timings().killGrace, model.timings().timeLimitScale);
+        auto *run = new ProvisioningRun(inputs, environment);
         run->m_state = ProvisioningRun::State::running;
-        model.selectRun(run);
+        model.runQueue()->add(run);
         return run;
     }
     static void setStep(ProvisioningRun *run, int position, StepState state, const QString &detail = {})
     {
         run->setStep(position, state, detail);
     }
-    static void fail(ProvisioningRun *run, int position, const QString &message) { run->fail(position, message); }
+    static void fail(ProvisioningRun *run, int position, const QString &message)
+    {
+        run->fail(position, StepVerdicts::Verdict{StepState::failed, message, StepVerdicts::Reason::none});
+    }
     static void appendLog(ProvisioningRun *run, const QString &text) { run->appendLog(text); }
     static QCoro::Task<CommandResult> adb(ProvisioningRun *run, AdbCommand command)
     {
-        return run->adb(std::move(command));
+        QPointer<ProvisioningRun> guarded(run);
+        AdbChannel::LogSink log = [guarded](const QString &text) {
+            if (guarded)
+                guarded->appendLog(text);
+        };
+        return run->m_environment.adb.run(std::move(command), run, &run->m_cancellation, std::move(log));
     }
 };

@@ -51,7 +51,8 @@ private Q_SLOTS:
     void beforeTheFirstRun()
     {
         Rig rig;
-        ProgressPane pane(rig.model.get());
+        RunSelection selection(rig.model.get());
+        ProgressPane pane(rig.model.get(), &selection);
         pane.show();
         QVERIFY(visibleWithText(&pane, QStringLiteral("Progress")));
         QVERIFY(visibleWithText(&pane, ProgressPane::noStepsText));
@@ -60,17 +61,18 @@ private Q_SLOTS:
     }
 
     // The run the pane shows; one that never starts when no run was asked for.
-    static ProvisioningRun *shownRun(Rig &rig)
+    static ProvisioningRun *shownRun(Rig &rig, RunSelection &selection)
     {
-        if (!rig.model->selectedRun())
+        if (!selection.selectedRun())
             RunProbe::idleRun(*rig.model, lobby);
-        return rig.model->selectedRun();
+        return selection.selectedRun();
     }
 
     void stepsFollowTheRun()
     {
         Rig rig;
-        ProgressPane pane(rig.model.get());
+        RunSelection selection(rig.model.get());
+        ProgressPane pane(rig.model.get(), &selection);
         pane.show();
         // setUp builds the steps at once; the run itself starts from the event loop.
         rig.model->setUp(lobby, QString(), std::nullopt, std::nullopt);
@@ -80,30 +82,31 @@ private Q_SLOTS:
             QVERIFY2(visibleWithText(&pane, title), qPrintable(title));
         QCOMPARE(runningSpinners(&pane), 0);
 
-        RunProbe::setStep(rig.model->selectedRun(), Steps::pair, StepState::running);
+        RunProbe::setStep(selection.selectedRun(), Steps::pair, StepState::running);
         QCOMPARE(runningSpinners(&pane), 1);
-        RunProbe::setStep(rig.model->selectedRun(), Steps::pair, StepState::done, QStringLiteral("Already paired"));
+        RunProbe::setStep(selection.selectedRun(), Steps::pair, StepState::done, QStringLiteral("Already paired"));
         QCOMPARE(runningSpinners(&pane), 0);
         QVERIFY(visibleWithText(&pane, QStringLiteral("Already paired")));
 
         // The run finds no connect port and fails: red banner with the message.
         QVERIFY(rig.waitForRunEnd());
-        QVERIFY(rig.model->resultMessage());
-        QVERIFY(!rig.model->resultIsSuccess());
-        QVERIFY(visibleWithText(&pane, *rig.model->resultMessage()));
+        QVERIFY(selection.resultMessage());
+        QVERIFY(!selection.resultIsSuccess());
+        QVERIFY(visibleWithText(&pane, *selection.resultMessage()));
     }
 
     void copyLogReplacesClipboard()
     {
         Rig rig;
-        ProgressPane pane(rig.model.get());
+        RunSelection selection(rig.model.get());
+        ProgressPane pane(rig.model.get(), &selection);
         pane.setConfirmationTime(std::chrono::milliseconds(30));
         pane.show();
         auto *copy = byAccessibleName(&pane, QStringLiteral("Copy log"));
         // A run that fails: heading, result and a log longer than the view.
         rig.model->setUp(lobby, QString(), std::nullopt, std::nullopt);
         QVERIFY(rig.waitForRunEnd());
-        RunProbe::appendLog(rig.model->selectedRun(), numberedLines(0, 300));
+        RunProbe::appendLog(selection.selectedRun(), numberedLines(0, 300));
         QVERIFY(copy->isEnabled());
         QVERIFY(!visibleWithText(&pane, ProgressPane::copiedText));
 
@@ -116,9 +119,9 @@ private Q_SLOTS:
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         QVERIFY2(header.value(2).startsWith(QStringLiteral("Started: ") + today), qPrintable(header.value(2)));
         QVERIFY2(header.value(3).startsWith(QStringLiteral("Copied: ") + today), qPrintable(header.value(3)));
-        QCOMPARE(header.value(4), QStringLiteral("Result: failed. ") + *rig.model->resultMessage());
-        QVERIFY(copied.endsWith(QStringLiteral("\n\n") + rig.model->log()));
-        QCOMPARE(pane.logView()->toPlainText(), rig.model->log());
+        QCOMPARE(header.value(4), QStringLiteral("Result: failed. ") + *selection.resultMessage());
+        QVERIFY(copied.endsWith(QStringLiteral("\n\n") + selection.log()));
+        QCOMPARE(pane.logView()->toPlainText(), selection.log());
 
         // A short confirmation beside the button, gone again by itself.
         QVERIFY(visibleWithText(&pane, ProgressPane::copiedText));
@@ -128,10 +131,11 @@ private Q_SLOTS:
     void copyShortcuts()
     {
         Rig rig;
-        ProgressPane pane(rig.model.get());
+        RunSelection selection(rig.model.get());
+        ProgressPane pane(rig.model.get(), &selection);
         pane.show();
         QVERIFY(QTest::qWaitForWindowActive(&pane));
-        RunProbe::appendLog(shownRun(rig), QStringLiteral("$ adb devices\nList of devices attached\n"));
+        RunProbe::appendLog(shownRun(rig, selection), QStringLiteral("$ adb devices\nList of devices attached\n"));
 
         // Ctrl+C in the log copies the selection only; Ctrl+Shift+C the whole log.
         QPlainTextEdit *view = pane.logView();
@@ -162,7 +166,8 @@ private Q_SLOTS:
         for (const QJsonValue &r : listingRules({}, {}))
             rules << r;
         Rig rig(rules);
-        ProgressPane pane(rig.model.get());
+        RunSelection selection(rig.model.get());
+        ProgressPane pane(rig.model.get(), &selection);
         pane.show();
         auto *cancel = byAccessibleName(&pane, QStringLiteral("Cancel setup"));
         QVERIFY(cancel);
@@ -179,7 +184,7 @@ private Q_SLOTS:
             shown = rig.model->setUp(usbScreen(QStringLiteral("R58M111BBBB")), {}, std::nullopt, std::nullopt);
             QCOMPARE(shown->state(), ProvisioningRun::State::queued);
         }
-        QCOMPARE(rig.model->selectedRun(), shown);
+        QCOMPARE(selection.selectedRun(), shown);
         QVERIFY(cancel->isVisible());
 
         QTest::mouseClick(cancel, Qt::LeftButton);
@@ -207,11 +212,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, where);
         Rig rig;
-        ProgressPane pane(rig.model.get());
+        RunSelection selection(rig.model.get());
+        ProgressPane pane(rig.model.get(), &selection);
         pane.resize(500, 400);
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
-        RunProbe::appendLog(shownRun(rig), numberedLines(0, 200));
+        RunProbe::appendLog(shownRun(rig, selection), numberedLines(0, 200));
         QScrollBar *bar = pane.logView()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
 
@@ -221,11 +227,11 @@ private Q_SLOTS:
         bar->setValue(position);
         const int oldMaximum = bar->maximum();
         for (int chunk = 0; chunk < 5; ++chunk)
-            RunProbe::appendLog(shownRun(rig), numberedLines(200 + chunk * 40, 240 + chunk * 40));
+            RunProbe::appendLog(shownRun(rig, selection), numberedLines(200 + chunk * 40, 240 + chunk * 40));
         QCoreApplication::processEvents();
         QVERIFY(bar->maximum() > oldMaximum);
         QCOMPARE(bar->value(), where == QLatin1String("bottom") ? bar->maximum() : position);
-        QCOMPARE(pane.logView()->toPlainText(), rig.model->log());
+        QCOMPARE(pane.logView()->toPlainText(), selection.log());
     }
 };
 

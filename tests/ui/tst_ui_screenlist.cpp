@@ -104,13 +104,13 @@ private Q_SLOTS:
         if (asksForCode) {
             QVERIFY(content.pairSheet());
             QCOMPARE(content.pairSheet()->screen(), *screen);
-            QVERIFY(!rig.model->busy());
+            QVERIFY(!content.selection()->busy());
             QVERIFY(rig.fake.runCalls().isEmpty());
             content.pairSheet()->reject();
         } else {
             QVERIFY(!content.pairSheet());
-            QVERIFY(rig.model->busy());
-            QCOMPARE(rig.model->activeScreenLabel(), std::optional<QString>(screen->label));
+            QVERIFY(content.selection()->busy());
+            QCOMPARE(content.selection()->activeScreenLabel(), std::optional<QString>(screen->label));
             QVERIFY(rig.waitForRunEnd());
             // Started with an empty code: nothing was paired.
             QVERIFY(!rig.fake.called({QStringLiteral("pair")}));
@@ -123,7 +123,7 @@ private Q_SLOTS:
         ContentView content(rig.model.get());
         content.setUpScreen(Screen{QStringLiteral("lobby"), QStringLiteral("Lobby"), {}, {}, {}, false});
         QVERIFY(!content.pairSheet());
-        QCOMPARE(rig.model->activeScreenLabel(), std::optional<QString>(QStringLiteral("Lobby")));
+        QCOMPARE(content.selection()->activeScreenLabel(), std::optional<QString>(QStringLiteral("Lobby")));
     }
 
     void emptyListShowsHint()
@@ -234,13 +234,13 @@ private Q_SLOTS:
         QVERIFY(!pane->setUpButton(QStringLiteral("R58M333DDDD"))->isEnabled());
 
         // A click on a row, not on its button, shows that row's run.
-        QCOMPARE(rig.model->selectedRun(), queued);
+        QCOMPARE(content.selection()->selectedRun(), queued);
         QTest::mouseClick(pane->statusLine(QStringLiteral("R58M000AAAA")), Qt::LeftButton);
-        QCOMPARE(rig.model->selectedRun(), done);
+        QCOMPARE(content.selection()->selectedRun(), done);
         QTest::mouseClick(pane->setUpButton(QStringLiteral("R58M111BBBB"))->parentWidget(), Qt::LeftButton, {},
                           QPoint(2, 2));
-        QCOMPARE(rig.model->selectedRun(), failed);
-        QCOMPARE(rig.model->resultMessage(), std::optional(Messages::anotherOwner));
+        QCOMPARE(content.selection()->selectedRun(), failed);
+        QCOMPARE(content.selection()->resultMessage(), std::optional(Messages::anotherOwner));
 
         rig.model->cancelAll();
         QVERIFY(rig.waitForRunEnd());
@@ -373,14 +373,14 @@ private Q_SLOTS:
         choose(plain.fileName());
         QVERIFY(!model.adbPath());
         QVERIFY(visibleWithText(&content, Messages::notAnAdb(plain.fileName())));
-        QCOMPARE(Preferences::adbPath(), std::nullopt);
+        QCOMPARE(Preferences::load().adbPath(), std::nullopt);
 
         // A working adb is stored, used at once, and discovery starts with it.
         FakeAdb fake;
         fake.setRules(listingRules(mdnsListing, devicesListing));
         choose(fake.adbPath());
         QCOMPARE(model.adbPath(), std::optional(fake.adbPath()));
-        QCOMPARE(Preferences::adbPath(), std::optional(fake.adbPath()));
+        QCOMPARE(Preferences::load().adbPath(), std::optional(fake.adbPath()));
         QVERIFY(!visibleWithText(&content, ScreenListPane::noAdbTitle));
         QVERIFY(visibleWithText(&content, QStringLiteral("Searching…")));
         QTRY_VERIFY(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD")));
@@ -400,7 +400,7 @@ private Q_SLOTS:
         // Another adb where the usual search looks first.
         Rig rig;
         FakeAdb chosen;
-        Preferences::setAdbPath(storedRuns ? chosen.adbPath() : chosen.adbPath() + QStringLiteral("-gone"));
+        Preferences::load().setAdbPath(storedRuns ? chosen.adbPath() : chosen.adbPath() + QStringLiteral("-gone"));
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QCOMPARE(model.adbPath(), std::optional(storedRuns ? chosen.adbPath() : rig.fake.adbPath()));
     }
@@ -588,17 +588,17 @@ private Q_SLOTS:
         QTest::mouseClick(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD")), Qt::LeftButton);
         auto *dialog = content.findChild<QFileDialog *>();
         QVERIFY(dialog);
-        QVERIFY(!rig.model->busy());
+        QVERIFY(!content.selection()->busy());
         if (choose) {
             dialog->selectFile(path);
             static_cast<QDialog *>(dialog)->accept();
             QCOMPARE(rig.model->localApk(), std::optional(path));
-            QVERIFY(rig.model->busy());
+            QVERIFY(content.selection()->busy());
             QVERIFY(rig.waitForRunEnd());
         } else {
             static_cast<QDialog *>(dialog)->reject();
             QCoreApplication::processEvents();
-            QVERIFY(!rig.model->busy());
+            QVERIFY(!content.selection()->busy());
             QVERIFY(rig.fake.runCalls().isEmpty());
         }
     }

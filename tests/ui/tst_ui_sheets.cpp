@@ -166,12 +166,12 @@ private Q_SLOTS:
 
         if (!enabled) {
             QVERIFY(sheet && sheet->isVisible());
-            QVERIFY(!rig.model->busy());
+            QVERIFY(!content.selection()->busy());
             return;
         }
         QTRY_VERIFY(!sheet);
-        QVERIFY(rig.model->busy());
-        QCOMPARE(rig.model->activeScreenLabel(), std::optional<QString>(livingRoom.label));
+        QVERIFY(content.selection()->busy());
+        QCOMPARE(content.selection()->activeScreenLabel(), std::optional<QString>(livingRoom.label));
         QVERIFY(rig.waitForRunEnd());
         // Exactly one run, paired with the code digits at the screen's pairing address.
         const QList<QStringList> calls = rig.pairAndConnectCalls();
@@ -252,7 +252,7 @@ private Q_SLOTS:
                  QString());
         content.manualSheet()->reject();
 
-        QVERIFY(!rig.model->busy());
+        QVERIFY(!content.selection()->busy());
         QVERIFY(rig.fake.runCalls().isEmpty());
     }
 
@@ -410,7 +410,7 @@ private Q_SLOTS:
         QTest::mouseClick(start, Qt::LeftButton);
 
         QTRY_VERIFY(!sheet);
-        QCOMPARE(rig.model->activeScreenLabel(), std::optional<QString>(label));
+        QCOMPARE(content.selection()->activeScreenLabel(), std::optional<QString>(label));
         QVERIFY(rig.waitForRunEnd());
 
         // The fake pairs with anything and connects to nothing, so the calls show which

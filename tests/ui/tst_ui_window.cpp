@@ -171,13 +171,13 @@ private Q_SLOTS:
         QTest::keyClick(target, Qt::Key_Return);
 
         if (button.startsWith(QLatin1String("R58M"))) {
-            QVERIFY(rig.model->busy());
+            QVERIFY(window.selection()->busy());
             QVERIFY(rig.waitForRunEnd());
         } else if (button == QLatin1String("Local APK file")) {
             QCOMPARE(rig.model->apkSource(), ApkSource::localFile);
         } else if (button == QLatin1String("Cancel")) {
             QTRY_VERIFY(!content(window)->manualSheet());
-            QVERIFY(!rig.model->busy());
+            QVERIFY(!window.selection()->busy());
         } else {
             QVERIFY(content(window)->manualSheet());
             content(window)->manualSheet()->reject();
@@ -369,7 +369,7 @@ private Q_SLOTS:
         // A screen scanning a cancelled code starts nothing.
         rig.fake.setRules(listingRules(pairingServiceLine(old.serviceName, QStringLiteral("192.168.1.77:40001")), {}));
         QCoro::waitFor(rig.model->refresh());
-        QVERIFY(!rig.model->busy());
+        QVERIFY(!content.selection()->busy());
     }
 
     void qrSheetClosesWhenScanned()
@@ -388,14 +388,14 @@ private Q_SLOTS:
                                        {}));
         QCoro::waitFor(rig.model->refresh());
         QVERIFY(sheet);
-        QVERIFY(!rig.model->busy());
+        QVERIFY(!content.selection()->busy());
 
         rig.fake.setRules(listingRules(pairingServiceLine(payload.serviceName + QStringLiteral("._adb-tls-pairing._tcp."),
                                                           QStringLiteral("192.168.1.77:40001")),
                                        {}));
         QCoro::waitFor(rig.model->refresh());
         QTRY_VERIFY(!sheet);
-        QCOMPARE(rig.model->activeScreenLabel(), std::optional<QString>(QStringLiteral("192.168.1.77")));
+        QCOMPARE(content.selection()->activeScreenLabel(), std::optional<QString>(QStringLiteral("192.168.1.77")));
         QVERIFY(rig.waitForRunEnd());
         QCOMPARE(rig.fake.inputsTo({QStringLiteral("pair"), QStringLiteral("192.168.1.77:40001")}),
                  QStringList{payload.password + QLatin1Char('\n')});
@@ -429,7 +429,7 @@ private Q_SLOTS:
         // The new code is watched; the old one starts nothing.
         rig.fake.setRules(listingRules(pairingServiceLine(old.serviceName, QStringLiteral("192.168.1.77:40001")), {}));
         QCoro::waitFor(rig.model->refresh());
-        QVERIFY(!rig.model->busy());
+        QVERIFY(!content.selection()->busy());
         rig.fake.setRules(listingRules(
             pairingServiceLine(sheet->payload().serviceName, QStringLiteral("192.168.1.78:40002")), {}));
         QCoro::waitFor(rig.model->refresh());

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <chrono>
+
+// Waits of the workflow; tests shorten them, the defaults are the product's.
+struct Timings
+{
+    std::chrono::milliseconds attemptDelay{1500}; // between looks for the connect port
+    std::chrono::milliseconds passDelay{3000};    // between discovery passes
+    std::chrono::milliseconds killGrace{3000};    // SIGTERM to SIGKILL for overrunning adb
+    double timeLimitScale = 1.0;                  // applied to every adb command's time limit
+};
