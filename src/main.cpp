@@ -4,6 +4,8 @@
 #include "ui/icons.h"
 #include "ui/mainwindow.h"
 
+#include "tessary_commit.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 

@@ -1,5 +1,7 @@
 #include "adb/listingparsers.h"
 
+#include "support/fixtures.h"
+
 #include <QTest>
 
 Q_DECLARE_METATYPE(MdnsService::Kind)
@@ -78,12 +80,8 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("Living|connect|192.0.2.10|80")};
         QTest::newRow("header and blank lines")
             << QStringLiteral("List of discovered mdns services\n\n\n") << QStringList{};
-        QTest::newRow("real listing")
-            << QStringLiteral("List of discovered mdns services\n"
-                              "adb-14141FDF600081-QXjCrW\t_adb-tls-pairing._tcp\t192.168.86.38:33861\n"
-                              "adb-14141FDF600081-TnSdi9\t_adb-tls-connect._tcp\t192.168.86.38:33015\n"
-                              "adb-14141FDF600081\t_adb._tcp\t192.168.86.38:5555\n"
-                              "studio-g@<xeYnap/\t_adb-tls-pairing._tcp\t192.168.86.39:55861")
+        // Ends without a line break, as the runner's trimmed output does.
+        QTest::newRow("real listing") << FIXTURE_TEXT("adb/data/adb_mdns_services.txt")
             << QStringList{QStringLiteral("adb-14141FDF600081-QXjCrW|pairing|192.168.86.38|33861"),
                            QStringLiteral("adb-14141FDF600081-TnSdi9|connect|192.168.86.38|33015"),
                            QStringLiteral("adb-14141FDF600081|legacy|192.168.86.38|5555"),
@@ -123,13 +121,7 @@ private Q_SLOTS:
             << QStringLiteral("* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"
                               "List of devices attached\nSER1 device model:Y")
             << QStringList{QStringLiteral("SER1|Y")};
-        QTest::newRow("real listing")
-            << QStringLiteral("List of devices attached\n"
-                              "0123456789ABCDEF       device usb:1-1 product:oriole model:Pixel_6 device:oriole transport_id:1\n"
-                              "192.168.1.42:5555      device product:a52qnsxx model:SM_A525F device:a52q transport_id:3\n"
-                              "adb-R58M123ABCD-Xyz12a._adb-tls-connect._tcp device product:a52qnsxx model:SM_A525F device:a52q transport_id:4\n"
-                              "R58M40ABCDE            unauthorized usb:1-4 transport_id:5\n"
-                              "10.255.255.1:5555      offline transport_id:1\n")
+        QTest::newRow("real listing") << FIXTURE_TEXT("adb/data/adb_devices_l.txt")
             << QStringList{QStringLiteral("0123456789ABCDEF|Pixel 6"), QStringLiteral("192.168.1.42:5555|SM A525F"),
                            QStringLiteral("adb-R58M123ABCD-Xyz12a._adb-tls-connect._tcp|SM A525F")};
         QTest::newRow("duplicates kept") << QStringLiteral("h\nA device\nA device")

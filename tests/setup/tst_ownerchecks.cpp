@@ -1,6 +1,7 @@
 #include "setup/ownerchecks.h"
 
 #include "support/fakeadb.h"
+#include "support/fixtures.h"
 
 #include <QTest>
 
@@ -19,37 +20,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("alreadyOwner");
 
         const QString header = QStringLiteral("Current Device Policy Manager state:\n");
-        const QString immutable = QStringLiteral("  Immutable state:\n    mHasFeature=true\n    mIsWatch=false\n"
-                                                 "    mIsAutomotive=false\n    mHasTelephonyFeature=true\n"
-                                                 "    mSafetyChecker=null\n");
-        const QString admins = QStringLiteral("\n  Enabled Device Admins (User 0, provisioningState: 3):\n"
-                                              "    com.tessary.app/.AdminReceiver:\n      uid=10123\n");
 
-        QTest::newRow("7-9 ours") << header + QStringLiteral(
-            "  Device Owner: \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
-            "    name=\n    package=com.tessary.app\n    User ID: 0\n") + admins
-                                  << false << true;
-        QTest::newRow("10 ours") << header + QStringLiteral(
-            "  Device Owner: \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
-            "    name=\n    package=com.tessary.app\n    canAccessDeviceIds=false\n    User ID: 0\n")
-                                 << false << true;
+        QTest::newRow("7-9 ours")
+            << FIXTURE_TEXT("setup/data/dumpsys_device_policy_android7-9_ours.txt") << false << true;
+        QTest::newRow("10 ours")
+            << FIXTURE_TEXT("setup/data/dumpsys_device_policy_android10_ours.txt") << false << true;
         QTest::newRow("11 ours") << FakeScreen::policyDumpOwned << false << true;
-        QTest::newRow("12/13 ours") << header + immutable + QStringLiteral(
-            "  Device Owner: \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
-            "    name=\n    package=com.tessary.app\n    isOrganizationOwnedDevice=true\n    User ID: 0\n")
-                                    << false << true;
-        QTest::newRow("14/15 ours, no name line") << header + immutable + QStringLiteral(
-            "  Device Owner: \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
-            "    package=com.tessary.app\n    isOrganizationOwnedDevice=true\n    User ID: 0\n") + admins
-                                                  << false << true;
-        QTest::newRow("10 other owner") << header + QStringLiteral(
-            "  Device Owner: \n    admin=ComponentInfo{com.vendor.mdm/com.vendor.mdm.Admin}\n"
-            "    name=Vendor MDM\n    package=com.vendor.mdm\n    canAccessDeviceIds=true\n    User ID: 0\n") + admins
-                                        << true << false;
-        QTest::newRow("14 other owner") << header + immutable + QStringLiteral(
-            "  Device Owner: \n    admin=ComponentInfo{com.vendor.mdm/com.vendor.mdm.Admin}\n"
-            "    package=com.vendor.mdm\n    isOrganizationOwnedDevice=true\n    User ID: 0\n")
-                                        << true << false;
+        QTest::newRow("12/13 ours")
+            << FIXTURE_TEXT("setup/data/dumpsys_device_policy_android12-13_ours.txt") << false << true;
+        QTest::newRow("14/15 ours, no name line")
+            << FIXTURE_TEXT("setup/data/dumpsys_device_policy_android14-15_ours.txt") << false << true;
+        QTest::newRow("10 other owner")
+            << FIXTURE_TEXT("setup/data/dumpsys_device_policy_android10_other_owner.txt") << true << false;
+        QTest::newRow("14 other owner")
+            << FIXTURE_TEXT("setup/data/dumpsys_device_policy_android14_other_owner.txt") << true << false;
         // A package whose name merely starts like ours is someone else.
         QTest::newRow("look-alike package") << header + QStringLiteral(
             "  Device Owner: \n    admin=ComponentInfo{com.tessary.app.old/com.tessary.app.old.Admin}\n"
@@ -60,29 +44,18 @@ private Q_SLOTS:
             "    User ID: 0\n")
                                          << false << true;
         QTest::newRow("11 no owner") << FakeScreen::policyDumpNoOwner << false << false;
-        QTest::newRow("12+ no owner") << header + immutable + admins << false << false;
+        QTest::newRow("12+ no owner")
+            << FIXTURE_TEXT("setup/data/dumpsys_device_policy_android12_no_owner.txt") << false << false;
         // Profile-owner blocks and the admin list name our package but never count.
-        QTest::newRow("profile owner only") << header + QStringLiteral(
-            "\n  Profile Owner (User 10): \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
-            "    name=\n    package=com.tessary.app\n    canAccessDeviceIds=true\n") + admins
-                                            << false << false;
-        QTest::newRow("other device owner, ours as profile owner") << header + QStringLiteral(
-            "  Device Owner: \n    admin=ComponentInfo{com.vendor.mdm/com.vendor.mdm.Admin}\n"
-            "    package=com.vendor.mdm\n    User ID: 0\n\n"
-            "  Profile Owner (User 10): \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
-            "    package=com.tessary.app\n")
-                                                                   << true << false;
+        QTest::newRow("profile owner only")
+            << FIXTURE_TEXT("setup/data/dumpsys_device_policy_ours_as_profile_owner.txt") << false << false;
+        QTest::newRow("other device owner, ours as profile owner")
+            << FIXTURE_TEXT("setup/data/dumpsys_device_policy_other_owner_ours_as_profile_owner.txt") << true << false;
+        QTest::newRow("ours as device owner, another app as profile owner")
+            << FIXTURE_TEXT("setup/data/dumpsys_device_policy_ours_other_as_profile_owner.txt") << true << true;
+        QTest::newRow("another app as profile owner only")
+            << FIXTURE_TEXT("setup/data/dumpsys_device_policy_other_as_profile_owner.txt") << true << false;
         // Without the header the state is unknown and reads as no owner, as an empty listing would.
-        QTest::newRow("ours as device owner, another app as profile owner") << header + QStringLiteral(
-            "  Device Owner: \n    admin=ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"
-            "    package=com.tessary.app\n    User ID: 0\n\n"
-            "  Profile Owner (User 10): \n    admin=ComponentInfo{com.vendor.work/com.vendor.work.Admin}\n"
-            "    package=com.vendor.work\n")
-                                                                            << true << true;
-        QTest::newRow("another app as profile owner only") << header + QStringLiteral(
-            "\n  Profile Owner (User 10): \n    admin=ComponentInfo{com.vendor.work/com.vendor.work.Admin}\n"
-            "    name=\n    package=com.vendor.work\n") + admins
-                                                           << true << false;
         QTest::newRow("no header") << QStringLiteral(
             "  Device Owner: \n    admin=ComponentInfo{com.vendor.mdm/com.vendor.mdm.Admin}\n"
             "    package=com.vendor.mdm\n    User ID: 0\n")
@@ -162,21 +135,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("output");
         QTest::addColumn<int>("count");
-        const QString tail = QStringLiteral("\n  AccountManagerService: ...\n  Active Sessions: 0\n");
         QTest::newRow("none") << FakeScreen::noAccounts << 0;
-        QTest::newRow("one") << QStringLiteral("User UserInfo{0:Owner:c13}:\n  Accounts: 1\n"
-                                               "    Account {name=kiosk.ops@example.com, type=com.google}\n") + tail
-                             << 1;
-        QTest::newRow("two") << QStringLiteral("User UserInfo{0:Owner:c13}:\n  Accounts: 2\n"
-                                               "    Account {name=kiosk.ops@example.com, type=com.google}\n"
-                                               "    Account {name=ops, type=com.samsung.android.mobileservice}\n") + tail
-                             << 2;
-        QTest::newRow("one in each of two users")
-            << QStringLiteral("User UserInfo{0:Owner:c13}:\n  Accounts: 1\n"
-                              "    Account {name=a@example.com, type=com.google}\n") + tail
-                   + QStringLiteral("User UserInfo{10:Work profile:1030}:\n  Accounts: 1\n"
-                                    "    Account {name=b@example.com, type=com.google}\n") + tail
-            << 2;
+        QTest::newRow("one") << FIXTURE_TEXT("setup/data/dumpsys_account_one.txt") << 1;
+        QTest::newRow("two") << FIXTURE_TEXT("setup/data/dumpsys_account_two.txt") << 2;
+        QTest::newRow("one in each of two users") << FIXTURE_TEXT("setup/data/dumpsys_account_two_users.txt") << 2;
         QTest::newRow("pre-multi-user") << QStringLiteral("Accounts: 1\n  Account {name=a@example.com, type=com.google}\n")
                                         << 1;
         QTest::newRow("empty") << QString() << 0;
