@@ -38,6 +38,7 @@ QStringList adbCandidates()
 
 int main(int argc, char *argv[])
 {
+    CommandLine::prepareProcess();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

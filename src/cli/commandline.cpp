@@ -20,9 +20,14 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -32,9 +37,68 @@ namespace {
 
 enum ExitStatus { success = 0, failed = 1, usage = 2, interrupted = 130 };
 
+// Standard output was closed before the program started; its descriptor now holds the null
+// device so that no file opened later can take its place and receive the report.
+bool stdoutWasClosed = false;
+
+// Standard output that never refuses a write: once the reader is gone (or the descriptor was
+// closed) the rest is dropped and the first reason kept, so the runs go on to their end and
+// the exit status can still tell that the report was lost.
+class StandardOutput : public QIODevice
+{
+public:
+    StandardOutput() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    const std::optional<QString> &failure() const { return m_failure; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (!m_failure && stdoutWasClosed)
+            m_failure = QString::fromLocal8Bit(std::strerror(EBADF));
+        if (!m_failure)
+            writeAll(data, length);
+        return length;
+    }
+
+private:
+    void writeAll(const char *data, qint64 length)
+    {
+#if defined(Q_OS_UNIX)
+        qint64 done = 0;
+        while (done < length) {
+            const ssize_t written = ::write(STDOUT_FILENO, data + done, size_t(length - done));
+            if (written >= 0) {
+                done += written;
+            } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // Someone else's non-blocking terminal or pipe: wait until it takes more.
+                pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+                ::poll(&ready, 1, -1);
+            } else if (errno != EINTR) {
+                m_failure = QString::fromLocal8Bit(std::strerror(errno));
+                return;
+            }
+        }
+#else
+        if (std::fwrite(data, 1, size_t(length), stdout) != size_t(length) || std::fflush(stdout) != 0)
+            m_failure = QString::fromLocal8Bit(std::strerror(errno));
+#endif
+    }
+
+    std::optional<QString> m_failure;
+};
+
+StandardOutput &standardOutput()
+{
+    static StandardOutput device;
+    return device;
+}
+
 QTextStream &out()
 {
-    static QTextStream stream(stdout);
+    static QTextStream stream(&standardOutput());
     return stream;
 }
 
@@ -241,7 +305,7 @@ private:
     bool m_pending = false;
 };
 
-// Waits for every run to end (SIGINT or SIGTERM cancels them all), then reports: one JSON
+// Waits for every run to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels them all), then reports: one JSON
 // object for one run, an array for several, or the text lines.
 int finishRuns(SetupModel &model, const QList<ProvisioningRun *> &runs, bool json, Interruption &interruption)
 {
@@ -502,6 +566,25 @@ bool isQtWindowOption(const QString &argument)
     return options.contains(name) || options.contains(name.mid(1));
 }
 
+// An id like -R58N… that QCommandLineParser took for options, in a setup command line.
+bool screenIdTakenForOptions(const QStringList &arguments, const QStringList &optionNames)
+{
+    if (arguments.size() < 3 || arguments[1] != QLatin1String("setup"))
+        return false;
+    for (const QString &argument : arguments.mid(2)) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.size() < 2 || argument[0] != QLatin1Char('-') || argument[1] == QLatin1Char('-'))
+            continue;
+        // "-json" is a mistyped option, not a screen.
+        if (!optionNames.contains(argument.mid(1).section(QLatin1Char('='), 0, 0)))
+            return true;
+    }
+    return false;
+}
+
+int runCommand(const QStringList &arguments, const QStringList &adbCandidates);
+
 } // namespace
 
 bool wantsHeadless(const QStringList &arguments)
@@ -513,9 +596,42 @@ bool wantsHeadless(const QStringList &arguments)
     return !isQtWindowOption(arguments[1]);
 }
 
+void prepareProcess()
+{
+#if defined(Q_OS_UNIX)
+    // A reader that went away makes writes fail with EPIPE instead of ending the process,
+    // so runs under way finish and are recorded. Children get the default back from QProcess.
+    std::signal(SIGPIPE, SIG_IGN);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free descriptor is this one.
+        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null != fd && null >= 0)
+            ::close(null);
+        if (fd == STDOUT_FILENO)
+            stdoutWasClosed = true;
+    }
+#endif
+}
+
 int run(const QStringList &arguments) { return run(arguments, Adb::candidatePaths()); }
 
 int run(const QStringList &arguments, const QStringList &adbCandidates)
+{
+    int status = runCommand(arguments, adbCandidates);
+    out() << Qt::flush;
+    if (const std::optional<QString> &failure = standardOutput().failure()) {
+        err() << "Couldn't write the report: " << *failure << '\n' << Qt::flush;
+        if (status == success)
+            status = failed;
+    }
+    return status;
+}
+
+namespace {
+
+int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -530,13 +646,15 @@ int run(const QStringList &arguments, const QStringList &adbCandidates)
         "  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up\n"
         "  history [--json | --csv]          the runs recorded on this computer\n\n"
         "setup and pair-qr install the Halvex server's published build unless --apk is given.\n"
-        "Ctrl-C (SIGINT) or SIGTERM cancels every run and still prints the reports.\n"
-        "Exit status: 0 every run succeeded, 1 a run or listing failed, 2 usage error or unknown\n"
-        "screen, 130 interrupted."));
+        "A screen id that begins with '-' goes after '--': tessary-setup setup -- ID\n"
+        "Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels every run and still prints\n"
+        "the reports.\n"
+        "Exit status: 0 every run succeeded, 1 a run or listing failed or the report could not be\n"
+        "written, 2 usage error or unknown screen, 130 interrupted."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, setup, pair-qr or history"));
-    parser.addOptions({
+    const QList<QCommandLineOption> options = {
         {QStringLiteral("json"), QStringLiteral("Print JSON on standard output instead of text.")},
         {QStringLiteral("csv"), QStringLiteral("history: print RFC 4180 CSV with a header row.")},
         {QStringLiteral("code"), QStringLiteral("The pairing code shown on the screen."), QStringLiteral("CODE")},
@@ -550,10 +668,18 @@ int run(const QStringList &arguments, const QStringList &adbCandidates)
         {QStringLiteral("server"), QStringLiteral("Halvex server for this run only (not stored)."), QStringLiteral("URL")},
         {QStringLiteral("timeout"), QStringLiteral("pair-qr: seconds to wait for a scan (default 180)."),
          QStringLiteral("SECONDS")},
-    });
+    };
+    parser.addOptions(options);
 
-    if (!parser.parse(arguments))
+    if (!parser.parse(arguments)) {
+        QStringList optionNames = {QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help"),
+                                   QStringLiteral("help-all"), QStringLiteral("v"), QStringLiteral("version")};
+        for (const QCommandLineOption &option : options)
+            optionNames << option.names();
+        if (!parser.unknownOptionNames().isEmpty() && screenIdTakenForOptions(arguments, optionNames))
+            return usageError(QStringLiteral("Screen ids that begin with '-' go after '--': tessary-setup setup -- ID"));
         return usageError(parser.errorText());
+    }
     if (parser.isSet(QStringLiteral("help"))) {
         out() << parser.helpText() << Qt::flush;
         return success;
@@ -612,5 +738,7 @@ int run(const QStringList &arguments, const QStringList &adbCandidates)
         return setUpScreens(parser, model, json, interruption);
     return pairByQrCode(parser, model, json, interruption);
 }
+
+} // namespace
 
 } // namespace CommandLine

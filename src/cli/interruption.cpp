@@ -12,6 +12,10 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
+// Ctrl-C, kill, the terminal or SSH session closing, Ctrl-\, and a plain user signal: each
+// ends the runs the same orderly way.
+constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1};
+
 void onSignal(int)
 {
     const char byte = 1;
@@ -40,16 +44,25 @@ Interruption::Interruption(QObject *parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (int signal : handledSignals) {
+        // A signal ignored by whoever started us stays ignored: `nohup` means SIGHUP must not
+        // cancel anything, and a shell's background job has SIGINT ignored.
+        struct sigaction previous = {};
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 Interruption::~Interruption()
 {
     if (signalPipe[0] < 0)
         return;
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    for (int signal : handledSignals) {
+        struct sigaction current = {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == onSignal)
+            std::signal(signal, SIG_DFL);
+    }
     delete m_notifier;
     for (int &fd : signalPipe) {
         ::close(fd);

@@ -4,9 +4,9 @@
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into a Qt signal on the main thread (a self-pipe), so the command
-// line can cancel its runs, print its reports and leave no adb child behind. While an
-// Interruption exists the signals no longer end the process at once.
+// Turns SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGUSR1 into a Qt signal on the main thread (a
+// self-pipe), so the command line can cancel its runs, print its reports and leave no adb
+// child behind. While an Interruption exists the signals no longer end the process at once.
 class Interruption : public QObject
 {
     Q_OBJECT

@@ -19,6 +19,7 @@
 
 #if defined(Q_OS_UNIX)
 #include <csignal>
+#include <unistd.h>
 #endif
 
 // The headless front end through the built executable, against the fake adb and a
@@ -37,9 +38,13 @@ class TestCommandLine : public QObject
     QString m_apk;
 
     // Runs the binary while this process's event loop keeps serving HTTP.
-    static Outcome run(const QStringList &arguments, const std::function<void(QProcess &)> &whileRunning = {})
+    // `inChild` runs in the child between fork and exec.
+    static Outcome run(const QStringList &arguments, const std::function<void(QProcess &)> &whileRunning = {},
+                       const std::function<void()> &inChild = {})
     {
         QProcess process;
+        if (inChild)
+            process.setChildProcessModifier(inChild);
         process.start(qEnvironmentVariable("TESSARY_SETUP_BIN"), arguments);
         if (!process.waitForStarted(10000))
             return {};
@@ -60,6 +65,12 @@ class TestCommandLine : public QObject
     }
 
     static QJsonObject json(const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+
+    static QJsonArray history()
+    {
+        const Outcome outcome = run({QStringLiteral("history"), QStringLiteral("--json")});
+        return QJsonDocument::fromJson(outcome.out.toUtf8()).array();
+    }
 
     static QStringList stepStates(const QJsonObject &report)
     {
@@ -244,6 +255,9 @@ private Q_SLOTS:
         QTest::newRow("missing APK file") << QStringList{QStringLiteral("setup"), QStringLiteral("--connect-address"), QStringLiteral("1.2.3.4:5"),
                                                          QStringLiteral("--apk"), QStringLiteral("/nonexistent.apk")}
                                           << QStringLiteral("no such APK file");
+        QTest::newRow("screen id taken for options")
+            << QStringList{setup, QStringLiteral("-R58M40ABCDE"), QStringLiteral("--apk"), m_apk}
+            << QStringLiteral("Screen ids that begin with '-' go after '--': tessary-setup setup -- ID");
         QTest::newRow("pair-qr with a screen") << QStringList{QStringLiteral("pair-qr"), QStringLiteral("x")} << QStringLiteral("no SCREEN-ID");
         QTest::newRow("bad timeout") << QStringList{QStringLiteral("pair-qr"), QStringLiteral("--timeout"), QStringLiteral("soon")}
                                      << QStringLiteral("--timeout");
@@ -538,12 +552,16 @@ private Q_SLOTS:
     }
 
 #if defined(Q_OS_UNIX)
-    // Ctrl-C during an install cancels the run, still reports, exits 130 and leaves no adb behind.
+    // Ctrl-C, kill, a closed terminal or SSH session, Ctrl-\ or SIGUSR1 during an install cancels
+    // the run, still reports and records it, exits 130 and leaves no adb behind.
     void interruptedDuringInstall_data()
     {
         QTest::addColumn<int>("signal");
         QTest::newRow("SIGINT") << int(SIGINT);
         QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGQUIT") << int(SIGQUIT);
+        QTest::newRow("SIGUSR1") << int(SIGUSR1);
     }
     void interruptedDuringInstall()
     {
@@ -555,6 +573,7 @@ private Q_SLOTS:
         for (const QJsonValue &rule : threeScreens())
             rules << rule;
         fake.load(rules, FakeScreen::initialState());
+        const qsizetype recorded = history().size();
         const Outcome outcome = run({QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("--apk"), m_apk,
                                      QStringLiteral("--json")},
                                     [&](QProcess &process) {
@@ -575,8 +594,82 @@ private Q_SLOTS:
         pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), fake.androidHome()});
         QVERIFY(pgrep.waitForFinished(10000));
         QVERIFY2(pgrep.readAllStandardOutput().trimmed().isEmpty(), "an adb child outlived the tool");
+        const QJsonArray entries = history();
+        QCOMPARE(entries.size(), recorded + 1);
+        QCOMPARE(entries.last().toObject().value(QStringLiteral("message")).toString(), Messages::cancelled);
+    }
+
+    // A reader that went away (`setup … | true`) or a closed standard output ends nothing: the
+    // run goes on to its end and into the history, and the lost report makes the exit status 1.
+    void reportThatCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<int>("gone");
+        QTest::addColumn<QString>("complaint");
+        enum { readerOfStdout, closedStdout, readersOfBoth };
+        const QString lost = QStringLiteral("Couldn't write the report: ");
+        for (const bool json : {false, true}) {
+            const char *format = json ? "JSON" : "text";
+            QTest::addRow("%s, reader gone", format) << json << int(readerOfStdout) << lost + QStringLiteral("Broken pipe\n");
+            QTest::addRow("%s, stdout closed", format) << json << int(closedStdout)
+                                                      << lost + QStringLiteral("Bad file descriptor\n");
+            QTest::addRow("%s, stderr's reader gone too", format) << json << int(readersOfBoth) << QString();
+        }
+    }
+    void reportThatCannotBeWritten()
+    {
+        QFETCH(bool, json);
+        QFETCH(int, gone);
+        QFETCH(QString, complaint);
+        FakeAdb fake;
+        fake.install();
+        fake.load(threeScreens(), FakeScreen::initialState());
+        const qsizetype recorded = history().size();
+        QStringList arguments{QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("--apk"), m_apk};
+        if (json)
+            arguments << QStringLiteral("--json");
+        const Outcome outcome = run(arguments, {}, [gone] {
+            if (gone == 1) {
+                ::close(STDOUT_FILENO);
+                return;
+            }
+            // A pipe whose reading end is closed, as after `| true`.
+            int ends[2];
+            if (::pipe(ends) != 0)
+                ::_exit(99);
+            ::close(ends[0]);
+            ::dup2(ends[1], STDOUT_FILENO);
+            if (gone == 2)
+                ::dup2(ends[1], STDERR_FILENO);
+            ::close(ends[1]);
+        });
+        QCOMPARE(outcome.exitCode, 1);
+        QCOMPARE(outcome.err, complaint);
+        QVERIFY(fake.called({QStringLiteral("-s"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("shell"), QStringLiteral("monkey")}));
+        const QJsonArray entries = history();
+        QCOMPARE(entries.size(), recorded + 1);
+        QCOMPARE(entries.last().toObject().value(QStringLiteral("success")), QJsonValue(true));
     }
 #endif
+
+    // A USB serial that begins with '-' is named after "--", where it is no option.
+    void screenIdThatBeginsWithADash()
+    {
+        FakeAdb fake;
+        fake.install();
+        QJsonArray rules{FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")},
+                                       FakeScreen::devicesHeader
+                                           + QStringLiteral("-R58M40ABCDE           device usb:1-2 product:a10 model:Panel_A10 "
+                                                            "transport_id:2\n"))};
+        for (const QJsonValue &rule : FakeScreen::defaultRules())
+            rules << rule;
+        fake.load(rules, FakeScreen::initialState());
+        const Outcome outcome = run({QStringLiteral("setup"), QStringLiteral("--apk"), m_apk, QStringLiteral("--json"),
+                                     QStringLiteral("--"), QStringLiteral("-R58M40ABCDE")});
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
+        QCOMPARE(json(outcome.out).value(QStringLiteral("success")), QJsonValue(true));
+        QVERIFY(fake.called({QStringLiteral("-s"), QStringLiteral("-R58M40ABCDE"), QStringLiteral("install")}));
+    }
 
     void qrCodeNobodyScans()
     {

@@ -10,7 +10,12 @@ Installed (copied or linked) as <dir>/platform-tools/adb; <dir> holds:
                "stdin" must equal what the call read from its standard input.
                "if" compares with state.json (a missing key reads as null).
                "out" and "err" may name state keys as {key}.
+               "daemonStart": true prints adb's two server start lines first (below).
   state.json   shared state across calls (paired, connected, owner, ...).
+               "serverDown": true stands for an adb server another program killed: the
+               next call, whatever its rule, prints "* daemon not running; starting now
+               at tcp:5037" and "* daemon started successfully" on stderr before its
+               answer, as real adb does, and sets it back to false.
   calls.jsonl  every call, one JSON object a line, appended: {"args": [...], "stdin": str}.
 Like adb, `pair HOST:PORT` without a code prints "Enter pairing code: " and reads one line
 of standard input (the line feed kept); every other call reads nothing ("stdin" is "").
@@ -69,6 +74,10 @@ def choose():
     rules = load("rules.json", [])
     state = load("state.json", {})
     used = state.setdefault("_used", {})
+    restarted = state.get("serverDown") is True
+    if restarted:
+        state["serverDown"] = False
+        save(state)
     for index, rule in enumerate(rules):
         if not matches(rule.get("args", []), args):
             continue
@@ -80,14 +89,22 @@ def choose():
             continue
         used[str(index)] = used.get(str(index), 0) + 1
         state.update(rule.get("set", {}))
-        with open(os.path.join(here, "state.json"), "w", encoding="utf-8") as f:
-            json.dump(state, f)
+        save(state)
         view = {k: v for k, v in state.items() if not k.startswith("_")}
-        return rule, view
-    return None, {}
+        return rule, view, restarted or rule.get("daemonStart") is True
+    return None, {}, restarted
 
 
-rule, state = locked(choose)
+def save(state):
+    with open(os.path.join(here, "state.json"), "w", encoding="utf-8") as f:
+        json.dump(state, f)
+
+
+rule, state, server_started = locked(choose)
+# adb checks its server before anything else, so these lines come first.
+if server_started:
+    sys.stderr.write("* daemon not running; starting now at tcp:5037\n* daemon started successfully\n")
+    sys.stderr.flush()
 if rule is None:
     sys.stderr.write("fake adb: no rule for: %s\n" % " ".join(args))
     sys.exit(1)

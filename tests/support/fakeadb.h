@@ -8,7 +8,8 @@
 
 // A scripted adb (tests/support/fake_adb.py) installed as <folder>/platform-tools/adb, found
 // through ANDROID_HOME like a real SDK. Rules decide each answer; state persists across
-// calls; every call is recorded.
+// calls; every call is recorded. setState("serverDown", true) makes the next call print
+// adb's "* daemon not running; starting now ..." lines before its answer.
 class FakeAdb
 {
 public:
