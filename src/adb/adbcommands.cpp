@@ -10,6 +10,10 @@ AdbCommand shell(const QString &serial, const QStringList &command, double timeo
 }
 } // namespace
 
+AdbCommand version() { return {{QStringLiteral("version")}, 10, {}}; }
+
+AdbCommand mdnsCheck() { return {{QStringLiteral("mdns"), QStringLiteral("check")}, 20, {}}; }
+
 AdbCommand startServer() { return {{QStringLiteral("start-server")}, 20, {}}; }
 
 AdbCommand mdnsServices() { return {{QStringLiteral("mdns"), QStringLiteral("services")}, 10, {}}; }
