@@ -176,7 +176,7 @@ QCoro::Task<> SetupModel::discoveryPass()
     if (!m_listingError && !oldAdb)
         m_listingError = listingFailure(services);
     const QList<MdnsService> parsedServices = MdnsService::parse(services.output);
-    setAdbWarning(oldAdb ? Messages::oldAdb : QString());
+    setAdbWarning(oldAdb ? Messages::oldAdb() : QString());
     setScreens(Discovery::merge(parsedServices, ConnectedDevice::parse(devices.output)));
     Q_EMIT mdnsServicesListed(parsedServices);
 }

@@ -54,7 +54,7 @@ Verdict pairing(const CommandResult &result)
 {
     // An adb older than platform-tools 30 has no pair: the code is not at fault.
     if (result.output.contains(QLatin1String("unknown command")))
-        return Verdict::failure(Messages::oldAdb);
+        return Verdict::failure(Messages::oldAdb());
     if (result.status == CommandResult::timedOut)
         return Verdict::failure(Messages::pairingUnanswered);
     if (result.status == 0 && result.output.contains(QLatin1String("Successfully paired"), Qt::CaseInsensitive))
