@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), builds, then runs the application or the tests, or
 # builds the Debian package.
-#   scripts/bootstrap.sh run      build and start Tessary Setup (installs Debian's adb if no adb is found)
+#   scripts/bootstrap.sh run      build and start Tessary Setup (installs Debian's adb that can pair
+#                                 when the adb found cannot, or none is found)
 #   scripts/bootstrap.sh test     build and run the whole test suite through CTest, then again
 #                                 in a second build under AddressSanitizer and UBSan (build-asan/)
+#                                 (installs Debian's adb that can pair: a test reads its answers)
 #   scripts/bootstrap.sh package  build build-pkg/tessary-setup_<version>_amd64.deb and check it with lintian
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,22 +14,43 @@ mode=${1:-run}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qcoro-qt6-dev libqrencode-dev libssl-dev
           python3 fonts-dejavu-core zbar-tools libqt6svg6)
 case "$mode" in
-    test) packages+=(desktop-file-utils appstream man-db bash-completion) ;;
+    # Wi-Fi screens are found through Avahi: Debian's adb has no mDNS of its own.
+    run) packages+=(avahi-daemon) ;;
+    test) packages+=(desktop-file-utils appstream man-db bash-completion avahi-daemon dbus) ;;
     package) packages+=(dpkg-dev file lintian) ;;
 esac
 scripts/ensure-packages.sh "${packages[@]}"
 
-# The places the application looks for adb, less the ones only an installed copy or the
-# window's preference adds.
-adb_found() {
+# The first of the places the application looks for adb, less the ones only an installed
+# copy or the window's preference adds.
+first_adb() {
     local candidate
     for candidate in ${ANDROID_HOME:+"$ANDROID_HOME/platform-tools/adb"} \
                      ${ANDROID_SDK_ROOT:+"$ANDROID_SDK_ROOT/platform-tools/adb"} \
                      "$HOME/Android/Sdk/platform-tools/adb" /usr/bin/adb /usr/local/bin/adb; do
-        [ -f "$candidate" ] && [ -x "$candidate" ] && return 0
+        [ -f "$candidate" ] && [ -x "$candidate" ] && { echo "$candidate"; return 0; }
     done
     return 1
 }
+
+# adb pair came with platform-tools 31: "Version 34.0.5-debian" can pair, "Version 29.0.6-debian" not.
+can_pair() {
+    local major
+    major=$("$1" version 2>/dev/null | sed -n 's/^Version \([0-9][0-9]*\)\..*/\1/p' | head -n 1)
+    [ -n "$major" ] && [ "$major" -ge 31 ]
+}
+
+case "$mode" in
+    run)
+        adb=$(first_adb) || adb=""
+        if [ -z "$adb" ] || ! can_pair "$adb"; then
+            scripts/ensure-adb.sh
+            if [ -n "$adb" ] && ! can_pair "$adb"; then
+                echo "Note: $adb is found first and cannot pair over Wi-Fi; screens on USB only." >&2
+            fi
+        fi ;;
+    test) scripts/ensure-adb.sh ;;
+esac
 
 if [ "$mode" = package ]; then
     # Debian's hardening flags, a release build for /usr; cpack strips the binary.
@@ -44,10 +67,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 
 case "$mode" in
-    run)
-        # Debian's adb serves screens on USB; pairing over Wi-Fi needs platform-tools 31 or newer.
-        adb_found || scripts/ensure-packages.sh adb
-        exec ./build/src/tessary-setup ;;
+    run) exec ./build/src/tessary-setup ;;
     test)
         status=0
         QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure || status=1

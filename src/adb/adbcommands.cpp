@@ -16,6 +16,10 @@ AdbCommand change(AdbCommand command)
 }
 } // namespace
 
+AdbCommand version() { return {{QStringLiteral("version")}, 10, {}, AdbCommand::Kind::listing, false}; }
+
+AdbCommand mdnsCheck() { return {{QStringLiteral("mdns"), QStringLiteral("check")}, 20, {}, AdbCommand::Kind::listing, false}; }
+
 AdbCommand startServer() { return {{QStringLiteral("start-server")}, 20, {}, AdbCommand::Kind::listing, false}; }
 
 AdbCommand mdnsServices()

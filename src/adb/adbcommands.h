@@ -29,6 +29,11 @@ inline const QString packageName = QStringLiteral("com.tessary.app");
 inline const QString adminComponent = QStringLiteral("com.tessary.app/.AdminReceiver");
 inline const QString launcherCategory = QStringLiteral("android.intent.category.LAUNCHER");
 
+// What the adb can do (AdbAbilities::fromAnswers reads both answers).
+AdbCommand version();
+// Starts the server when none is running, as every server command does.
+AdbCommand mdnsCheck();
+
 // Discovery (run without logging).
 AdbCommand startServer();
 AdbCommand mdnsServices();

@@ -175,6 +175,13 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     process->setProgram(path);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
+    // Google's platform-tools up to 35.0.1 use their own mDNS on Linux and Windows only with
+    // this set, and the server takes it from whichever client starts it. The operator's value wins.
+    if (!qEnvironmentVariableIsSet("ADB_MDNS_OPENSCREEN")) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ADB_MDNS_OPENSCREEN"), QStringLiteral("1"));
+        process->setProcessEnvironment(environment);
+    }
     const bool feedsInput = !options.input.isEmpty();
     // Without input, a command that would prompt (adb pair without a code) sees end of input at once.
     if (!feedsInput)

@@ -208,7 +208,7 @@ QCoro::Task<> Discovery::pass()
     if (!m_listingError && !oldAdb)
         m_listingError = listingFailure(services);
     const QList<MdnsService> parsedServices = MdnsService::parse(services.output);
-    setAdbWarning(oldAdb ? Messages::oldAdb : QString());
+    setAdbWarning(oldAdb ? Messages::oldAdb() : QString());
     setScreens(merge(parsedServices, ConnectedDevice::parse(devices.output)));
     Q_EMIT mdnsServicesListed(parsedServices);
 }

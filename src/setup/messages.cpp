@@ -1,5 +1,7 @@
 #include "setup/messages.h"
 
+#include "setup/osrelease.h"
+
 namespace Messages {
 
 namespace {
@@ -12,6 +14,26 @@ QString thisComputer()
 #endif
 }
 } // namespace
+
+QString oldAdb(const OsRelease &system)
+{
+    QString text = QStringLiteral("This adb can't find or pair screens over Wi-Fi. Install Android "
+                                  "platform-tools 31 or newer and point ANDROID_HOME at it.");
+    const std::optional<int> debian = system.debianRelease();
+    if (debian == 12) {
+        text += QStringLiteral(" Or install Debian's newer adb, which can pair: add bookworm-backports "
+                               "to the apt sources, then sudo apt install -t bookworm-backports adb");
+    } else if (debian && *debian > 12) {
+        text += QStringLiteral(" Or install Debian's newer adb, which can pair: sudo apt install adb");
+    }
+    return text;
+}
+
+const QString &oldAdb()
+{
+    static const QString text = oldAdb(OsRelease::thisSystem());
+    return text;
+}
 
 QString screenStoppedAnswering(const QString &adbFirstLine)
 {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct OsRelease;
+
 // The texts an operator reads at the end of a run or under a step. The workflow and its
 // tests both include them, so a reworded message cannot leave a test asserting the old one.
 namespace Messages {
@@ -9,9 +11,10 @@ namespace Messages {
 inline const QString success = QStringLiteral(
     "Done. Tessary is installed, locked in as device owner, and will update silently from "
     "Halvex. Pair it in Halvex with the code it shows.");
-inline const QString oldAdb = QStringLiteral(
-    "This adb can't find or pair screens over Wi-Fi. Install Android platform-tools 31 or newer "
-    "and point ANDROID_HOME at it.");
+inline const QString noAvahi = QStringLiteral(
+    "This adb can pair but can't find screens on the network, and the Avahi service isn't running. "
+    "Start it (sudo systemctl enable --now avahi-daemon), or enter the screen's addresses with Enter "
+    "IP address manually.");
 inline const QString pairingFailed = QStringLiteral(
     "Pairing failed. Check the 6-digit code and that the pairing dialog is still open on the screen.");
 inline const QString noConnectPort = QStringLiteral(
@@ -50,6 +53,12 @@ inline const QString startFailed = QStringLiteral("Start it from the screen's ap
 inline const QString cancelled = QStringLiteral(
     "Cancelled. The screen may be partly set up: click Set up to run it again.");
 inline const QString adbNotFound = QStringLiteral("adb not found");
+
+// For an adb that cannot pair: Android's platform-tools, and where `system` is Debian 12 or
+// later, the command that installs Debian's newer adb.
+QString oldAdb(const OsRelease &system);
+// oldAdb(OsRelease::thisSystem()).
+const QString &oldAdb();
 
 // "The screen stopped answering (<adb's first line>). ..."
 QString screenStoppedAnswering(const QString &adbFirstLine);

@@ -56,7 +56,7 @@ Verdict pairing(const CommandResult &result)
 {
     // An adb older than platform-tools 30 has no pair: the code is not at fault.
     if (result.output.contains(QLatin1String("unknown command")))
-        return Verdict::failure(Reason::oldAdb, Messages::oldAdb);
+        return Verdict::failure(Reason::oldAdb, Messages::oldAdb());
     if (result.ending == CommandResult::Ending::timedOut)
         return Verdict::failure(Reason::pairingUnanswered, Messages::pairingUnanswered);
     if (result.succeeded() && result.output.contains(QLatin1String("Successfully paired"), Qt::CaseInsensitive))

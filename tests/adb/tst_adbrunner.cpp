@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -76,6 +77,29 @@ private Q_SLOTS:
         QCOMPARE(result.output, output);
         QCOMPARE(result.ending, CommandResult::Ending::finished);
         QCOMPARE(result.exitCode, status);
+    }
+
+    void openscreenMdnsSwitchedOn_data()
+    {
+        QTest::addColumn<QByteArray>("operatorValue"); // null: not set
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("not set: on") << QByteArray() << QStringLiteral("[1]");
+        QTest::newRow("operator's 0 kept") << QByteArray("0") << QStringLiteral("[0]");
+        QTest::newRow("operator's empty value kept") << QByteArray("") << QStringLiteral("[]");
+    }
+    void openscreenMdnsSwitchedOn()
+    {
+        QFETCH(QByteArray, operatorValue);
+        QFETCH(QString, seen);
+        if (operatorValue.isNull())
+            qunsetenv("ADB_MDNS_OPENSCREEN");
+        else
+            qputenv("ADB_MDNS_OPENSCREEN", operatorValue);
+        const auto restore = qScopeGuard([] { qunsetenv("ADB_MDNS_OPENSCREEN"); });
+        const QString path = script(QStringLiteral("env"), "echo \"[${ADB_MDNS_OPENSCREEN-unset}]\"; echo \"$HOME\"");
+        const CommandResult result = run(path, {}, 5);
+        // The rest of the environment still reaches the child.
+        QCOMPARE(result.output, seen + QLatin1Char('\n') + qEnvironmentVariable("HOME"));
     }
 
     void timeouts_data()

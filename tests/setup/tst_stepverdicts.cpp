@@ -134,7 +134,7 @@ private Q_SLOTS:
         addRow("no code", answered(1, QStringLiteral("adb: No pairing code provided")), StepState::failed,
                Messages::pairingFailed);
         addRow("unknown command (adb 29)", answered(1, QStringLiteral("adb: unknown command pair")), StepState::failed,
-               Messages::oldAdb);
+               Messages::oldAdb());
         addRow("time-out", timedOut({}, 30), StepState::failed, Messages::pairingUnanswered);
         addRow("time-out after the prompt", timedOut(QStringLiteral("Enter pairing code:"), 30), StepState::failed,
                Messages::pairingUnanswered);
