@@ -33,11 +33,14 @@ const QString errorDomain = QStringLiteral("TessarySetup");
 const QString versionPath = QStringLiteral("/api/app/version?platform=android");
 
 // The download is read, written and hashed in pieces of up to this size. The reply buffers at
-// most one piece and at most piecesInFlight more wait for the workers, which bounds the memory
-// whatever the APK's size; a few pieces in flight keep the network, the disk and the digest
-// busy at once.
-constexpr qint64 downloadChunk = 4 << 20;
-constexpr int piecesInFlight = 4;
+// most replyBuffer and at most piecesInFlight pieces wait for the workers, which bounds the
+// memory whatever the APK's size; many pieces in flight keep the network, the disk and the
+// digest busy at once. Small pieces stay in the processor's cache between being read from the
+// reply, written and hashed: with pieces of 4 MiB every step went out to memory, and the
+// fetch took half as long again as a plain transfer.
+constexpr qint64 downloadChunk = 256 << 10;
+constexpr int piecesInFlight = 16;
+constexpr qint64 replyBuffer = 1 << 20;
 // A version record is a few hundred bytes; anything this large is a wrong address or worse.
 constexpr qint64 versionAnswerLimit = 1 << 20;
 
@@ -456,7 +459,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
         co_return PublishedApk::failure(Messages::downloadCancelled);
     // A bounded buffer: while the workers are behind, the client stops reading the socket
     // instead of piling the rest of the APK up in memory.
-    reply->setReadBufferSize(downloadChunk);
+    reply->setReadBufferSize(replyBuffer);
 
     // A server that sends a byte now and then never trips the no-byte limit; one that sends
     // too little in a whole window is given up like a silent one.
