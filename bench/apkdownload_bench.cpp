@@ -2,8 +2,8 @@
 //
 // Serves a generated APK of SIZE_MB megabytes from a loopback server on its own thread and,
 // ROUNDS times (3 by default), interleaves: the fetcher with an empty cache against
-// `curl -s -o F URL && sha256sum F`, and the fetcher with the file cached against
-// `sha256sum F`. Prints each run's wall time, the longest gap between ticks of a 1 ms
+// `curl -s -o F URL` (the transfer alone) and `curl -s -o F URL && sha256sum F`, and the
+// fetcher with the file cached against `sha256sum F`. Prints each run's wall time, the longest gap between ticks of a 1 ms
 // timer on the main thread, the process's peak resident memory, and the medians' ratios.
 
 #include "setup/apkdownload.h"
@@ -220,31 +220,35 @@ int main(int argc, char **argv)
                            && !QStandardPaths::findExecutable(QStringLiteral("sha256sum")).isEmpty();
     if (!haveTools)
         std::printf("curl or sha256sum missing: the tool's own figures only\n");
-    const QString curlAndHash = QStringLiteral("curl -s -o '%1' '%2' && sha256sum '%1' >/dev/null").arg(curlCopy, apkUrl);
+    const QString curlOnly = QStringLiteral("curl -s -o '%1' '%2'").arg(curlCopy, apkUrl);
+    const QString curlAndHash = curlOnly + QStringLiteral(" && sha256sum '%1' >/dev/null").arg(curlCopy);
     const QString hashOnly = QStringLiteral("sha256sum '%1' >/dev/null").arg(cachedApk);
 
     QNetworkAccessManager network;
     PublishedApkFetcher fetcher(&network, cacheFolder);
     StallMeter stalls;
-    QList<double> cold, warm, curlTimes, hashTimes;
+    QList<double> cold, warm, transferTimes, curlTimes, hashTimes;
     double worstGap = 0, worstBusy = 0, coldRss = 0, warmRss = 0;
     bool ok = true;
     // Interleaved, so a neighbour's load on this shared machine falls on both sides alike.
     for (int round = 1; round <= rounds && ok; ++round) {
         QFile::remove(cachedApk);
         const Run c = fetchOnce(fetcher, serverURL, stalls);
+        const double transferSeconds = haveTools ? shellSeconds(curlOnly) : 0;
+        QFile::remove(curlCopy);
         const double curlSeconds = haveTools ? shellSeconds(curlAndHash) : 0;
         QFile::remove(curlCopy);
         const Run w = fetchOnce(fetcher, serverURL, stalls);
         const double hashSeconds = haveTools ? shellSeconds(hashOnly) : 0;
-        ok = c.ok && w.ok && curlSeconds >= 0 && hashSeconds >= 0;
-        std::printf("round %d: cold %.2f s (curl+sha256sum %.2f s), warm %.2f s (sha256sum %.2f s), "
+        ok = c.ok && w.ok && transferSeconds >= 0 && curlSeconds >= 0 && hashSeconds >= 0;
+        std::printf("round %d: cold %.2f s (curl -o %.2f s, curl+sha256sum %.2f s), warm %.2f s (sha256sum %.2f s), "
                     "longest stall %.1f/%.1f ms (own work %.1f/%.1f ms), peak RSS %.1f/%.1f MB\n",
-                    round, c.wallSeconds, curlSeconds, w.wallSeconds, hashSeconds, c.stall.maxGapMs,
+                    round, c.wallSeconds, transferSeconds, curlSeconds, w.wallSeconds, hashSeconds, c.stall.maxGapMs,
                     w.stall.maxGapMs, c.stall.maxBusyMs, w.stall.maxBusyMs, c.peakRssMb, w.peakRssMb);
         std::fflush(stdout);
         cold << c.wallSeconds;
         warm << w.wallSeconds;
+        transferTimes << transferSeconds;
         curlTimes << curlSeconds;
         hashTimes << hashSeconds;
         worstGap = qMax(worstGap, qMax(c.stall.maxGapMs, w.stall.maxGapMs));
@@ -255,7 +259,8 @@ int main(int argc, char **argv)
     if (ok) {
         std::printf("median of %d: cold fetch-and-verify %.2f s", rounds, median(cold));
         if (haveTools)
-            std::printf(" vs curl+sha256sum %.2f s: %.2fx", median(curlTimes), median(cold) / median(curlTimes));
+            std::printf(" vs curl -o %.2f s: %.2fx, vs curl+sha256sum %.2f s: %.2fx", median(transferTimes),
+                        median(cold) / median(transferTimes), median(curlTimes), median(cold) / median(curlTimes));
         std::printf("\n              warm check %.2f s", median(warm));
         if (haveTools)
             std::printf(" vs sha256sum %.2f s: %.2fx", median(hashTimes), median(warm) / median(hashTimes));

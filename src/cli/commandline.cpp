@@ -12,6 +12,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -217,7 +218,13 @@ int listScreens(SetupModel &model, bool json)
 
 int showHistory(bool json, bool csv)
 {
-    const QList<QJsonObject> entries = History::read(SetupModel::historyFile());
+    const QString historyFile = QFileInfo(SetupModel::historyFile()).absoluteFilePath();
+    QString unreadable;
+    const QList<QJsonObject> entries = History::read(historyFile, nullptr, &unreadable);
+    if (!unreadable.isEmpty()) {
+        err() << Messages::historyUnreadable(QDir::toNativeSeparators(historyFile), unreadable) << '\n' << Qt::flush;
+        return failed;
+    }
     if (json) {
         QJsonArray array;
         for (const QJsonObject &entry : entries)
@@ -244,7 +251,7 @@ int showHistory(bool json, bool csv)
             QDateTime::fromString(entry.value(QStringLiteral("finished")).toString(), Qt::ISODateWithMs);
         rows << QStringList{finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
                                                : QStringLiteral("-"),
-                            text(entry, "screen"), text(entry, "serialNumber"), text(entry, "apkVersion"),
+                            text(entry, "screen"), text(entry, "serialNumber"), Messages::shownVersion(text(entry, "apkVersion")),
                             entry.value(QStringLiteral("success")).toBool() ? QStringLiteral("ok")
                                                                            : QStringLiteral("failed: ")
                                                                                  + text(entry, "message")};

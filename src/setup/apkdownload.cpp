@@ -1,11 +1,11 @@
 #include "setup/apkdownload.h"
 
+#include "setup/filewrite.h"
 #include "setup/manualentry.h"
 #include "setup/messages.h"
 #include "setup/sha256.h"
 
 #include <QCoro/QCoroFuture>
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,7 +14,9 @@
 #include <QPromise>
 #include <QScopeGuard>
 #include <QTemporaryFile>
+#include <QRegularExpression>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <deque>
@@ -31,10 +33,14 @@ const QString errorDomain = QStringLiteral("TessarySetup");
 const QString versionPath = QStringLiteral("/api/app/version?platform=android");
 
 // The download is read, written and hashed in pieces of up to this size. The reply buffers at
-// most one piece and at most piecesInFlight more wait for the worker, which bounds the memory
-// whatever the APK's size; a few pieces in flight keep the network and the disk busy at once.
-constexpr qint64 downloadChunk = 4 << 20;
-constexpr int piecesInFlight = 4;
+// most replyBuffer and at most piecesInFlight pieces wait for the workers, which bounds the
+// memory whatever the APK's size; many pieces in flight keep the network, the disk and the
+// digest busy at once. Small pieces stay in the processor's cache between being read from the
+// reply, written and hashed: with pieces of 4 MiB every step went out to memory, and the
+// fetch took half as long again as a plain transfer.
+constexpr qint64 downloadChunk = 256 << 10;
+constexpr int piecesInFlight = 16;
+constexpr qint64 replyBuffer = 1 << 20;
 // A version record is a few hundred bytes; anything this large is a wrong address or worse.
 constexpr qint64 versionAnswerLimit = 1 << 20;
 
@@ -64,15 +70,16 @@ QString serverBase(const QString &serverURL)
     return base;
 }
 
-// The version text goes into a file name: it must never reach another folder.
-QString cacheFileName(const QString &version)
+// File systems take names of up to 255 bytes; a version text of any length must not make
+// the download fail only once it is done.
+constexpr qsizetype fileNameLimit = 255;
+
+// Qt's text for a compressed body it could not decode is "Decompression failed: " and
+// nothing after it; any encoding but identity that breaks a 200 is that case.
+bool isDecodingFailure(const QNetworkReply &reply)
 {
-    QString name = QStringLiteral("Tessary-") + version + QStringLiteral(".apk");
-    for (QChar &c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            c = QLatin1Char('_');
-    }
-    return name;
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    return reply.error() == QNetworkReply::UnknownContentError && !encoding.isEmpty() && encoding != "identity";
 }
 
 // A transport failure is one without any HTTP answer, or one that broke off a 200.
@@ -102,14 +109,19 @@ QCoro::Task<> activity(QPointer<QNetworkReply> reply, qint64 enough)
 }
 
 // The download as it lands: a temporary file in the cache folder and the digest so far.
-// Only the job's one worker thread touches it while writes are queued; the job itself only
-// once they are done.
+// While pieces are queued, only the job's writer thread touches the file and its error and
+// only its hasher thread the digest; both only read the buffers, which the job reuses only
+// once both are done with them.
 struct PartialFile
 {
     explicit PartialFile(const QString &folder)
         : file(folder + QStringLiteral("/.download-XXXXXX.part"))
     {
     }
+
+    // Unbuffered: every write reaches the system at once, so a full disk is reported by the
+    // write that meets it, with the system's reason, and never later by a flush.
+    bool open() { return static_cast<QFile &>(file).open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
 
     // Pieces travel to the worker in these, reused in turn. They are made and touched here on
     // the worker: every fresh page costs a fault, and a few thousand of those on the GUI
@@ -127,15 +139,13 @@ struct PartialFile
     qint64 bufferSize() const { return buffers.front().size(); }
     char *buffer(int piece) { return buffers[piece % buffers.size()].data(); }
 
-    bool append(int piece, qint64 length)
+    bool write(int piece, qint64 length)
     {
-        const char *data = buffers[piece % buffers.size()].constData();
-        if (file.write(data, length) != length) {
-            error = file.errorString();
-            return false;
-        }
-        hash.addData(QByteArrayView(data, length));
-        return true;
+        return FileWrite::all(file, buffers[piece % buffers.size()].constData(), length, &error);
+    }
+    void addToDigest(int piece, qint64 length)
+    {
+        hash.addData(QByteArrayView(buffers[piece % buffers.size()].constData(), length));
     }
 
     struct Written
@@ -143,12 +153,8 @@ struct PartialFile
         QString digest;
         QString error;
     };
-    Written finish()
-    {
-        if (!file.flush())
-            error = file.errorString();
-        return {hash.hexDigest(), error};
-    }
+    // Once every write and every digest piece is done.
+    Written finish() { return {hash.hexDigest(), error}; }
 
     QTemporaryFile file;
     Sha256 hash;
@@ -182,10 +188,12 @@ public:
         , m_key(std::move(key))
         , m_endpoint(std::move(endpoint))
         , m_cacheFolder(owner->m_cacheFolder)
-        , m_timeout(owner->m_transferTimeout)
+        , m_limits(owner->m_limits)
     {
-        // One worker runs the chunk writes in the order they were queued.
-        m_pool.setMaxThreadCount(1);
+        // One worker writes the pieces and another hashes them, each in the order they were
+        // queued: the digest of one piece is computed while the next is written.
+        m_writer.setMaxThreadCount(1);
+        m_hasher.setMaxThreadCount(1);
     }
 
     ~Job()
@@ -244,6 +252,30 @@ private:
     QCoro::Task<PublishedApk> download(QUrl url, QString destination, std::optional<QString> expected,
                                        QString version);
 
+    // A piece on its way to disk and into the digest; its buffer is free once both are done.
+    struct Piece
+    {
+        QFuture<bool> written;
+        QFuture<void> hashed;
+    };
+    // The writer's verdict on the oldest piece, once the hasher is done with it too.
+    static QCoro::Task<bool> settled(Piece piece)
+    {
+        const QFuture<void> hashed = piece.hashed;
+        co_await hashed;
+        const QFuture<bool> written = piece.written;
+        co_return co_await written;
+    }
+
+    // Gives the request up as the server's silence, with `why` for the log.
+    void giveUp(QNetworkReply *reply, const QString &why)
+    {
+        if (m_gaveUp || !reply || reply->isFinished())
+            return;
+        m_gaveUp = why;
+        reply->abort();
+    }
+
     void abandon()
     {
         if (m_abandoned)
@@ -278,7 +310,8 @@ private:
             return nullptr;
         QNetworkRequest request(url);
         // Counts from the last byte received, so a slow but moving download never trips it.
-        request.setTransferTimeout(int(m_timeout.count()));
+        request.setTransferTimeout(int(m_limits.silence.count()));
+        m_gaveUp.reset();
         m_reply = m_network->get(request);
         return m_reply;
     }
@@ -288,16 +321,27 @@ private:
     {
         if (m_abandoned || !reply)
             return PublishedApk::failure(Messages::downloadCancelled);
-        if (!isTransportFailure(*reply))
-            return std::nullopt;
-        // Qt aborts a request whose transfer time-out ran out; we aborted nothing ourselves.
-        if (reply->error() == QNetworkReply::OperationCanceledError
-            || reply->error() == QNetworkReply::TimeoutError) {
-            log(QStringLiteral("No answer from %1 for %2 s")
-                    .arg(shown(url), QString::number(double(m_timeout.count()) / 1000.0)));
+        if (m_gaveUp) {
+            log(*m_gaveUp);
             return PublishedApk::failure(Messages::serverSilent);
         }
+        if (!isTransportFailure(*reply))
+            return std::nullopt;
+        // Qt aborts a request whose transfer time-out ran out; other than giveUp() above, we
+        // aborted nothing ourselves.
+        if (reply->error() == QNetworkReply::OperationCanceledError
+            || reply->error() == QNetworkReply::TimeoutError) {
+            log(QStringLiteral("No answer from %1 for %2 s").arg(shown(url), seconds(m_limits.silence)));
+            return PublishedApk::failure(Messages::serverSilent);
+        }
+        if (isDecodingFailure(*reply))
+            return PublishedApk::failure(Messages::damagedCompression);
         return PublishedApk::failure(withoutPassword(reply->errorString(), url));
+    }
+
+    static QString seconds(std::chrono::milliseconds duration)
+    {
+        return QString::number(double(duration.count()) / 1000.0);
     }
 
     QPointer<PublishedApkFetcher> m_owner;
@@ -305,12 +349,15 @@ private:
     const QString m_key;
     const QUrl m_endpoint;
     const QString m_cacheFolder;
-    const std::chrono::milliseconds m_timeout;
+    const Limits m_limits;
     QStringList m_lines;
     std::vector<std::shared_ptr<Waiter>> m_waiters;
     QPointer<QNetworkReply> m_reply;
+    // Why the running request was given up as silent, for the log.
+    std::optional<QString> m_gaveUp;
     bool m_abandoned = false;
-    QThreadPool m_pool;
+    QThreadPool m_writer;
+    QThreadPool m_hasher;
 };
 
 QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
@@ -321,8 +368,18 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
         if (versionReply)
             versionReply->deleteLater();
     });
+    // The no-byte limit alone lets a server that trickles a byte now and then hold the run
+    // for ever: the whole answer has a deadline too.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &deadline, [this, versionReply] {
+        giveUp(versionReply, QStringLiteral("No complete answer from %1 within %2 s")
+                                 .arg(shown(m_endpoint), seconds(m_limits.versionAnswer)));
+    });
+    deadline.start(m_limits.versionAnswer);
     QCoro::Task<> answered = activity(versionReply, versionAnswerLimit + 1);
     co_await answered;
+    deadline.stop();
     if (versionReply && !versionReply->isFinished() && !m_abandoned) {
         versionReply->abort();
         co_return PublishedApk::failure(
@@ -332,8 +389,12 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
     if (const std::optional<PublishedApk> failed = requestFailure(versionReply, m_endpoint))
         co_return *failed;
     // The status is not checked here: a body that decodes is accepted as it is.
+    const QByteArray body = versionReply->readAll();
+    // A compressed body can also turn out damaged only as it is read.
+    if (isDecodingFailure(*versionReply))
+        co_return PublishedApk::failure(Messages::damagedCompression);
     QString decodeError;
-    const std::optional<VersionInfo> info = decodeVersionInfo(versionReply->readAll(), &decodeError);
+    const std::optional<VersionInfo> info = decodeVersionInfo(body, &decodeError);
     if (!info)
         co_return PublishedApk::failure(decodeError);
 
@@ -346,16 +407,24 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
     if (!isUsableUrl(apkUrl))
         co_return PublishedApk::failure(
             QStringLiteral("The APK location \"%1\" is not a valid URL.").arg(shown(apkUrl)));
+    // Qt already refuses a redirect from https to http; an address that says so outright is
+    // no better.
+    if (isDowngrade(m_endpoint, apkUrl))
+        co_return PublishedApk::failure(Messages::unencryptedDownload);
 
-    if (!QDir().mkpath(m_cacheFolder))
-        co_return PublishedApk::failure(QStringLiteral("Could not create the folder %1.").arg(m_cacheFolder));
-    const QString destination = m_cacheFolder + QLatin1Char('/') + cacheFileName(version);
+    std::error_code created;
+    std::filesystem::create_directories(std::filesystem::path(m_cacheFolder.toStdU16String()), created);
+    if (created)
+        co_return PublishedApk::failure(QStringLiteral("Could not create the folder %1: %2")
+                                            .arg(m_cacheFolder, QString::fromStdString(created.message())));
     const std::optional<QString> expected =
         info->sha256 ? std::optional<QString>(info->sha256->toLower()) : std::nullopt;
+    const QString destination =
+        m_cacheFolder + QLatin1Char('/') + cacheFileName(version, expected.value_or(QString()));
 
     if (expected && QFileInfo::exists(destination)) {
         // Reading a large APK takes a while: on the worker, never on the GUI thread.
-        const QFuture<std::optional<QString>> hashing = QtConcurrent::run(&m_pool, &Sha256::ofFile, destination);
+        const QFuture<std::optional<QString>> hashing = QtConcurrent::run(&m_hasher, &Sha256::ofFile, destination);
         const std::optional<QString> cached = co_await hashing;
         if (m_abandoned)
             co_return PublishedApk::failure(Messages::downloadCancelled);
@@ -377,7 +446,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
     // final rename stays on one file system. Until then it has no name (or, where the system
     // cannot do that, one nothing trusts), and it goes on every way out but success.
     auto partial = std::make_shared<PartialFile>(m_cacheFolder);
-    if (!partial->file.open())
+    if (!partial->open())
         co_return PublishedApk::failure(
             QStringLiteral("Could not write in %1: %2").arg(m_cacheFolder, partial->file.errorString()));
 
@@ -388,12 +457,29 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
     });
     if (!reply)
         co_return PublishedApk::failure(Messages::downloadCancelled);
-    // A bounded buffer: while the worker is behind, the client stops reading the socket
+    // A bounded buffer: while the workers are behind, the client stops reading the socket
     // instead of piling the rest of the APK up in memory.
-    reply->setReadBufferSize(downloadChunk);
+    reply->setReadBufferSize(replyBuffer);
 
-    // Oldest first; piece n travels in buffer n % bufferCount(), free again once its write is done.
-    std::deque<QFuture<bool>> writes;
+    // A server that sends a byte now and then never trips the no-byte limit; one that sends
+    // too little in a whole window is given up like a silent one.
+    auto arrived = std::make_shared<qint64>(0);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [arrived](qint64 bytesReceived, qint64) { *arrived = bytesReceived; });
+    QTimer progress;
+    qint64 arrivedBefore = 0;
+    QObject::connect(&progress, &QTimer::timeout, &progress, [&, this] {
+        if (*arrived - arrivedBefore < m_limits.minimumProgress)
+            giveUp(reply, QStringLiteral("Fewer than %1 KiB from %2 in the last %3 s")
+                              .arg(QString::number(double(m_limits.minimumProgress) / 1024.0), shown(url),
+                                   seconds(m_limits.progressWindow)));
+        arrivedBefore = *arrived;
+    });
+    progress.start(m_limits.progressWindow);
+
+    // Oldest first; piece n travels in buffer n % bufferCount(), free again once it is both
+    // written and hashed.
+    std::deque<Piece> writes;
     int piece = 0;
     bool prepared = false;
     qint64 received = 0;
@@ -409,7 +495,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
             const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
             const qint64 expectedSize = announced.isValid() ? announced.toLongLong() : -1;
             const QFuture<void> preparing =
-                QtConcurrent::run(&m_pool, [partial, expectedSize] { partial->prepareBuffers(expectedSize); });
+                QtConcurrent::run(&m_writer, [partial, expectedSize] { partial->prepareBuffers(expectedSize); });
             co_await preparing;
             prepared = true;
             if (stopped())
@@ -420,7 +506,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
         const bool keep = !status.isValid() || status.toInt() == 200;
         while (!stopped() && reply->bytesAvailable() > 0) {
             if (writes.size() == std::size_t(partial->bufferCount())) {
-                const QFuture<bool> oldest = writes.front();
+                QCoro::Task<bool> oldest = settled(writes.front());
                 writes.pop_front();
                 const bool written = co_await oldest;
                 writeFailed = !written;
@@ -432,18 +518,20 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
             received += length;
             if (!keep)
                 continue;
-            // Written and hashed on the worker: the GUI thread only hands pieces over.
-            writes.push_back(QtConcurrent::run(&m_pool, [partial, piece, length] { return partial->append(piece, length); }));
+            // Written and hashed side by side on the workers: the GUI thread only hands pieces over.
+            writes.push_back({QtConcurrent::run(&m_writer, [partial, piece, length] { return partial->write(piece, length); }),
+                              QtConcurrent::run(&m_hasher, [partial, piece, length] { partial->addToDigest(piece, length); })});
             ++piece;
         }
         if (!stopped() && reply->isFinished())
             break;
     }
+    progress.stop();
     if (writeFailed && reply)
         reply->abort(); // no use fetching the rest of what cannot be saved
-    // The worker must be done with the file before it is judged or removed.
+    // The workers must be done with the file before it is judged or removed.
     while (!writes.empty()) {
-        const QFuture<bool> oldest = writes.front();
+        QCoro::Task<bool> oldest = settled(writes.front());
         writes.pop_front();
         const bool written = co_await oldest;
         writeFailed = writeFailed || !written;
@@ -467,9 +555,9 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
                                             .arg(received)
                                             .arg(announced.toLongLong()));
 
-    // The digest took in every piece as it was written: finishing it is all that is left.
+    // The digest took in every piece beside its write: finishing it is all that is left.
     const QFuture<PartialFile::Written> finishing =
-        QtConcurrent::run(&m_pool, [partial] { return partial->finish(); });
+        QtConcurrent::run(&m_hasher, [partial] { return partial->finish(); });
     const PartialFile::Written written = co_await finishing;
     if (m_abandoned)
         co_return PublishedApk::failure(Messages::downloadCancelled);
@@ -496,9 +584,16 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
 }
 
 PublishedApkFetcher::PublishedApkFetcher(QNetworkAccessManager *network, QString cacheFolder, QObject *parent)
+    : PublishedApkFetcher(network, std::move(cacheFolder), Limits{}, parent)
+{
+}
+
+PublishedApkFetcher::PublishedApkFetcher(QNetworkAccessManager *network, QString cacheFolder, Limits limits,
+                                         QObject *parent)
     : QObject(parent)
     , m_network(network)
     , m_cacheFolder(std::move(cacheFolder))
+    , m_limits(limits)
 {
 }
 
@@ -518,6 +613,32 @@ QUrl PublishedApkFetcher::versionEndpoint(const QString &serverURL)
 QUrl PublishedApkFetcher::resolveApkLocation(const QUrl &endpoint, const QString &location)
 {
     return endpoint.resolved(QUrl(location));
+}
+
+bool PublishedApkFetcher::isDowngrade(const QUrl &endpoint, const QUrl &apkUrl)
+{
+    // QUrl keeps schemes in lower case.
+    return endpoint.scheme() == QStringLiteral("https") && apkUrl.scheme() == QStringLiteral("http");
+}
+
+QString PublishedApkFetcher::cacheFileName(const QString &version, const QString &sha256)
+{
+    // The version text must never reach another folder.
+    QString name = QStringLiteral("Tessary-") + version + QStringLiteral(".apk");
+    for (QChar &c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    static const QRegularExpression onlyDots(QStringLiteral("^\\.*$"));
+    if (!onlyDots.match(version).hasMatch() && name.toUtf8().size() < fileNameLimit)
+        return name;
+    // Only a digest's hex digits go into the name, whatever the record held.
+    static const QRegularExpression hexDigest(QStringLiteral("^[0-9a-f]{64}$"));
+    if (hexDigest.match(sha256).hasMatch())
+        return QStringLiteral("Tessary-sha256-") + sha256.left(16) + QStringLiteral(".apk");
+    Sha256 hash;
+    hash.addData(version.toUtf8());
+    return QStringLiteral("Tessary-version-") + hash.hexDigest().left(16) + QStringLiteral(".apk");
 }
 
 QCoro::Task<PublishedApk> PublishedApkFetcher::fetch(QString serverURL, LogSink log, QPointer<Cancellation> cancel)

@@ -43,13 +43,32 @@ class PublishedApkFetcher : public QObject
 {
     Q_OBJECT
 public:
+    // How long a server may take before the fetch gives up on it with "The Halvex server
+    // stopped answering."
+    struct Limits
+    {
+        // Any request that goes this long without receiving a byte.
+        std::chrono::milliseconds silence{30000};
+        // The version request in all, however steadily it trickles.
+        std::chrono::milliseconds versionAnswer{60000};
+        // The APK download, when fewer than minimumProgress bytes arrived in the last
+        // progressWindow (checked at the end of each window).
+        std::chrono::milliseconds progressWindow{60000};
+        qint64 minimumProgress = 64 << 10;
+    };
+
     // The network must outlive the fetcher's downloads; the fetcher copes if it does not.
     PublishedApkFetcher(QNetworkAccessManager *network, QString cacheFolder, QObject *parent = nullptr);
+    PublishedApkFetcher(QNetworkAccessManager *network, QString cacheFolder, Limits limits,
+                        QObject *parent = nullptr);
     ~PublishedApkFetcher() override;
 
+    // For fetches started from now on.
+    void setLimits(const Limits &limits) { m_limits = limits; }
+    const Limits &limits() const { return m_limits; }
     // How long a request may go without receiving a byte before it is given up.
-    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
-    std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_limits.silence = timeout; }
+    std::chrono::milliseconds transferTimeout() const { return m_limits.silence; }
     const QString &cacheFolder() const { return m_cacheFolder; }
 
     using LogSink = std::function<void(const QString &line)>;
@@ -62,13 +81,19 @@ public:
     static QUrl versionEndpoint(const QString &serverURL);
     // The APK location from the version answer, resolved as a browser at the endpoint would.
     static QUrl resolveApkLocation(const QUrl &endpoint, const QString &location);
+    // True when fetching apkUrl would be less private than asking endpoint was: https, then http.
+    static bool isDowngrade(const QUrl &endpoint, const QUrl &apkUrl);
+    // The cache file's name for a version text and the record's digest (either may be empty):
+    // "Tessary-<version>.apk" when that makes a usable name, else one made from the digest,
+    // or without a digest from the version text's hash.
+    static QString cacheFileName(const QString &version, const QString &sha256);
 
 private:
     class Job;
 
     QPointer<QNetworkAccessManager> m_network;
     QString m_cacheFolder;
-    std::chrono::milliseconds m_transferTimeout{30000};
+    Limits m_limits;
     // The one running job per version endpoint.
     QHash<QString, std::shared_ptr<Job>> m_jobs;
 };

@@ -1,19 +1,27 @@
 #include "setup/history.h"
 
-#include <QDir>
+#include "cli/terminaltext.h"
+#include "setup/filewrite.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace History {
 
 bool append(const QString &filePath, const QJsonObject &entry, QString *error)
 {
-    if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
+    std::error_code created;
+    std::filesystem::create_directories(std::filesystem::path(QFileInfo(filePath).absolutePath().toStdU16String()),
+                                        created);
+    if (created) {
         if (error)
-            *error = QStringLiteral("Could not create the folder of %1.").arg(filePath);
+            *error = QStringLiteral("Could not create the folder of %1: %2")
+                         .arg(filePath, QString::fromStdString(created.message()));
         return false;
     }
     QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact);
@@ -32,9 +40,10 @@ bool append(const QString &filePath, const QJsonObject &entry, QString *error)
         if (tail.open(QIODevice::ReadOnly) && tail.seek(tail.size() - 1) && tail.read(1) != "\n")
             line.prepend('\n');
     }
-    if (file.write(line) != line.size()) {
+    QString reason;
+    if (!FileWrite::all(file, line.constData(), line.size(), &reason)) {
         if (error)
-            *error = QStringLiteral("Could not write %1: %2").arg(filePath, file.errorString());
+            *error = QStringLiteral("Could not write %1: %2").arg(filePath, reason);
         return false;
     }
     return true;
@@ -42,10 +51,32 @@ bool append(const QString &filePath, const QJsonObject &entry, QString *error)
 
 QList<QJsonObject> read(const QString &filePath, QStringList *warnings)
 {
+    QString ignored;
+    return read(filePath, warnings, &ignored);
+}
+
+QList<QJsonObject> read(const QString &filePath, QStringList *warnings, QString *error)
+{
     QList<QJsonObject> entries;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    error->clear();
+    // Only "no such file" means no history yet; anything else in the way is worth a word.
+    std::error_code looked;
+    const std::filesystem::file_status status =
+        std::filesystem::status(std::filesystem::path(filePath.toStdU16String()), looked);
+    if (looked) {
+        if (looked != std::errc::no_such_file_or_directory)
+            *error = QString::fromStdString(looked.message());
         return entries;
+    }
+    if (std::filesystem::is_directory(status)) {
+        *error = QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message());
+        return entries;
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return entries;
+    }
     int lineNumber = 0;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
@@ -92,15 +123,27 @@ std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QS
 
 namespace {
 
+// What a spreadsheet reads as the start of a formula, or skips to find one.
+bool startsLikeFormula(const QString &text)
+{
+    static const QString leaders = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && leaders.contains(text.front());
+}
+
 QString csvField(const QJsonValue &value)
 {
     QString text;
-    if (value.isBool())
+    if (value.isBool()) {
         text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    else if (value.isDouble())
+    } else if (value.isDouble()) {
         text = QString::number(value.toDouble());
-    else if (value.isString())
-        text = value.toString();
+    } else if (value.isString()) {
+        // Texts come from screens and servers: none may run as a formula or forge a row.
+        const QString raw = value.toString();
+        text = TerminalText::field(raw);
+        if (startsLikeFormula(raw))
+            text.prepend(QLatin1Char('\''));
+    }
     if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\n'))
         || text.contains(QLatin1Char('\r'))) {
         text.replace(QLatin1Char('"'), QStringLiteral("\"\""));

@@ -19,11 +19,17 @@ bool append(const QString &filePath, const QJsonObject &entry, QString *error = 
 // Every entry in file order. A torn or malformed line is skipped with a warning on stderr
 // (and in `warnings`); the file is never rewritten. A missing file is an empty history.
 QList<QJsonObject> read(const QString &filePath, QStringList *warnings = nullptr);
+// The same, but a file that is there and cannot be read (a folder in its place, no
+// permission) is told apart from none at all: it leaves the system's reason in *error
+// ("Is a directory", "Permission denied") and returns nothing. *error stays empty otherwise.
+QList<QJsonObject> read(const QString &filePath, QStringList *warnings, QString *error);
 
 // The newest successful run of the screen whose ro.serialno or adb serial is `serial`.
 std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial);
 
-// RFC 4180 CSV of the entries with a header row.
+// RFC 4180 CSV of the entries with a header row. Text that a spreadsheet would take for a
+// formula (a cell beginning with =, +, -, @, tab or carriage return) gets a leading ', and
+// control characters are shown escaped as on a terminal.
 QString toCsv(const QList<QJsonObject> &entries);
 inline const QStringList csvColumns = {
     QStringLiteral("finished"), QStringLiteral("screen"),     QStringLiteral("serialNumber"),

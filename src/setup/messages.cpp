@@ -68,4 +68,19 @@ QString notAnAdb(const QString &path)
                                  "platform-tools (platform-tools/adb).");
 }
 
+QString historyUnreadable(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Couldn't read ") + path + QStringLiteral(": ") + reason;
+}
+
+QString shownVersion(const QString &version)
+{
+    constexpr qsizetype shown = 40;
+    if (version.size() <= shown)
+        return version;
+    // Never half a character beyond the BMP.
+    const qsizetype cut = version.at(shown - 1).isHighSurrogate() ? shown - 1 : shown;
+    return version.left(cut) + QChar(0x2026);
+}
+
 } // namespace Messages

@@ -40,6 +40,9 @@ inline const QString notOwnerAfterAll = QStringLiteral("Tessary is not listed as
 inline const QString chooseApkFirst = QStringLiteral("Choose an APK file first.");
 inline const QString downloadPrefix = QStringLiteral("Couldn't download the published app: ");
 inline const QString serverSilent = QStringLiteral("The Halvex server stopped answering.");
+inline const QString unencryptedDownload =
+    QStringLiteral("The server gave an unencrypted download address for the app.");
+inline const QString damagedCompression = QStringLiteral("The Halvex server sent a damaged compressed answer.");
 inline const QString downloadCancelled = QStringLiteral("Cancelled.");
 inline const QString integrityCheckFailed = QStringLiteral("Downloaded file failed its integrity check");
 inline const QString pairingUnanswered = QStringLiteral(
@@ -67,5 +70,10 @@ QString accountsPresent(int count);
 QString localApkMissing(const QString &path);
 // The operator chose a file for adb that cannot be run.
 QString notAnAdb(const QString &path);
+// "Couldn't read <path>: <the system's reason>"
+QString historyUnreadable(const QString &path, const QString &reason);
+// A version text as the operator reads it: a server's text of any length is cut to its first
+// 40 characters and "…".
+QString shownVersion(const QString &version);
 
 } // namespace Messages

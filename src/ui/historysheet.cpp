@@ -1,6 +1,7 @@
 #include "ui/historysheet.h"
 
 #include "setup/history.h"
+#include "setup/messages.h"
 #include "ui/textstyles.h"
 
 #include <QDir>
@@ -161,7 +162,7 @@ void HistorySheet::fill()
             text(entry, QStringLiteral("serialNumber")),
             text(entry, QStringLiteral("model")),
             text(entry, QStringLiteral("android")),
-            text(entry, QStringLiteral("apkVersion")),
+            Messages::shownVersion(text(entry, QStringLiteral("apkVersion"))),
             resultText(entry),
         };
         QList<QStandardItem *> row;

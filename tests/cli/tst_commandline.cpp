@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -684,6 +686,37 @@ private Q_SLOTS:
         // With --json the code goes to standard error, keeping standard output one document.
         QVERIFY(outcome.err.contains(QLatin1String("WIFI:T:ADB;S:tessary-")));
         QVERIFY(!fake.called({QStringLiteral("pair")}));
+    }
+
+    // A history that is there but cannot be read is not shown as an empty one, in any format.
+    void unreadableHistory_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("table") << QStringList{QStringLiteral("history")};
+        QTest::newRow("json") << QStringList{QStringLiteral("history"), QStringLiteral("--json")};
+        QTest::newRow("csv") << QStringList{QStringLiteral("history"), QStringLiteral("--csv")};
+    }
+    void unreadableHistory()
+    {
+        QFETCH(QStringList, arguments);
+        // A folder in the file's place; what earlier cases recorded waits aside meanwhile.
+        const QString path = QFileInfo(SetupModel::historyFile()).absoluteFilePath();
+        const QString aside = path + QStringLiteral(".aside");
+        QVERIFY(!QFile::exists(aside));
+        const bool hadHistory = QFile::exists(path);
+        if (hadHistory)
+            QVERIFY(QFile::rename(path, aside));
+        QVERIFY(QDir().mkpath(path));
+        const auto restore = qScopeGuard([&] {
+            QDir().rmdir(path);
+            if (hadHistory)
+                QFile::rename(aside, path);
+        });
+
+        const Outcome outcome = run(arguments);
+        QCOMPARE(outcome.exitCode, 1);
+        QCOMPARE(outcome.err, QStringLiteral("Couldn't read %1: Is a directory\n").arg(path));
+        QCOMPARE(outcome.out, QString());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "setup/apkdownload.h"
+#include "setup/history.h"
 #include "setup/messages.h"
 #include "setup/sha256.h"
 
@@ -11,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 
@@ -21,6 +24,27 @@
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(HttpStub::Response)
+
+namespace {
+
+// Sends every https request to the same host and port over plain http, so the loopback stub
+// can stand in for a server the fetcher believes it reaches encrypted.
+class PlainForHttps : public QNetworkAccessManager
+{
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request, QIODevice *data) override
+    {
+        QNetworkRequest plain(request);
+        if (request.url().scheme() == QStringLiteral("https")) {
+            QUrl url = request.url();
+            url.setScheme(QStringLiteral("http"));
+            plain.setUrl(url);
+        }
+        return QNetworkAccessManager::createRequest(operation, plain, data);
+    }
+};
+
+} // namespace
 
 // The published-APK fetcher: the version record, URL resolution, the cache, the status and
 // digest rules, time-outs, sharing and cancelling, and the log, against a loopback server.
@@ -336,32 +360,59 @@ private Q_SLOTS:
         QTest::addColumn<QString>("versionMember");
         QTest::addColumn<QString>("version");
         // Empty: any name will do as long as the file lies directly in the cache folder.
+        // "$DIGEST" stands for the start of the APK's digest, "$HASH" for that of the
+        // version text's (the record holds a digest only where the row says so).
         QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("withDigest");
         QTest::newRow("plain") << QStringLiteral(R"("versionName":"2.3.1",)") << QStringLiteral("2.3.1")
-                               << QStringLiteral("Tessary-2.3.1.apk");
-        QTest::newRow("absent") << QString() << QStringLiteral("latest") << QStringLiteral("Tessary-latest.apk");
+                               << QStringLiteral("Tessary-2.3.1.apk") << false;
+        QTest::newRow("absent") << QString() << QStringLiteral("latest") << QStringLiteral("Tessary-latest.apk") << false;
         QTest::newRow("null") << QStringLiteral(R"("versionName":null,)") << QStringLiteral("latest")
-                              << QStringLiteral("Tessary-latest.apk");
+                              << QStringLiteral("Tessary-latest.apk") << false;
         QTest::newRow("empty") << QStringLiteral(R"("versionName":"",)") << QString()
-                               << QStringLiteral("Tessary-.apk");
+                               << QStringLiteral("Tessary-version-$HASH.apk") << false;
+        QTest::newRow("empty, with digest") << QStringLiteral(R"("versionName":"",)") << QString()
+                                            << QStringLiteral("Tessary-sha256-$DIGEST.apk") << true;
+        // 8 + 242 + 4 bytes: the longest name that stays under 255.
+        const QString longest(242, QLatin1Char('9'));
+        QTest::newRow("longest usable") << QStringLiteral(R"("versionName":"%1",)").arg(longest) << longest
+                                        << QStringLiteral("Tessary-%1.apk").arg(longest) << false;
+        const QString tooLong = longest + QLatin1Char('9');
+        QTest::newRow("too long") << QStringLiteral(R"("versionName":"%1",)").arg(tooLong) << tooLong
+                                  << QStringLiteral("Tessary-version-$HASH.apk") << false;
+        QTest::newRow("too long, with digest") << QStringLiteral(R"("versionName":"%1",)").arg(tooLong) << tooLong
+                                               << QStringLiteral("Tessary-sha256-$DIGEST.apk") << true;
+        // 122 characters, but 244 bytes: bytes are what the file system counts.
+        const QString wide(122, QChar(0x00e9));
+        QTest::newRow("too long in bytes only") << QStringLiteral(R"("versionName":"%1",)").arg(wide) << wide
+                                                << QStringLiteral("Tessary-version-$HASH.apk") << false;
         QTest::newRow("spaces kept") << QStringLiteral(R"("versionName":" 2.4 ",)") << QStringLiteral(" 2.4 ")
-                                     << QStringLiteral("Tessary- 2.4 .apk");
+                                     << QStringLiteral("Tessary- 2.4 .apk") << false;
         QTest::newRow("parent folder") << QStringLiteral(R"("versionName":"../../escaped",)")
-                                       << QStringLiteral("../../escaped") << QString();
+                                       << QStringLiteral("../../escaped") << QString() << false;
         QTest::newRow("absolute path") << QStringLiteral(R"("versionName":"/../../../tmp/escaped",)")
-                                       << QStringLiteral("/../../../tmp/escaped") << QString();
+                                       << QStringLiteral("/../../../tmp/escaped") << QString() << false;
         QTest::newRow("backslashes") << QStringLiteral(R"("versionName":"..\\..\\escaped",)")
-                                     << QStringLiteral("..\\..\\escaped") << QString();
+                                     << QStringLiteral("..\\..\\escaped") << QString() << false;
         QTest::newRow("only dots") << QStringLiteral(R"("versionName":"..",)") << QStringLiteral("..")
-                                   << QStringLiteral("Tessary-...apk");
+                                   << QStringLiteral("Tessary-version-$HASH.apk") << false;
+        QTest::newRow("only dots, with digest") << QStringLiteral(R"("versionName":".",)") << QStringLiteral(".")
+                                                << QStringLiteral("Tessary-sha256-$DIGEST.apk") << true;
+        QTest::newRow("dots and more") << QStringLiteral(R"("versionName":"..1",)") << QStringLiteral("..1")
+                                       << QStringLiteral("Tessary-..1.apk") << false;
     }
     void versionTextNamesTheFile()
     {
         QFETCH(QString, versionMember);
         QFETCH(QString, version);
         QFETCH(QString, fileName);
-        m_stub->setJson(versionPath, (QLatin1Char('{') + versionMember + QStringLiteral(R"("url":"/a.apk"})")).toUtf8());
+        QFETCH(bool, withDigest);
+        const QString digestMember = withDigest ? QStringLiteral(R"("sha256":"%1",)").arg(digest("apk")) : QString();
+        m_stub->setJson(versionPath, (QLatin1Char('{') + versionMember + digestMember + QStringLiteral(R"("url":"/a.apk"})"))
+                                         .toUtf8());
         m_stub->setResponse(QStringLiteral("/a.apk"), {200, "apk", -1, {}, -1});
+        fileName.replace(QStringLiteral("$DIGEST"), digest("apk").left(16));
+        fileName.replace(QStringLiteral("$HASH"), digest(version.toUtf8()).left(16));
 
         const PublishedApk result = download();
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
@@ -370,6 +421,7 @@ private Q_SLOTS:
         QCOMPARE(file.absolutePath(), QDir(m_cacheFolder).absolutePath());
         if (!fileName.isEmpty())
             QCOMPARE(file.fileName(), fileName);
+        QVERIFY(file.fileName().toUtf8().size() < 255);
         QVERIFY(file.fileName().startsWith(QStringLiteral("Tessary-")));
         QCOMPARE(readFile(result.filePath), QByteArray("apk"));
         // Nothing was written anywhere else: the parent holds the cache folder only, and
@@ -377,6 +429,94 @@ private Q_SLOTS:
         QCOMPARE(cacheEntries(), QStringList{file.fileName()});
         QCOMPARE(QDir(QFileInfo(m_cacheFolder).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("TessarySetup")});
+    }
+
+    // However long the server's version text, the operator reads a line of it.
+    void versionShownShortened_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("shown");
+        const QString forty = QStringLiteral("1234567890").repeated(4);
+        QTest::newRow("short") << QStringLiteral("2.3.1") << QStringLiteral("2.3.1");
+        QTest::newRow("forty characters") << forty << forty;
+        QTest::newRow("forty-one") << forty + QLatin1Char('x') << forty + QChar(0x2026);
+        QTest::newRow("thousands") << QString(5000, QLatin1Char('v')) << QString(40, QLatin1Char('v')) + QChar(0x2026);
+        // The 40th character is the first half of a pair: cut before it, never through it.
+        const QString tv = QStringLiteral("\U0001F4FA");
+        QTest::newRow("pair at the cut") << QString(39, QLatin1Char('v')) + tv + QStringLiteral("tail")
+                                         << QString(39, QLatin1Char('v')) + QChar(0x2026);
+    }
+    void versionShownShortened()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, shown);
+        QCOMPARE(Messages::shownVersion(version), shown);
+    }
+
+    // An https server vouches for what it names only as far as an address that stays https.
+    void unencryptedApkAddressIsRefused_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("absolute http") << QStringLiteral("http://$HOST/a.apk") << true;
+        QTest::newRow("absolute HTTP") << QStringLiteral("HTTP://$HOST/a.apk") << true;
+        QTest::newRow("absolute https") << QStringLiteral("https://$HOST/a.apk") << false;
+        QTest::newRow("scheme-relative") << QStringLiteral("//$HOST/a.apk") << false;
+        QTest::newRow("server path") << QStringLiteral("/a.apk") << false;
+    }
+    void unencryptedApkAddressIsRefused()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, refused);
+        const QString host = QStringLiteral("127.0.0.1:%1").arg(m_stub->baseUrl().port());
+        m_stub->setJson(versionPath, QStringLiteral(R"({"versionName":"2.3.1","url":"%1"})")
+                                         .arg(QString(location).replace(QStringLiteral("$HOST"), host))
+                                         .toUtf8());
+        m_stub->setResponse(QStringLiteral("/a.apk"), {200, "apk", -1, {}, -1});
+        PlainForHttps network;
+        PublishedApkFetcher fetcher(&network, m_cacheFolder);
+
+        const PublishedApk result = QCoro::waitFor(fetcher.fetch(QStringLiteral("https://") + host, logSink()));
+        if (refused) {
+            QCOMPARE(result.errorDescription, Messages::unencryptedDownload);
+            QCOMPARE(m_stub->requests(), QStringList{versionPath});
+            QCOMPARE(m_log, getLine(QStringLiteral("https://") + host));
+            QVERIFY(!QFileInfo::exists(m_cacheFolder));
+        } else {
+            QVERIFY2(result.ok(), qPrintable(result.errorDescription));
+            QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
+        }
+        // An http server may name either.
+        QCOMPARE(PublishedApkFetcher::isDowngrade(QUrl(QStringLiteral("http://h.example/v")),
+                                                  QUrl(QStringLiteral("http://cdn.example/a.apk"))),
+                 false);
+    }
+
+    // Qt reports a body it cannot decompress as "Decompression failed: " and nothing more.
+    void damagedCompressedAnswer_data()
+    {
+        QTest::addColumn<QString>("damagedPath");
+        QTest::addColumn<QString>("expectedLog");
+        QTest::newRow("version answer") << versionPath << QStringLiteral("GET $ORIGIN%1\n").arg(versionPath);
+        QTest::newRow("APK") << QStringLiteral("/a.apk")
+                             << QStringLiteral("GET $ORIGIN%1\nDownloading $ORIGIN/a.apk\n").arg(versionPath);
+    }
+    void damagedCompressedAnswer()
+    {
+        QFETCH(QString, damagedPath);
+        QFETCH(QString, expectedLog);
+        serve(QByteArray(256 * 1024, 'a'), QStringLiteral("/a.apk"));
+        // A gzip header, then bytes that are no deflate stream.
+        QByteArray damaged("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+        damaged += QByteArray(64 * 1024, '\xff');
+        m_stub->setResponse(damagedPath, {200, damaged, -1, {}, -1});
+        m_stub->setExtraHeaders(damagedPath, "Content-Encoding: gzip\r\n");
+
+        const PublishedApk result = download();
+        QCOMPARE(result.errorDescription, Messages::damagedCompression);
+        QCOMPARE(m_log, withOrigin(expectedLog));
+        QCOMPARE(cacheEntries(), QStringList());
+        QTRY_COMPARE(m_stub->openConnections(), 0);
     }
 
     void downloadThenCacheLog()
@@ -644,6 +784,86 @@ private Q_SLOTS:
         QCOMPARE(cacheEntries(), QStringList());
         // The request was given up, not left hanging.
         QTRY_COMPARE(m_stub->openConnections(), 0);
+    }
+
+    // A server that sends a byte every few tens of milliseconds never falls silent for the
+    // no-byte limit, yet gets nowhere: the version answer's deadline and the download's
+    // least progress per window end it alike.
+    void tricklingServerIsGivenUp_data()
+    {
+        QTest::addColumn<QString>("tricklePath");
+        QTest::addColumn<QString>("expectedLog");
+        QTest::newRow("version request") << versionPath
+                                         << QStringLiteral("GET $ORIGIN%1\n"
+                                                           "No complete answer from $ORIGIN%1 within 0.3 s\n")
+                                                .arg(versionPath);
+        QTest::newRow("APK") << QStringLiteral("/a.apk")
+                             << QStringLiteral("GET $ORIGIN%1\nDownloading $ORIGIN/a.apk\n"
+                                               "Fewer than 64 KiB from $ORIGIN/a.apk in the last 0.3 s\n")
+                                    .arg(versionPath);
+    }
+    void tricklingServerIsGivenUp()
+    {
+        QFETCH(QString, tricklePath);
+        QFETCH(QString, expectedLog);
+        writeFile(cached(QStringLiteral("Tessary-2.3.0.apk")), "good older build");
+        serveGenerated(1 << 20, true);
+        if (tricklePath == versionPath)
+            m_stub->setResponse(versionPath, {200, {}, 1 << 20, HttpStub::patternBytes, -1});
+        m_stub->setTrickle(tricklePath, 20ms);
+        PublishedApkFetcher::Limits limits;
+        limits.versionAnswer = 300ms;
+        limits.progressWindow = 300ms;
+        m_fetcher->setLimits(limits);
+        QCOMPARE(m_fetcher->transferTimeout(), 30000ms);
+
+        const PublishedApk result = download();
+        QCOMPARE(result.errorDescription, Messages::serverSilent);
+        QCOMPARE(m_log, withOrigin(expectedLog));
+        QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.0.apk")});
+        QCOMPARE(partialBytes(), qint64(-1));
+        QTRY_COMPARE(m_stub->openConnections(), 0);
+    }
+
+    // A full disk is named in the system's words, for the download and for the history,
+    // and no partial file is left to fill it further.
+    void fullDiskIsNamed()
+    {
+        const QString mountPoint = TestEnvironment::freshFolder(QStringLiteral("fulldisk"));
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=1m"), QStringLiteral("tmpfs"), mountPoint});
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP(qPrintable(QStringLiteral("needs root and mount -t tmpfs to fill a small disk: ")
+                             + QString::fromLocal8Bit(mount.readAllStandardError()).trimmed()
+                             + mount.errorString()));
+        const auto unmount = qScopeGuard([&] {
+            if (QProcess::execute(QStringLiteral("umount"), {mountPoint}) != 0)
+                QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint});
+        });
+        const QString cacheFolder = mountPoint + QStringLiteral("/TessarySetup");
+        {
+            PublishedApkFetcher fetcher(m_network.get(), cacheFolder);
+            serveGenerated(4 << 20, true);
+            const PublishedApk result = QCoro::waitFor(fetcher.fetch(m_serverURL, logSink()));
+            QCOMPARE(result.errorDescription,
+                     QStringLiteral("Could not save the download in %1: No space left on device").arg(cacheFolder));
+        }
+        QCOMPARE(QDir(cacheFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+        // The space is free again; something else takes it all.
+        QFile filler(mountPoint + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(64 * 1024, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        filler.close();
+        QString warning;
+        const QString historyFile = mountPoint + QStringLiteral("/history.jsonl");
+        QVERIFY(!History::append(historyFile, {{QStringLiteral("success"), true}}, &warning));
+        QVERIFY2(warning.startsWith(QStringLiteral("Could not ")) && warning.contains(historyFile)
+                     && warning.endsWith(QStringLiteral(": No space left on device")),
+                 qPrintable(warning));
     }
 
     void passwordNeverLogged_data()

@@ -2,7 +2,9 @@
 
 #include "support/testenvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -73,6 +75,42 @@ private Q_SLOTS:
         QStringList warnings;
         QCOMPARE(History::read(path, &warnings), entries);
         QCOMPARE(warnings, QStringList{});
+    }
+
+    // No file yet is an empty history; a file that is there and cannot be read is not, and
+    // says why in the system's words.
+    void readTellsMissingFromUnreadable_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no file yet") << QStringLiteral("none") << QString();
+        QTest::newRow("no folder yet") << QStringLiteral("no folder") << QString();
+        QTest::newRow("a folder in its place") << QStringLiteral("folder") << QStringLiteral("Is a directory");
+        QTest::newRow("no permission") << QStringLiteral("unreadable") << QStringLiteral("Permission denied");
+    }
+    void readTellsMissingFromUnreadable()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
+        QString path = freshFile();
+        if (obstacle == QStringLiteral("no folder")) {
+            path = QFileInfo(path).absolutePath() + QStringLiteral("/missing/history.jsonl");
+        } else if (obstacle == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        } else if (obstacle == QStringLiteral("unreadable")) {
+            write(path, line(entry(QStringLiteral("2024-05-01T10:00:00.000Z"), QStringLiteral("A"), true)));
+            QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+            QFile probe(path);
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("this user reads files without read permission (root)");
+        }
+        QString error = QStringLiteral("left over");
+        QStringList warnings;
+        QCOMPARE(History::read(path, &warnings, &error), QList<QJsonObject>{});
+        QCOMPARE(error, reason);
+        QCOMPARE(warnings, QStringList{});
+        // The older call still reads it as no history at all.
+        QCOMPARE(History::read(path), QList<QJsonObject>{});
     }
 
     void appendFailsWithReason()
@@ -235,8 +273,23 @@ private Q_SLOTS:
         QTest::newRow("comma") << QJsonValue(QStringLiteral("Failed, retry")) << QStringLiteral("\"Failed, retry\"");
         QTest::newRow("quotes") << QJsonValue(QStringLiteral("tap \"Pair device\""))
                                 << QStringLiteral("\"tap \"\"Pair device\"\"\"");
-        QTest::newRow("line feed") << QJsonValue(QStringLiteral("one\ntwo")) << QStringLiteral("\"one\ntwo\"");
-        QTest::newRow("carriage return") << QJsonValue(QStringLiteral("one\r\ntwo")) << QStringLiteral("\"one\r\ntwo\"");
+        // Control characters are shown escaped as on a terminal, so no cell spans lines.
+        QTest::newRow("line feed") << QJsonValue(QStringLiteral("one\ntwo")) << QStringLiteral("one\\ntwo");
+        QTest::newRow("carriage return") << QJsonValue(QStringLiteral("one\r\ntwo")) << QStringLiteral("one\\r\\ntwo");
+        QTest::newRow("escape sequence") << QJsonValue(QStringLiteral("\x1b[2Jclear")) << QStringLiteral("\\x1b[2Jclear");
+        QTest::newRow("tab inside") << QJsonValue(QStringLiteral("a\tb")) << QStringLiteral("a\tb");
+        // What a spreadsheet would run as a formula starts with a quote instead.
+        QTest::newRow("equals") << QJsonValue(QStringLiteral("=1+2")) << QStringLiteral("'=1+2");
+        QTest::newRow("plus") << QJsonValue(QStringLiteral("+1")) << QStringLiteral("'+1");
+        QTest::newRow("minus") << QJsonValue(QStringLiteral("-2+3")) << QStringLiteral("'-2+3");
+        QTest::newRow("at") << QJsonValue(QStringLiteral("@SUM(A1)")) << QStringLiteral("'@SUM(A1)");
+        QTest::newRow("leading tab") << QJsonValue(QStringLiteral("\t=1")) << QStringLiteral("'\t=1");
+        QTest::newRow("leading carriage return") << QJsonValue(QStringLiteral("\r=1")) << QStringLiteral("'\\r=1");
+        QTest::newRow("formula with quotes and commas")
+            << QJsonValue(QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"))
+            << QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"");
+        QTest::newRow("equals later") << QJsonValue(QStringLiteral("a=b")) << QStringLiteral("a=b");
+        QTest::newRow("negative number") << QJsonValue(-3) << QStringLiteral("-3");
         QTest::newRow("only a quote") << QJsonValue(QStringLiteral("\"")) << QStringLiteral("\"\"\"\"");
         QTest::newRow("not ASCII") << QJsonValue(QStringLiteral("Settings \u2192 Accounts")) << QStringLiteral("Settings \u2192 Accounts");
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QString();

@@ -1,6 +1,7 @@
 #include "support/httpstub.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 HttpStub::HttpStub(QObject *parent)
     : QObject(parent)
@@ -39,6 +40,16 @@ void HttpStub::setJson(const QString &pathWithQuery, const QByteArray &json, int
 void HttpStub::setSilentAfter(const QString &pathWithQuery, qint64 bodyBytes)
 {
     m_silentAfter.insert(pathWithQuery, bodyBytes);
+}
+
+void HttpStub::setTrickle(const QString &pathWithQuery, std::chrono::milliseconds interval)
+{
+    m_trickle.insert(pathWithQuery, interval);
+}
+
+void HttpStub::setExtraHeaders(const QString &pathWithQuery, const QByteArray &headerLines)
+{
+    m_extraHeaders.insert(pathWithQuery, headerLines);
 }
 
 int HttpStub::openConnections() const
@@ -101,8 +112,25 @@ void HttpStub::answer(QTcpSocket *socket, const QString &target)
         return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Stub\r\n";
     head += "Content-Length: " + QByteArray::number(size) + "\r\n";
-    head += "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+    head += "Content-Type: application/octet-stream\r\nConnection: close\r\n" + m_extraHeaders.value(target) + "\r\n";
     socket->write(head);
+
+    if (const auto trickle = m_trickle.constFind(target); trickle != m_trickle.constEnd()) {
+        // The timer belongs to the socket, so it stops when the client hangs up.
+        auto *drip = new QTimer(socket);
+        auto offset = std::make_shared<qint64>(0);
+        connect(drip, &QTimer::timeout, socket, [socket, drip, response, offset, size] {
+            if (*offset >= size) {
+                drip->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(response.generate ? response.generate(*offset, 1) : response.body.mid(*offset, 1));
+            ++*offset;
+        });
+        drip->start(*trickle);
+        return;
+    }
 
     if (silent != m_silentAfter.constEnd()) {
         const qint64 sent = qMin(*silent, size);

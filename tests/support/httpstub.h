@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 
 // A loopback HTTP/1.1 server for tests and benchmarks: each path answers with a fixed
@@ -37,6 +38,11 @@ public:
     // That path's answer stops after its head and bodyBytes of its body (nothing at all when
     // negative), and the connection then stays open without another byte: a silent server.
     void setSilentAfter(const QString &pathWithQuery, qint64 bodyBytes);
+    // More header lines for that path's answer, each ending in "\r\n" ("Content-Encoding: gzip\r\n").
+    void setExtraHeaders(const QString &pathWithQuery, const QByteArray &headerLines);
+    // That path's body goes out one byte every `interval`: a server that never falls silent
+    // for long, yet never gets anywhere either.
+    void setTrickle(const QString &pathWithQuery, std::chrono::milliseconds interval);
     // Requests for that path are recorded but wait unanswered until release(): lets a test
     // line up several clients behind one request.
     void hold(const QString &pathWithQuery);
@@ -57,6 +63,8 @@ private:
     QTcpServer m_server;
     QHash<QString, Response> m_responses;
     QHash<QString, qint64> m_silentAfter;
+    QHash<QString, std::chrono::milliseconds> m_trickle;
+    QHash<QString, QByteArray> m_extraHeaders;
     QHash<QString, QList<QPointer<QTcpSocket>>> m_held;
     QStringList m_requests;
 };
