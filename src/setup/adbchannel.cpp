@@ -1,6 +1,7 @@
 #include "setup/adbchannel.h"
 
 #include "adb/listingparsers.h"
+#include "adb/servernotices.h"
 #include "setup/messages.h"
 
 QString AdbChannel::echoLine(const AdbCommand &command)
@@ -36,5 +37,10 @@ QCoro::Task<CommandResult> AdbChannel::run(AdbCommand command, QObject *owner, C
         result.output = AdbText::withoutPairingPrompt(result.output);
     if (log && !result.output.isEmpty())
         log(result.output);
+    // adb's notices about its own server (restarted after another program killed it) stay in
+    // the transcript but are no part of the screen's answer. A failed command keeps them:
+    // they are then the reason.
+    if (result.succeeded())
+        result.output = AdbText::withoutServerNotices(result.output).trimmed();
     co_return result;
 }

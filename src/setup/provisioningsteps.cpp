@@ -210,7 +210,7 @@ QCoro::Task<Verdict> getApp(StepContext &context)
         if (!apk.sha256.isEmpty())
             context.apk.sha256 = apk.sha256;
         context.apkPath = apk.filePath;
-        co_return Verdict::done(QStringLiteral("Version ") + apk.version);
+        co_return Verdict::done(QStringLiteral("Version ") + Messages::shownVersion(apk.version));
     }
     if (!inputs.localApk)
         co_return Verdict::failure(Reason::noLocalApk, Messages::chooseApkFirst);

@@ -129,7 +129,7 @@ private Q_SLOTS:
         if (!adb)
             QSKIP("no Debian adb installed");
         const CommandResult version = QCoro::waitFor(Adb::run(*adb, AdbCommands::version().arguments, 10));
-        QCOMPARE(version.status, 0);
+        QVERIFY(version.succeeded());
         const AdbAbilities fromVersion = AdbAbilities::fromAnswers(version.output, {});
         if (!fromVersion.version || fromVersion.version->majorVersion() < AdbAbilities::firstPairingMajor)
             QSKIP(qPrintable(QStringLiteral("Debian's adb here cannot pair: ") + version.output));
@@ -149,7 +149,7 @@ private Q_SLOTS:
         const AdbCommand check = AdbCommands::mdnsCheck();
         const CommandResult mdns = QCoro::waitFor(Adb::run(*adb, check.arguments, check.timeoutSeconds));
         // Status 0 shows the server did answer: the empty text is its answer, not a failure.
-        QCOMPARE(mdns.status, 0);
+        QVERIFY(mdns.succeeded());
         QVERIFY2(mdns.output.contains(QLatin1String("tcp:") + QLatin1String(port)) || mdns.output.isEmpty(),
                  qPrintable(mdns.output));
         const AdbAbilities abilities = AdbAbilities::fromAnswers(version.output, mdns.output);

@@ -26,7 +26,7 @@ const QString olderWording = QStringLiteral(
 // The answer as the channel hands it on: cleaned like every run's output.
 QString cleaned(const QString &raw) { return Adb::cleanOutput(raw.toUtf8()); }
 
-CommandResult answered(int status, const QString &output) { return CommandResult{status, output}; }
+CommandResult answered(int status, const QString &output) { return CommandResult::exited(status, output); }
 
 QString verdictText(const StepVerdicts::Verdict &verdict)
 {
@@ -46,7 +46,7 @@ const QMap<QString, Reader> &readers()
     static const QMap<QString, Reader> all = {
         {QStringLiteral("getprop"),
          [](int status, const QString &output) {
-             return output + QLatin1Char('|') + StepVerdicts::failedRead(answered(status, output)).value_or(QString());
+             return output + QLatin1Char('|') + [&] { const auto failed = StepVerdicts::failedRead(answered(status, output)); return failed ? failed->message : QString(); }();
          }},
         {QStringLiteral("dpm list-owners"),
          [](int, const QString &output) {
