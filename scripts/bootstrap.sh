@@ -12,7 +12,8 @@ mode=${1:-run}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qcoro-qt6-dev libqrencode-dev libssl-dev
           python3 fonts-dejavu-core zbar-tools libqt6svg6)
 case "$mode" in
-    test) packages+=(desktop-file-utils appstream man-db bash-completion) ;;
+    test) packages+=(desktop-file-utils appstream man-db bash-completion
+                     avahi-daemon avahi-utils dbus iproute2 util-linux) ;;
     package) packages+=(dpkg-dev file lintian) ;;
 esac
 scripts/ensure-packages.sh "${packages[@]}"
