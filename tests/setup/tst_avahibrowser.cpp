@@ -47,6 +47,7 @@ private Q_SLOTS:
     void findsAnnouncedServices_data();
     void findsAnnouncedServices();
     void followsServicesWhileBrowsing();
+    void heardElsewhereStays();
     void daemonLeavingAndComingBack();
     void ipv6OnlyScreenKeepsItsScope();
     void sandboxLeavesNothingBehind();
@@ -172,7 +173,6 @@ void TestAvahiBrowser::followsServicesWhileBrowsing()
     QTRY_COMPARE_WITH_TIMEOUT(describe(m_browser->services()), both, waitMs);
     QVERIFY(servicesChanged.count() >= 2);
 
-    // Avahi reports the instance over IPv4 and IPv6: it goes only when both reports have gone.
     m_sandbox->unpublish(pairing);
     QTRY_COMPARE_WITH_TIMEOUT(describe(m_browser->services()),
                               line(connectName, MdnsService::Kind::connect, AvahiSandbox::ipv4Address(), 38002),
@@ -180,6 +180,38 @@ void TestAvahiBrowser::followsServicesWhileBrowsing()
     m_sandbox->unpublish(connect);
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->services().isEmpty(), waitMs);
     QCOMPARE(m_browser->availability(), ServiceBrowser::Availability::available);
+}
+
+// Avahi reports an instance once per interface and IP protocol; losing one report must neither
+// drop the instance nor leave it at an address it is no longer heard at.
+void TestAvahiBrowser::heardElsewhereStays()
+{
+    REQUIRE_SANDBOX();
+    const QString name = QStringLiteral("adb-SN0007PANEL-TnSdi9");
+    const int handle = m_sandbox->publish(name, QStringLiteral("_adb-tls-connect._tcp"), 41001);
+    QVERIFY2(handle >= 0, qPrintable(m_sandbox->error()));
+    m_browser = browserOn(*m_sandbox);
+    m_browser->start();
+    const QString overIpv4 = line(name, MdnsService::Kind::connect, AvahiSandbox::ipv4Address(), 41001);
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m_browser->services()), overIpv4, waitMs);
+
+    const QString address = AvahiSandbox::ipv4Address() + QStringLiteral("/24");
+    const QString v0 = AvahiSandbox::interfaceName();
+    QVERIFY2(m_sandbox->ip({QStringLiteral("addr"), QStringLiteral("del"), address, QStringLiteral("dev"), v0}),
+             qPrintable(m_sandbox->error()));
+    // Still heard over IPv6: the link-local address, with its interface.
+    QTRY_VERIFY_WITH_TIMEOUT(m_browser->services().size() == 1
+                                 && m_browser->services().constFirst().host.startsWith(QLatin1String("fe80:")),
+                             waitMs);
+    QCOMPARE(m_browser->services().constFirst().host.section(QLatin1Char('%'), 1), v0);
+    QCOMPARE(m_browser->services().constFirst().instance, name);
+
+    // IPv4 back: preferred again.
+    QVERIFY2(m_sandbox->ip({QStringLiteral("addr"), QStringLiteral("add"), address, QStringLiteral("dev"), v0}),
+             qPrintable(m_sandbox->error()));
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m_browser->services()), overIpv4, waitMs);
+    m_sandbox->unpublish(handle);
+    QTRY_VERIFY_WITH_TIMEOUT(m_browser->services().isEmpty(), waitMs);
 }
 
 void TestAvahiBrowser::daemonLeavingAndComingBack()

@@ -129,6 +129,11 @@ bool AvahiSandbox::run(const QString &program, const QStringList &arguments)
     return true;
 }
 
+bool AvahiSandbox::ip(const QStringList &arguments)
+{
+    return run(QStringLiteral("ip"), QStringList{QStringLiteral("-n"), m_namespace} + arguments);
+}
+
 bool AvahiSandbox::start()
 {
     static int count = 0;
@@ -144,12 +149,8 @@ bool AvahiSandbox::start()
 
     // Two ends of a veth pair: the kernel here has no dummy links, and a veth end has a peer,
     // so it comes up with a carrier and multicast.
-    const QString ns = m_namespace;
-    const QString ip = QStringLiteral("ip");
-    auto inNamespace = [&](const QStringList &arguments) {
-        return run(ip, QStringList{QStringLiteral("-n"), ns} + arguments);
-    };
-    if (!run(ip, {QStringLiteral("netns"), QStringLiteral("add"), ns}))
+    auto inNamespace = [this](const QStringList &arguments) { return ip(arguments); };
+    if (!run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("add"), m_namespace}))
         return false;
     const bool networkReady =
         inNamespace({QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")})

@@ -48,6 +48,9 @@ public:
     int publish(const QString &name, const QString &type, quint16 port);
     void unpublish(int handle);
 
+    // Runs `ip -n NAMESPACE ARGUMENTS`, to change the daemon's network under it; false with error().
+    bool ip(const QStringList &arguments);
+
     // Every process it started, still running or not: stop() must leave none alive.
     QList<qint64> processIds() const { return m_processIds; }
     static bool namespaceExists(const QString &name);
