@@ -7,6 +7,8 @@
 #include <QHostAddress>
 #include <QLoggingCategory>
 
+#include <iterator>
+
 Q_LOGGING_CATEGORY(lcMdns, "tessary.mdns")
 
 namespace {
