@@ -16,7 +16,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qcoro-qt6-dev libqrencod
 case "$mode" in
     # Wi-Fi screens are found through Avahi: Debian's adb has no mDNS of its own.
     run) packages+=(avahi-daemon) ;;
-    test) packages+=(desktop-file-utils appstream man-db bash-completion avahi-daemon dbus) ;;
+    test) packages+=(desktop-file-utils appstream man-db bash-completion
+                     avahi-daemon avahi-utils dbus iproute2 util-linux) ;;
     package) packages+=(dpkg-dev file lintian) ;;
 esac
 scripts/ensure-packages.sh "${packages[@]}"
