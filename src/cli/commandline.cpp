@@ -177,6 +177,10 @@ void printTable(const QList<QStringList> &rows)
 bool startServerAndRefresh(SetupModel &model)
 {
     QCoro::waitFor(model.startServer());
+    // The desktop's DNS-SD service answers with what it already knows in moments; a screen that
+    // announces itself right now takes about a second.
+    using namespace std::chrono_literals;
+    QCoro::waitFor(model.discovery()->settleBrowsing(300ms, 1500ms));
     QCoro::waitFor(model.refresh());
     if (!model.adbWarning().isEmpty())
         err() << model.adbWarning() << '\n' << Qt::flush;

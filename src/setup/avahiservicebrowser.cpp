@@ -9,7 +9,8 @@
 
 #include <iterator>
 
-Q_LOGGING_CATEGORY(lcMdns, "tessary.mdns")
+// Quiet unless something is wrong: most desktops without Avahi are fine with adb alone.
+Q_LOGGING_CATEGORY(lcMdns, "tessary.mdns", QtWarningMsg)
 
 namespace {
 
@@ -74,7 +75,7 @@ void AvahiServiceBrowser::start()
         return;
     m_started = true;
     if (!m_bus.isConnected()) {
-        qCInfo(lcMdns) << "No system D-Bus, so no Avahi: screens are found through adb only."
+        qCDebug(lcMdns) << "No system D-Bus, so no Avahi: screens are found through adb only."
                        << m_bus.lastError().message();
         setAvailability(Availability::unavailable);
         return;
@@ -404,7 +405,7 @@ void AvahiServiceBrowser::forget(bool daemonGone)
 
 void AvahiServiceBrowser::daemonRegistered()
 {
-    qCInfo(lcMdns) << "avahi-daemon appeared on the system bus; browsing for screens.";
+    qCDebug(lcMdns) << "avahi-daemon appeared on the system bus; browsing for screens.";
     forget(false);
     browse();
 }
@@ -412,7 +413,7 @@ void AvahiServiceBrowser::daemonRegistered()
 void AvahiServiceBrowser::daemonUnregistered()
 {
     if (m_availability != Availability::unavailable)
-        qCInfo(lcMdns) << "avahi-daemon is not on the system bus: screens are found through adb only.";
+        qCDebug(lcMdns) << "avahi-daemon is not on the system bus: screens are found through adb only.";
     forget(true);
     setAvailability(Availability::unavailable);
 }

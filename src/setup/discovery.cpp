@@ -3,18 +3,21 @@
 #include "setup/messages.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QHash>
 
 #include <algorithm>
 
 namespace {
 
-// The "unknown command mdns" of Debian's adb 29 and the "unknown host service" of distro
-// builds without mDNS: such an adb can neither list nor pair screens over Wi-Fi.
+// The "unknown command mdns" of Debian's adb 29: an adb older than pairing, which can neither
+// list nor pair screens over Wi-Fi. (Builds that answer "unknown host service" only lack
+// mDNS: they pair, and the desktop's browser finds the screens for them.)
 bool mdnsUnsupported(const QString &output)
 {
-    return output.contains(QLatin1String("unknown command"))
-           || output.contains(QLatin1String("unknown host service"));
+    return output.contains(QLatin1String("unknown command"));
 }
 
 // A listing that adb itself could not make: its status or its own "error:" line says so.
@@ -50,7 +53,10 @@ QList<Screen> Discovery::merge(const QList<MdnsService> &services, const QList<C
 
     for (const MdnsService &service : services) {
         Screen screen = screenFor(service.host);
-        const QString address = service.host + QLatin1Char(':') + QString::number(service.port);
+        // An IPv6 address (only the desktop's browser gives one) goes in brackets, as adb wants it.
+        const QString host = service.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + service.host + QLatin1Char(']')
+                                                                     : service.host;
+        const QString address = host + QLatin1Char(':') + QString::number(service.port);
         if (service.kind == MdnsService::Kind::pairing)
             screen.pairingAddress = address;
         else
@@ -123,9 +129,77 @@ std::optional<Screen> Discovery::screen(const QString &id) const
     return std::nullopt;
 }
 
+QList<MdnsService> Discovery::combine(const QList<MdnsService> &fromAdb, const QList<MdnsService> &fromBrowser)
+{
+    QList<MdnsService> services = fromAdb;
+    for (const MdnsService &found : fromBrowser) {
+        const bool known = std::any_of(fromAdb.cbegin(), fromAdb.cend(), [&](const MdnsService &listed) {
+            return listed.kind == found.kind && listed.instance == found.instance;
+        });
+        if (!known)
+            services << found;
+    }
+    return services;
+}
+
+QString Discovery::warningFor(bool listingSaysOld, const std::optional<AdbAbilities> &abilities,
+                              ServiceBrowser::Availability browser)
+{
+    if (listingSaysOld || (abilities && !abilities->canPair))
+        return Messages::oldAdb();
+    // Until the browser has answered, say nothing: it usually does within moments.
+    if (abilities && !abilities->canDiscover && browser == ServiceBrowser::Availability::unavailable)
+        return Messages::noAvahi;
+    return {};
+}
+
+void Discovery::setServiceBrowser(ServiceBrowser *browser)
+{
+    m_browser = browser;
+    if (!browser)
+        return;
+    browser->setParent(this);
+    // A screen that opens or closes its pairing dialog shows at once, not after the wait.
+    connect(browser, &ServiceBrowser::servicesChanged, this, [this] { QCoro::connect(refresh(), this, [] {}); });
+    connect(browser, &ServiceBrowser::availabilityChanged, this, &Discovery::updateWarning);
+}
+
+void Discovery::startBrowsing()
+{
+    if (m_browser && !m_browsing) {
+        m_browsing = true;
+        m_browser->start();
+    }
+}
+
+QCoro::Task<> Discovery::settleBrowsing(std::chrono::milliseconds quiet, std::chrono::milliseconds limit)
+{
+    if (!m_browser)
+        co_return;
+    startBrowsing();
+    QPointer<Discovery> self(this);
+    QElapsedTimer clock;
+    clock.start();
+    const auto left = [&] { return std::max<std::chrono::milliseconds>(limit - std::chrono::milliseconds(clock.elapsed()), {}); };
+    while (self && m_browser && m_browser->availability() == ServiceBrowser::Availability::unknown && left().count() > 0)
+        co_await qCoro(m_browser, &ServiceBrowser::availabilityChanged, left());
+    while (self && m_browser && m_browser->availability() == ServiceBrowser::Availability::available && left().count() > 0) {
+        const auto changed = co_await qCoro(m_browser, &ServiceBrowser::servicesChanged, std::min(quiet, left()));
+        if (!changed)
+            break;
+    }
+}
+
+void Discovery::updateWarning()
+{
+    setAdbWarning(warningFor(m_listingSaysOld, m_abilities,
+                             m_browser ? m_browser->availability() : ServiceBrowser::Availability::unavailable));
+}
+
 void Discovery::setChannel(AdbChannel channel)
 {
     m_channel = std::move(channel);
+    m_abilities.reset();
     // A loop that found no adb has ended; one that is running picks the new adb up.
     if (m_started && !m_looping)
         loop();
@@ -136,6 +210,7 @@ void Discovery::start()
     if (m_started)
         return;
     m_started = true;
+    startBrowsing();
     loop();
 }
 
@@ -194,6 +269,16 @@ QCoro::Task<> Discovery::pass()
         co_return;
     QPointer<Discovery> self(this);
     const AdbChannel channel = m_channel;
+    startBrowsing();
+    if (!m_abilities) {
+        const CommandResult version = co_await channel.run(AdbCommands::version(), this, &m_stop);
+        if (!self)
+            co_return;
+        const CommandResult check = co_await channel.run(AdbCommands::mdnsCheck(), this, &m_stop);
+        if (!self || m_stop.isCancelled())
+            co_return;
+        m_abilities = AdbAbilities::fromAnswers(version.output, check.output);
+    }
     const AdbCommand mdns = AdbCommands::mdnsServices();
     const CommandResult services = co_await channel.run(mdns, this, &m_stop);
     if (!self)
@@ -205,10 +290,14 @@ QCoro::Task<> Discovery::pass()
 
     const bool oldAdb = mdnsUnsupported(services.output);
     m_listingError = listingFailure(devices);
-    if (!m_listingError && !oldAdb)
+    // An adb without mDNS of its own may refuse the listing; the browser stands in for it.
+    if (!m_listingError && !oldAdb && m_abilities->canDiscover
+        && !services.output.contains(QLatin1String("unknown host service")))
         m_listingError = listingFailure(services);
-    const QList<MdnsService> parsedServices = MdnsService::parse(services.output);
-    setAdbWarning(oldAdb ? Messages::oldAdb() : QString());
+    const QList<MdnsService> parsedServices =
+        combine(MdnsService::parse(services.output), m_browser ? m_browser->services() : QList<MdnsService>());
+    m_listingSaysOld = oldAdb;
+    updateWarning();
     setScreens(merge(parsedServices, ConnectedDevice::parse(devices.output)));
     Q_EMIT mdnsServicesListed(parsedServices);
 }

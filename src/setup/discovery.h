@@ -1,9 +1,11 @@
 #pragma once
 
+#include "adb/adbabilities.h"
 #include "adb/cancellation.h"
 #include "adb/listingparsers.h"
 #include "setup/adbchannel.h"
 #include "setup/records.h"
+#include "setup/servicebrowser.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -12,8 +14,10 @@
 #include <chrono>
 #include <optional>
 
-// The screens adb can see now: a pass lists adb's mDNS services and attached devices and
-// merges them; the loop runs a pass, then waits. Never writes to a transcript.
+// The screens adb can see now: a pass lists adb's mDNS services and attached devices, adds
+// what the desktop's DNS-SD service (Avahi) announces, and merges them; the loop runs a pass,
+// then waits, and a service that appears or goes away brings the next pass forward. Never
+// writes to a transcript.
 class Discovery : public QObject
 {
     Q_OBJECT
@@ -24,6 +28,16 @@ public:
     // The adb to list with from the next command on; a loop that ended for want of one starts.
     void setChannel(AdbChannel channel);
     const AdbChannel &channel() const { return m_channel; }
+    // The desktop's DNS-SD browser (taken; nullptr for none). Started with the loop, or by
+    // startBrowsing().
+    void setServiceBrowser(ServiceBrowser *browser);
+    ServiceBrowser *serviceBrowser() const { return m_browser; }
+    void startBrowsing();
+    // Resumes once the browser has answered and then gone `quiet` without a change (at most
+    // `limit` in all): what a one-shot listing waits for so that it sees the network's screens.
+    QCoro::Task<> settleBrowsing(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
+    // What the located adb can do, read at its first pass (and again for another adb).
+    const std::optional<AdbAbilities> &abilities() const { return m_abilities; }
     void setPassDelay(std::chrono::milliseconds delay) { m_passDelay = delay; }
 
     // Starts the loop (once): a pass, then passDelay, until the object goes.
@@ -38,7 +52,8 @@ public:
 
     const QList<Screen> &screens() const { return m_screens; }
     std::optional<Screen> screen(const QString &id) const;
-    // Set when adb cannot do Wi-Fi (no mdns); cleared when a listing works.
+    // Set when adb cannot do Wi-Fi (no pair, or no mDNS of its own while Avahi does not
+    // answer either); cleared when that changes.
     const QString &adbWarning() const { return m_adbWarning; }
     // The last pass's own adb failure ("error: ..." or a non-zero status), if it had one.
     const std::optional<QString> &listingError() const { return m_listingError; }
@@ -47,6 +62,12 @@ public:
     // USB devices never merge with network entries; network entries merge by host, and
     // devices named after an mDNS instance merge with that service's host.
     static QList<Screen> merge(const QList<MdnsService> &services, const QList<ConnectedDevice> &devices);
+    // adb's own services, then the browser's that adb did not list (by instance and kind).
+    static QList<MdnsService> combine(const QList<MdnsService> &fromAdb, const QList<MdnsService> &fromBrowser);
+    // The warning for the operator: an adb that cannot pair, or one that cannot find screens
+    // while the desktop's DNS-SD service does not answer either; empty when Wi-Fi works.
+    static QString warningFor(bool listingSaysOld, const std::optional<AdbAbilities> &abilities,
+                              ServiceBrowser::Availability browser);
 
 Q_SIGNALS:
     void screensChanged();
@@ -61,6 +82,7 @@ private:
     QCoro::Task<> pass();
     void setScreens(const QList<Screen> &screens);
     void setAdbWarning(const QString &warning);
+    void updateWarning();
 
     AdbChannel m_channel;
     std::chrono::milliseconds m_passDelay;
@@ -69,7 +91,11 @@ private:
     std::optional<QString> m_listingError;
     bool m_started = false;
     bool m_looping = false;
+    bool m_browsing = false;
     bool m_passRunning = false;
+    bool m_listingSaysOld = false;
+    ServiceBrowser *m_browser = nullptr;
+    std::optional<AdbAbilities> m_abilities;
     // Raised when the object goes: wakes the loop's wait and ends a listing in progress.
     Cancellation m_stop;
 };

@@ -1,3 +1,4 @@
+#include "setup/messages.h"
 #include "setup/setupmodel.h"
 
 #include "support/fakeadb.h"
@@ -143,17 +144,37 @@ private Q_SLOTS:
         QCOMPARE(fake.calls().first(), QStringList{QStringLiteral("start-server")});
     }
 
+    // The warning goes to stderr; the listing itself still works for USB screens.
+    void listingWithAnAdbThatCannotDoWifi_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("checkOut");
+        QTest::addColumn<QString>("mdnsErr");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("adb 29") << QStringLiteral("Android Debug Bridge version 1.0.39\nVersion 29.0.6-debian\n")
+                                << QString() << QStringLiteral("adb: unknown command mdns\n") << Messages::oldAdb();
+        QTest::newRow("adb 34 without Avahi") << QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 34.0.5-debian\n")
+                                              << QStringLiteral("\n") << QString() << Messages::noAvahi;
+    }
     void listingWithAnAdbThatCannotDoWifi()
     {
+        QFETCH(QString, version);
+        QFETCH(QString, checkOut);
+        QFETCH(QString, mdnsErr);
+        QFETCH(QString, warning);
         FakeAdb fake;
         fake.install();
         fake.setRules({FakeAdb::rule({QStringLiteral("start-server")}, {}),
-                       FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, {},
-                                     {{QStringLiteral("err"), QStringLiteral("adb: unknown command mdns\n")}, {QStringLiteral("rc"), 1}}),
+                       FakeAdb::rule({QStringLiteral("version")}, version),
+                       FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("check")}, checkOut,
+                                     {{QStringLiteral("err"), mdnsErr}, {QStringLiteral("rc"), mdnsErr.isEmpty() ? 0 : 1}}),
+                       FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")},
+                                     mdnsErr.isEmpty() ? FakeScreen::mdnsHeader : QString(),
+                                     {{QStringLiteral("err"), mdnsErr}, {QStringLiteral("rc"), mdnsErr.isEmpty() ? 0 : 1}}),
                        FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, FakeScreen::devicesHeader)});
         const Outcome outcome = run({QStringLiteral("list")});
         QCOMPARE(outcome.exitCode, 0);
-        QCOMPARE(outcome.err.trimmed(), SetupModel::oldAdbWarning);
+        QCOMPARE(outcome.err.trimmed(), warning);
         QCOMPARE(outcome.out.trimmed(), QStringLiteral("No screens found yet."));
     }
 

@@ -1,4 +1,5 @@
 #include "setup/discovery.h"
+#include "setup/messages.h"
 #include "setup/setupmodel.h"
 
 #include "support/runview.h"
@@ -176,49 +177,65 @@ private Q_SLOTS:
         QVERIFY(RunView::log(model).isEmpty());
     }
 
-    void oldAdbWarning_data()
+    // What each adb can do decides the warning; no test reaches the machine's Avahi, so the
+    // desktop's browser is unavailable here.
+    void wifiWarning_data()
     {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("checkOut");
+        QTest::addColumn<QString>("checkErr");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("adb 29") << QString() << QStringLiteral("adb: unknown command mdns\n");
-        QTest::newRow("distro build without mDNS") << mdnsHeader
-                                                   << QStringLiteral("error: unknown host service 'mdns:services'\n");
+        QTest::addColumn<QString>("warning");
+        const QString debian29 = QStringLiteral("Android Debug Bridge version 1.0.39\nVersion 29.0.6-debian\n");
+        const QString debian34 = QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 34.0.5-debian\n");
+        QTest::newRow("adb 29") << debian29 << QString() << QStringLiteral("adb: unknown command mdns\n") << QString()
+                                << QStringLiteral("adb: unknown command mdns\n") << Messages::oldAdb();
+        QTest::newRow("Debian's adb 34 without Avahi")
+            << debian34 << QStringLiteral("\n") << QString() << mdnsHeader << QString() << Messages::noAvahi;
+        QTest::newRow("distro build without the mDNS service")
+            << debian34 << QString() << QStringLiteral("error: unknown host service 'mdns:check'\n") << mdnsHeader
+            << QStringLiteral("error: unknown host service 'mdns:services'\n") << Messages::noAvahi;
+        QTest::newRow("platform-tools") << QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 35.0.2-12147458\n")
+                                        << QStringLiteral("mdns daemon version [Openscreen discovery 0.0.0]\n") << QString()
+                                        << mdnsHeader << QString() << QString();
     }
-    void oldAdbWarning()
+    void wifiWarning()
     {
+        QFETCH(QString, version);
+        QFETCH(QString, checkOut);
+        QFETCH(QString, checkErr);
         QFETCH(QString, out);
         QFETCH(QString, err);
+        QFETCH(QString, warning);
         FakeAdb fake;
-        const QJsonObject oldMdns = FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, out,
-                                                  {{QStringLiteral("err"), err}, {QStringLiteral("rc"), 1},
-                                                   {QStringLiteral("if"), QJsonObject{{QStringLiteral("old"), true}}}});
+        // adb prints its errors on stderr with status 1.
+        const auto answer = [](const QStringList &args, const QString &out, const QString &err) {
+            return FakeAdb::rule(args, out, {{QStringLiteral("err"), err}, {QStringLiteral("rc"), err.isEmpty() ? 0 : 1}});
+        };
         const QJsonObject usbDevice = FakeAdb::rule(
             {QStringLiteral("devices"), QStringLiteral("-l")},
             devicesHeader + QStringLiteral("R58M40ABCDE            device usb:1-4 model:Panel_A10 transport_id:5\n"));
-        QJsonArray rules{oldMdns, usbDevice};
+        QJsonArray rules{answer({QStringLiteral("version")}, version, {}),
+                         answer({QStringLiteral("mdns"), QStringLiteral("check")}, checkOut, checkErr),
+                         answer({QStringLiteral("mdns"), QStringLiteral("services")}, out, err), usbDevice};
         for (const QJsonValue &rule : FakeScreen::defaultRules())
             rules << rule;
-        QJsonObject state = FakeScreen::initialState();
-        state.insert(QStringLiteral("old"), true);
-        fake.load(rules, state);
+        fake.load(rules, FakeScreen::initialState());
         fake.install();
         SetupModel model;
         QSignalSpy warned(&model, &SetupModel::adbWarningChanged);
 
         QCoro::waitFor(model.refresh());
-        QCOMPARE(model.adbWarning(), SetupModel::oldAdbWarning);
-        QCOMPARE(warned.count(), 1);
+        QCOMPARE(model.adbWarning(), warning);
+        QCOMPARE(model.listingError(), std::nullopt);
+        QCOMPARE(warned.count(), warning.isEmpty() ? 0 : 1);
         // The listing itself is unchanged: the USB screen still shows.
         QCOMPARE(describe(model.screens()), describe({usb(QStringLiteral("R58M40ABCDE"), QStringLiteral("Panel A10 (USB)"))}));
         QCoro::waitFor(model.refresh());
-        QCOMPARE(warned.count(), 1);
-
-        // A newer adb on the path: the next working listing clears the warning.
-        fake.setState(QStringLiteral("old"), false);
-        QCoro::waitFor(model.refresh());
-        QVERIFY(model.adbWarning().isEmpty());
-        QCOMPARE(warned.count(), 2);
-        QCOMPARE(model.screens().size(), 2);
+        QCOMPARE(warned.count(), warning.isEmpty() ? 0 : 1);
+        // What adb can do is read once per adb, not at every pass.
+        QCOMPARE(fake.calls().count(QStringList{QStringLiteral("version")}), 1);
     }
 
     void noAdbRunsNothing()

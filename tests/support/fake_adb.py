@@ -19,7 +19,9 @@ Installed (copied or linked) as <dir>/platform-tools/adb; <dir> holds:
   calls.jsonl  every call, one JSON object a line, appended: {"args": [...], "stdin": str}.
 Like adb, `pair HOST:PORT` without a code prints "Enter pairing code: " and reads one line
 of standard input (the line feed kept); every other call reads nothing ("stdin" is "").
-Unmatched calls print a complaint on stderr and exit 1, so a missing rule shows in tests.
+Unmatched calls print a complaint on stderr and exit 1, so a missing rule shows in tests,
+except `version` and `mdns check`, which every discovery asks once: without a rule of their
+own they answer as Android's platform-tools 35 do, and are not written to calls.jsonl.
 """
 import fcntl
 import json
@@ -68,7 +70,16 @@ def read_input():
 received = read_input()
 
 
+BUILT_IN = {
+    ("version",): "Android Debug Bridge version 1.0.41\nVersion 35.0.2-12147458\nInstalled as %s\n"
+                  % os.path.abspath(sys.argv[0]),
+    ("mdns", "check"): "mdns daemon version [Openscreen discovery 0.0.0]\n",
+}
+
+
 def choose():
+    if tuple(args) in BUILT_IN and not any(matches(r.get("args", []), args) for r in load("rules.json", [])):
+        return {"out": BUILT_IN[tuple(args)]}, {}, False
     with open(os.path.join(here, "calls.jsonl"), "a", encoding="utf-8") as f:
         f.write(json.dumps({"args": args, "stdin": received}) + "\n")
     rules = load("rules.json", [])

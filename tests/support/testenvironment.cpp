@@ -26,6 +26,9 @@ QString isolate()
     qputenv("XDG_DATA_HOME", (base + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (base + QStringLiteral("/cache")).toLocal8Bit());
     qunsetenv("ANDROID_HOME");
+    // Never the machine's own Avahi: a bus that is not there makes the browser unavailable
+    // at once. Tests of the browser give it a private bus of their own.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", (QStringLiteral("unix:path=") + base + QStringLiteral("/no-system-bus")).toLocal8Bit());
     qunsetenv("ANDROID_SDK_ROOT");
     return base;
 }
