@@ -63,7 +63,8 @@ start-server)
 *" dpm set-device-owner "*)
     : >"$state/owner"
     printf 'Success: Device owner set to package com.tessary.app/.AdminReceiver\nActive admin set to component com.tessary.app/.AdminReceiver\n' ;;
-*" settings put global "*) ;;
+*" settings put global "*) printf '%s\n' "$8" >"$state/global.$7" ;;
+*" settings get global "*) cat "$state/global.$7" 2>/dev/null || echo null ;;
 *" monkey "*)
     printf 'Events injected: 1\n## Network stats: elapsed time=35ms (0ms mobile, 0ms wifi, 35ms not connected)\n' ;;
 *)

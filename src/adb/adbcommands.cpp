@@ -97,6 +97,11 @@ AdbCommand putGlobalSetting(const QString &serial, const QString &key, const QSt
                         15));
 }
 
+AdbCommand getGlobalSetting(const QString &serial, const QString &key)
+{
+    return shell(serial, {QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("global"), key}, 15);
+}
+
 AdbCommand startApp(const QString &serial)
 {
     return change(shell(serial,

@@ -54,6 +54,8 @@ AdbCommand install(const QString &serial, const QString &apkPath);
 AdbCommand removeActiveAdmin(const QString &serial);
 AdbCommand setDeviceOwner(const QString &serial);
 AdbCommand putGlobalSetting(const QString &serial, const QString &key, const QString &value);
+// Prints the value, or "null" for a key never written.
+AdbCommand getGlobalSetting(const QString &serial, const QString &key);
 AdbCommand startApp(const QString &serial);
 
 } // namespace AdbCommands

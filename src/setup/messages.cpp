@@ -38,7 +38,7 @@ const QString &oldAdb()
 QString screenStoppedAnswering(const QString &adbFirstLine)
 {
     return QStringLiteral("The screen stopped answering (") + adbFirstLine
-           + QStringLiteral("). Check its cable or Wi-Fi connection, then click Set up again.");
+           + QStringLiteral("). Check its cable or network, then click Set up to run it again.");
 }
 
 QString connectFailed(const QString &address)

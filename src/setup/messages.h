@@ -63,7 +63,8 @@ QString oldAdb(const OsRelease &system);
 // oldAdb(OsRelease::thisSystem()).
 const QString &oldAdb();
 
-// "The screen stopped answering (<adb's first line>). ..."
+// "The screen stopped answering (<adb's line, or "no answer">). ...": the screen or adb's
+// server went away, whatever the step.
 QString screenStoppedAnswering(const QString &adbFirstLine);
 QString connectFailed(const QString &address);
 QString accountsPresent(int count);

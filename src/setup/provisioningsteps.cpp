@@ -131,14 +131,14 @@ QCoro::Task<Verdict> connect(StepContext &context)
 QCoro::Task<OwnersRead> readOwners(StepContext &context)
 {
     const CommandResult owners = co_await context.adb(AdbCommands::listOwners(context.serial));
-    if (const std::optional<Verdict> failed = StepVerdicts::failedRead(owners))
+    if (const std::optional<Verdict> failed = StepVerdicts::failedAnswer(owners))
         co_return OwnersRead{std::nullopt, *failed};
     if (!OwnerChecks::listOwnersUnsupported(owners.output))
         co_return OwnersRead{OwnerChecks::fromListOwners(owners.output, AdbCommands::packageName), {}};
     // Android 7-11 have no list-owners and say so with exit status 0; their device policy dump
     // names the owners on every release.
     const CommandResult dump = co_await context.adb(AdbCommands::dumpDevicePolicy(context.serial));
-    if (const std::optional<Verdict> failed = StepVerdicts::failedRead(dump))
+    if (const std::optional<Verdict> failed = StepVerdicts::failedAnswer(dump))
         co_return OwnersRead{std::nullopt, *failed};
     co_return OwnersRead{OwnerChecks::fromDevicePolicyDump(dump.output, AdbCommands::packageName), {}};
 }
@@ -151,7 +151,9 @@ QCoro::Task<Verdict> check(StepContext &context)
                                    QStringLiteral("ro.serialno")};
     for (int i = 0; i < 3; ++i) {
         const CommandResult read = co_await context.adb(AdbCommands::getProperty(serial, properties[i]));
-        if (const std::optional<Verdict> failed = StepVerdicts::failedRead(read))
+        // Every Android has a model and a release; many a screen has no serial number.
+        const std::optional<Verdict> failed = i < 2 ? StepVerdicts::failedAnswer(read) : StepVerdicts::failedRead(read);
+        if (failed)
             co_return *failed;
         answers[i] = read.output;
     }
@@ -166,7 +168,7 @@ QCoro::Task<Verdict> check(StepContext &context)
         co_return read.failure;
     const OwnerState &owners = *read.owners;
     const CommandResult accounts = co_await context.adb(AdbCommands::listAccounts(serial));
-    if (const std::optional<Verdict> failed = StepVerdicts::failedRead(accounts))
+    if (const std::optional<Verdict> failed = StepVerdicts::failedAnswer(accounts))
         co_return *failed;
     if (owners.hasOtherOwner()) {
         context.log(QStringLiteral("Other owners: ") + owners.otherOwners.join(QStringLiteral(", ")));
@@ -179,7 +181,7 @@ QCoro::Task<Verdict> check(StepContext &context)
         // Android refuses a device owner while a work profile, Secure Folder or guest exists;
         // say so now rather than after installing.
         const CommandResult users = co_await context.adb(AdbCommands::listUsers(serial));
-        if (const std::optional<Verdict> failed = StepVerdicts::failedRead(users))
+        if (const std::optional<Verdict> failed = StepVerdicts::failedAnswer(users))
             co_return *failed;
         if (OwnerChecks::countUsers(users.output) > 1)
             co_return Verdict::failure(Reason::extraUsers, Messages::extraUsers);
@@ -252,12 +254,26 @@ QCoro::Task<Verdict> turnOffPlayProtect(StepContext &context)
         {QStringLiteral("verifier_verify_adb_installs"), QStringLiteral("0")},
         {QStringLiteral("package_verifier_user_consent"), QStringLiteral("-1")},
     };
-    for (const auto &[key, value] : settings) {
-        const CommandResult written = co_await context.adb(AdbCommands::putGlobalSetting(context.serial, key, value));
-        if (!StepVerdicts::settingWritten(written)) {
+    const auto refused = [&context](const Verdict &verdict) {
+        if (verdict.reason == Reason::playProtectFailed)
             context.log(QStringLiteral("Tessary is installed and is device owner; only the Play Protect prompt "
                                        "could not be turned off."));
-            co_return Verdict::failure(Reason::playProtectFailed, Messages::playProtectFailed);
+        return verdict;
+    };
+    for (const auto &[key, value] : settings) {
+        const CommandResult written = co_await context.adb(AdbCommands::putGlobalSetting(context.serial, key, value));
+        if (const Verdict verdict = StepVerdicts::settingWritten(written); verdict.failed())
+            co_return refused(verdict);
+    }
+    // A write can exit 0 in silence and not take (a vendor's settings provider, a policy):
+    // only reading each value back proves it.
+    for (const auto &[key, value] : settings) {
+        const CommandResult read = co_await context.adb(AdbCommands::getGlobalSetting(context.serial, key));
+        const Verdict verdict = StepVerdicts::settingReadBack(read, value);
+        if (verdict.failed()) {
+            if (verdict.reason == Reason::playProtectFailed)
+                context.log(QStringLiteral("%1 reads \"%2\", not the %3 written.").arg(key, read.output.trimmed(), value));
+            co_return refused(verdict);
         }
     }
     co_return Verdict::done();

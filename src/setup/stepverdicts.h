@@ -52,9 +52,24 @@ struct Verdict
     static Verdict failure(Reason reason, QString message) { return {StepState::failed, std::move(message), reason}; }
 };
 
+// adb's own line saying it could not reach the screen or its server: "device offline",
+// "device 'X' not found", "no devices/emulators found", "closed", "protocol fault ...",
+// "cannot connect to daemon" and their kin, after "error:", "adb:" or "adb.exe:". Android's
+// own output never carries those prefixes in lower case, so its text is never taken for one.
+std::optional<QString> transportError(const QString &output);
+
+// The screen or adb's server out of reach, whatever the command: a time-out, a launch
+// failure, a transport error, or an unauthorized screen (cancelled when the run was).
+// Nothing when adb reached the screen and the screen answered, well or not.
+std::optional<Verdict> unreachable(const CommandResult &result);
+
 // A read of the screen (getprop, dpm, dumpsys, pm) that did not answer: a non-zero status, a
 // time-out, a launch failure or adb's own "error: ..." line. Nothing when the read answered.
 std::optional<Verdict> failedRead(const CommandResult &result);
+
+// A read Android always answers (getprop ro.product.model, dpm list-owners, dumpsys,
+// pm list users, settings get): as failedRead, and an empty answer is the screen gone too.
+std::optional<Verdict> failedAnswer(const CommandResult &result);
 
 // `adb pair`: old adb without pair, a time-out, or a code the screen refused. adb before
 // late 2023 exits 0 on a wrong code, so only the text tells success.
@@ -67,8 +82,12 @@ Verdict installing(const CommandResult &result);
 
 Verdict makingOwner(const CommandResult &result);
 
-// One of the Play Protect `settings put` writes.
-bool settingWritten(const CommandResult &result);
+// One of the Play Protect `settings put` writes. Silence is no proof that it took: the read
+// back decides.
+Verdict settingWritten(const CommandResult &result);
+
+// `settings get global KEY` after writing `written` to it.
+Verdict settingReadBack(const CommandResult &result, const QString &written);
 
 // Connecting could not find the screen's connect port.
 Verdict noConnectPort();

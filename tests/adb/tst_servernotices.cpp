@@ -67,7 +67,7 @@ const QMap<QString, Reader> &readers()
          [](int status, const QString &output) { return verdictText(StepVerdicts::makingOwner(answered(status, output))); }},
         {QStringLiteral("settings put"),
          [](int status, const QString &output) {
-             return QString::number(StepVerdicts::settingWritten(answered(status, output)));
+             return QString::number(!StepVerdicts::settingWritten(answered(status, output)).failed());
          }},
         {QStringLiteral("monkey"),
          [](int status, const QString &output) { return verdictText(StepVerdicts::starting(answered(status, output))); }},

@@ -193,6 +193,13 @@ private Q_SLOTS:
                                   QStringLiteral("verifier_verify_adb_installs"), QStringLiteral("0")}),
             shellCall(usbSerial, {QStringLiteral("settings"), QStringLiteral("put"), QStringLiteral("global"),
                                   QStringLiteral("package_verifier_user_consent"), QStringLiteral("-1")}),
+            // Each value read back: silence from put is no proof.
+            shellCall(usbSerial, {QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("global"),
+                                  QStringLiteral("package_verifier_enable")}),
+            shellCall(usbSerial, {QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("global"),
+                                  QStringLiteral("verifier_verify_adb_installs")}),
+            shellCall(usbSerial, {QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("global"),
+                                  QStringLiteral("package_verifier_user_consent")}),
             shellCall(usbSerial, {QStringLiteral("dpm"), QStringLiteral("list-owners")}),
             shellCall(usbSerial, {QStringLiteral("monkey"), QStringLiteral("-p"), QStringLiteral("com.tessary.app"),
                                   QStringLiteral("-c"), QStringLiteral("android.intent.category.LAUNCHER"),
@@ -369,7 +376,7 @@ private Q_SLOTS:
                               QStringLiteral("warning: Start it from the screen's app list.")}));
         QStringList keys;
         for (const QStringList &call : m_fake->runCalls()) {
-            if (call.contains(QStringLiteral("settings")))
+            if (call.contains(QStringLiteral("settings")) && call.contains(QStringLiteral("put")))
                 keys << call.mid(6).join(QLatin1Char('='));
         }
         QCOMPARE(keys, (QStringList{QStringLiteral("package_verifier_enable=0"), QStringLiteral("verifier_verify_adb_installs=0"),
@@ -610,6 +617,39 @@ private Q_SLOTS:
                                                           "Permission denial: writing to settings requires:"
                                                           "android.permission.WRITE_SECURE_SETTINGS\n"))})
             << healthy << usbScreen() << local << 6 << Messages::playProtectFailed << label14 << start << 0;
+        // A write that exits 0 in silence but does not take: the read back tells.
+        QTest::newRow("play protect write does not take")
+            << withDefaults({shellRule({QStringLiteral("settings"), QStringLiteral("put"), QStringLiteral("global"),
+                                        QStringLiteral("verifier_verify_adb_installs"), QStringLiteral("0")},
+                                       {})})
+            << healthy << usbScreen() << local << 6 << Messages::playProtectFailed << label14 << start << 0;
+        QTest::newRow("play protect read back, screen gone")
+            << withDefaults({errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("settings"),
+                                      QStringLiteral("get"), QStringLiteral("**")},
+                                     {}, QStringLiteral("adb: device offline\n"), 1)})
+            << healthy << usbScreen() << local << 6 << Messages::screenStoppedAnswering(QStringLiteral("adb: device offline"))
+            << label14 << start << 0;
+        // The screen goes away while it is being made device owner: never "Android refused".
+        QTest::newRow("owner: screen offline")
+            << withDefaults({ownerRule({}, QStringLiteral("adb: device offline\n"), 1)}) << healthy << usbScreen() << local << 5
+            << Messages::screenStoppedAnswering(QStringLiteral("adb: device offline")) << label14
+            << QStringList{QStringLiteral("settings"), QStringLiteral("monkey")} << 0;
+        QTest::newRow("owner: screen gone")
+            << withDefaults({ownerRule({}, QStringLiteral("error: device 'R58M40ABCDE' not found\n"), 1)}) << healthy
+            << usbScreen() << local << 5
+            << Messages::screenStoppedAnswering(QStringLiteral("error: device 'R58M40ABCDE' not found")) << label14
+            << QStringList{QStringLiteral("settings"), QStringLiteral("monkey")} << 0;
+        QTest::newRow("owner: no answer")
+            << withDefaults({ownerRule({}, {}, 0)}) << healthy << usbScreen() << local << 5
+            << Messages::screenStoppedAnswering(QStringLiteral("no answer")) << label14
+            << QStringList{QStringLiteral("settings"), QStringLiteral("monkey")} << 0;
+        QTest::newRow("install: screen offline")
+            << withDefaults({installRule(QStringLiteral("adb: device offline\n"))}) << healthy << usbScreen() << local << 4
+            << Messages::screenStoppedAnswering(QStringLiteral("adb: device offline")) << label14 << enrolment << 0;
+        QTest::newRow("model: no answer")
+            << withDefaults({shellRule({QStringLiteral("getprop"), QStringLiteral("ro.product.model")}, {})}) << healthy
+            << usbScreen() << local << 2 << Messages::screenStoppedAnswering(QStringLiteral("no answer"))
+            << QStringLiteral("Panel A10 (USB)") << install << 0;
         QTest::newRow("two accounts")
             << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, twoAccounts)}) << healthy
             << usbScreen() << local << 2 << accountsPresent(2) << label14

@@ -44,6 +44,71 @@ class TestStepVerdicts : public QObject
         return result;
     }
 
+    // adb's answers when it cannot reach the screen or its own server, each with the line
+    // the operator is shown (texts of adb's transport.cpp and adb_client.cpp, old and new).
+    struct TransportError
+    {
+        QString output;
+        QString line;
+    };
+    static QList<TransportError> transportErrors()
+    {
+        QList<TransportError> errors;
+        for (const char *line : {
+                 "error: device offline",
+                 "adb: device offline",
+                 "adb.exe: device offline",
+                 "error: device 'R58M40ABCDE' not found",
+                 "adb: device 'R58M40ABCDE' not found",
+                 "adb: device '192.168.1.50:41567' not found",
+                 "error: device not found",
+                 "error: no devices/emulators found",
+                 "adb: no devices/emulators found",
+                 "error: no devices found",
+                 "error: no emulators found",
+                 "error: device still connecting",
+                 "adb: device still authorizing",
+                 "error: closed",
+                 "error: protocol fault (couldn't read status): Connection reset by peer",
+                 "error: protocol fault (status 00 00 00 00?!)",
+                 "error: cannot connect to daemon at tcp:5037: Connection refused",
+                 "adb: failed to check server version: cannot connect to daemon",
+                 "adb: error: failed to get feature set: no devices/emulators found",
+                 "adb: error: failed to get feature set: device offline",
+                 "error: no device with transport id '7'",
+                 "error: more than one device/emulator",
+                 "adb: connect error for write: closed",
+             }) {
+            errors << TransportError{QString::fromLatin1(line) + QLatin1Char('\n'), QString::fromLatin1(line)};
+        }
+        errors << TransportError{QStringLiteral("error: insufficient permissions for device: user in plugdev group; are "
+                                                "your udev rules wrong?\nSee [http://developer.android.com/tools/"
+                                                "device.html] for more information\n"),
+                                 QStringLiteral("error: insufficient permissions for device: user in plugdev group; are "
+                                                "your udev rules wrong?")};
+        // A failed answer keeps adb's notices about its server: the screen's line comes after them.
+        errors << TransportError{QStringLiteral("* daemon not running; starting now at tcp:5037\n* daemon started "
+                                                "successfully\nadb: device 'R58M40ABCDE' not found\n"),
+                                 QStringLiteral("adb: device 'R58M40ABCDE' not found")};
+        errors << TransportError{QStringLiteral("* daemon not running; starting now at tcp:5037\nADB server didn't ACK\n"
+                                                "Full server startup log: /tmp/adb.1000.log\nServer had pid: 4242\n"
+                                                "--- adb starting (pid 4242) ---\n* failed to start daemon\n"
+                                                "adb: failed to check server version: cannot connect to daemon\n"),
+                                 QStringLiteral("adb: failed to check server version: cannot connect to daemon")};
+        return errors;
+    }
+    // One row per transport error, with status 1 as adb exits, expecting `expected(line)`.
+    template<typename Expected>
+    static void addTransportRows(Expected expected, bool (*keep)(const QString &line) = nullptr)
+    {
+        for (const TransportError &error : transportErrors()) {
+            if (!keep || keep(error.line))
+                expected(QTest::addRow("transport: %s", qPrintable(error.output.simplified())), error);
+        }
+    }
+    static CommandResult transportFailure(const TransportError &error) { return CommandResult::exited(1, error.output); }
+    static QString stoppedAt(const TransportError &error) { return Messages::screenStoppedAnswering(error.line); }
+
 private Q_SLOTS:
     void failedRead_data()
     {
@@ -99,6 +164,13 @@ private Q_SLOTS:
             Messages::screenUnauthorized);
         row("still authorizing", answered(1, QStringLiteral("adb: device still authorizing")),
             Messages::screenStoppedAnswering(QStringLiteral("adb: device still authorizing")));
+        // Only adb's prefixed lines are its own: the screen may print these words.
+        row("screen's own words", answered(0, QStringLiteral("closed\ndevice offline")), {});
+        row("unauthorized after notices",
+            answered(1, QStringLiteral("* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"
+                                       "adb: device unauthorized.\n") + unauthorizedTail),
+            Messages::screenUnauthorized);
+        addTransportRows([](QTestData &row, const TransportError &error) { row << transportFailure(error) << stoppedAt(error); });
     }
     void failedRead()
     {
@@ -107,6 +179,30 @@ private Q_SLOTS:
         const std::optional<StepVerdicts::Verdict> failed = StepVerdicts::failedRead(result);
         QCOMPARE(failed ? failed->message : QString(), problem);
         QCOMPARE(failed.has_value(), !problem.isEmpty());
+    }
+
+    // Reads Android always answers: silence is a screen gone as well.
+    void failedAnswer_data()
+    {
+        QTest::addColumn<CommandResult>("result");
+        QTest::addColumn<QString>("problem"); // empty: the read answered
+        QTest::newRow("answer") << answered(0, QStringLiteral("no owners")) << QString();
+        QTest::newRow("null setting") << answered(0, QStringLiteral("null")) << QString();
+        QTest::newRow("no answer") << answered(0, {}) << Messages::screenStoppedAnswering(QStringLiteral("no answer"));
+        QTest::newRow("blank answer") << answered(0, QStringLiteral("\n \n"))
+                                      << Messages::screenStoppedAnswering(QStringLiteral("no answer"));
+        QTest::newRow("status without text") << answered(1, {})
+                                             << Messages::screenStoppedAnswering(QStringLiteral("exit status 1"));
+        QTest::newRow("time-out") << timedOut({}, 15) << Messages::screenStoppedAnswering(QStringLiteral("timed out after 15 s"));
+        addTransportRows([](QTestData &row, const TransportError &error) { row << transportFailure(error) << stoppedAt(error); });
+    }
+    void failedAnswer()
+    {
+        QFETCH(CommandResult, result);
+        QFETCH(QString, problem);
+        const std::optional<StepVerdicts::Verdict> failed = StepVerdicts::failedAnswer(result);
+        QCOMPARE(failed ? failed->message : QString(), problem);
+        QCOMPARE(failed && failed->reason == StepVerdicts::Reason::screenStopped, !problem.isEmpty());
     }
 
     void pairing_data()
@@ -138,6 +234,12 @@ private Q_SLOTS:
         addRow("time-out", timedOut({}, 30), StepState::failed, Messages::pairingUnanswered);
         addRow("time-out after the prompt", timedOut(QStringLiteral("Enter pairing code:"), 30), StepState::failed,
                Messages::pairingUnanswered);
+        // Every failed pairing is a protocol fault since late 2023 (rows above); a lost server is not the code's fault.
+        addTransportRows(
+            [](QTestData &row, const TransportError &error) {
+                row << transportFailure(error) << stepStateName(StepState::failed) << stoppedAt(error);
+            },
+            [](const QString &line) { return !line.contains(QLatin1String("protocol fault")); });
     }
     void pairing() { compareVerdict(StepVerdicts::pairing(fetched())); }
 
@@ -168,6 +270,9 @@ private Q_SLOTS:
         addRow("time-out", timedOut({}, 15), StepState::failed, failed);
         addRow("launch failure", notStarted(QStringLiteral("Could not start adb: execve: No such file")),
                StepState::failed, failed);
+        addTransportRows([](QTestData &row, const TransportError &error) {
+            row << transportFailure(error) << stepStateName(StepState::failed) << stoppedAt(error);
+        });
     }
     void connecting() { compareVerdict(StepVerdicts::connecting(fetched(), QStringLiteral("192.168.1.42:5555"))); }
 
@@ -207,7 +312,20 @@ private Q_SLOTS:
         addRow("file gone", answered(1, QStringLiteral("Performing Streamed Install\nadb: failed to stat Tessary-2.3.1.apk: No "
                                                        "such file or directory")),
                StepState::failed, Messages::installFailed);
-        addRow("device offline", answered(1, QStringLiteral("adb: device offline")), StepState::failed, Messages::installFailed);
+        addRow("device offline", answered(1, QStringLiteral("adb: device offline")), StepState::failed,
+               Messages::screenStoppedAnswering(QStringLiteral("adb: device offline")));
+        // adb 29 printed its banner before asking for the screen.
+        addRow("device gone, adb 29",
+               answered(1, QStringLiteral("Performing Push Install\nerror: device 'R58M40ABCDE' not found\n"
+                                          "adb: need APK file on command line")),
+               StepState::failed, Messages::screenStoppedAnswering(QStringLiteral("error: device 'R58M40ABCDE' not found")));
+        addRow("unauthorized", answered(1, QStringLiteral("adb: device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is "
+                                                          "not set\nTry 'adb kill-server' if that seems wrong.\nOtherwise "
+                                                          "check for a confirmation dialog on your device.")),
+               StepState::failed, Messages::screenUnauthorized);
+        addTransportRows([](QTestData &row, const TransportError &error) {
+            row << transportFailure(error) << stepStateName(StepState::failed) << stoppedAt(error);
+        });
         addRow("success in other case", answered(0, QStringLiteral("Performing Streamed Install\nSUCCESS")), StepState::failed,
                Messages::installFailed);
         addRow("time-out after success", timedOut(QStringLiteral("Performing Streamed Install\nSuccess"), 600),
@@ -266,33 +384,73 @@ private Q_SLOTS:
                answered(255, header + QStringLiteral("java.lang.SecurityException: Neither user 2000 nor current process has "
                                                      "android.permission.MANAGE_DEVICE_ADMINS.")),
                StepState::failed, Messages::androidRefused);
-        addRow("time-out", timedOut({}, 60), StepState::failed, Messages::androidRefused);
+        addRow("time-out", timedOut({}, 60), StepState::failed,
+               Messages::screenStoppedAnswering(QStringLiteral("timed out after 60 s")));
+        // Android answers set-device-owner either way: silence is no refusal and no success.
+        addRow("no answer", answered(0, {}), StepState::failed, Messages::screenStoppedAnswering(QStringLiteral("no answer")));
+        addRow("status without text", answered(255, {}), StepState::failed,
+               Messages::screenStoppedAnswering(QStringLiteral("exit status 255")));
+        addRow("adb error with status 0", answered(0, QStringLiteral("error: closed")), StepState::failed,
+               Messages::screenStoppedAnswering(QStringLiteral("error: closed")));
+        addTransportRows([](QTestData &row, const TransportError &error) {
+            row << transportFailure(error) << stepStateName(StepState::failed) << stoppedAt(error);
+        });
     }
     void makingOwner() { compareVerdict(StepVerdicts::makingOwner(fetched())); }
 
     void settingWritten_data()
     {
-        QTest::addColumn<CommandResult>("result");
-        QTest::addColumn<bool>("written");
-        const auto row = [](const char *name, const CommandResult &result, bool written) {
-            QTest::newRow(name) << result << written;
-        };
-        row("silent success", answered(0, {}), true);
-        row("bad arguments", answered(255, QStringLiteral("Bad arguments")), false);
-        row("invalid namespace", answered(255, QStringLiteral("Invalid namespace 'global'")), false);
+        addVerdictColumns();
+        const QString refused = Messages::playProtectFailed;
+        addRow("silent success", answered(0, {}), StepState::done);
+        addRow("bad arguments", answered(255, QStringLiteral("Bad arguments")), StepState::failed, refused);
+        addRow("invalid namespace", answered(255, QStringLiteral("Invalid namespace 'global'")), StepState::failed, refused);
         // Before Android 7 a refused write still exits 0: the exception tells.
-        row("exception with status 0", answered(0, QStringLiteral("Exception occurred while executing 'put':\n"
-                                                                  "java.lang.SecurityException: Permission denial: writing to "
-                                                                  "settings requires:android.permission.WRITE_SECURE_SETTINGS")),
-            false);
-        row("adb error with status 0", answered(0, QStringLiteral("error: closed")), false);
-        row("device offline", answered(1, QStringLiteral("adb: device offline")), false);
-        row("time-out", timedOut({}, 15), false);
+        addRow("exception with status 0", answered(0, QStringLiteral("Exception occurred while executing 'put':\n"
+                                                                     "java.lang.SecurityException: Permission denial: writing "
+                                                                     "to settings requires:android.permission."
+                                                                     "WRITE_SECURE_SETTINGS")),
+               StepState::failed, refused);
+        addRow("adb error with status 0", answered(0, QStringLiteral("error: closed")), StepState::failed,
+               Messages::screenStoppedAnswering(QStringLiteral("error: closed")));
+        addRow("time-out", timedOut({}, 15), StepState::failed,
+               Messages::screenStoppedAnswering(QStringLiteral("timed out after 15 s")));
+        addTransportRows([](QTestData &row, const TransportError &error) {
+            row << transportFailure(error) << stepStateName(StepState::failed) << stoppedAt(error);
+        });
     }
-    void settingWritten()
+    void settingWritten() { compareVerdict(StepVerdicts::settingWritten(fetched())); }
+
+    // `settings get global KEY` after the write: the value read decides.
+    void settingReadBack_data()
     {
-        QFETCH(bool, written);
-        QCOMPARE(StepVerdicts::settingWritten(fetched()), written);
+        addVerdictColumns();
+        QTest::addColumn<QString>("written");
+        const QString refused = Messages::playProtectFailed;
+        QTest::newRow("took") << answered(0, QStringLiteral("0")) << stepStateName(StepState::done) << QString()
+                              << QStringLiteral("0");
+        QTest::newRow("took, negative") << answered(0, QStringLiteral("-1")) << stepStateName(StepState::done) << QString()
+                                        << QStringLiteral("-1");
+        QTest::newRow("never written") << answered(0, QStringLiteral("null")) << stepStateName(StepState::failed) << refused
+                                       << QStringLiteral("0");
+        QTest::newRow("kept its old value") << answered(0, QStringLiteral("1")) << stepStateName(StepState::failed) << refused
+                                            << QStringLiteral("0");
+        QTest::newRow("no answer") << answered(0, {}) << stepStateName(StepState::failed)
+                                   << Messages::screenStoppedAnswering(QStringLiteral("no answer")) << QStringLiteral("0");
+        QTest::newRow("read refused") << answered(255, QStringLiteral("Invalid namespace 'global'"))
+                                      << stepStateName(StepState::failed)
+                                      << Messages::screenStoppedAnswering(QStringLiteral("Invalid namespace 'global'"))
+                                      << QStringLiteral("0");
+        QTest::newRow("time-out") << timedOut({}, 15) << stepStateName(StepState::failed)
+                                  << Messages::screenStoppedAnswering(QStringLiteral("timed out after 15 s")) << QStringLiteral("0");
+        addTransportRows([](QTestData &row, const TransportError &error) {
+            row << transportFailure(error) << stepStateName(StepState::failed) << stoppedAt(error) << QStringLiteral("0");
+        });
+    }
+    void settingReadBack()
+    {
+        QFETCH(QString, written);
+        compareVerdict(StepVerdicts::settingReadBack(fetched(), written));
     }
 
     void starting_data()
@@ -318,8 +476,19 @@ private Q_SLOTS:
                StepState::warning, Messages::startFailed);
         addRow("adb error with status 0", answered(0, QStringLiteral("error: closed")), StepState::warning, Messages::startFailed);
         addRow("time-out", timedOut({}, 30), StepState::warning, Messages::startFailed);
+        // Tessary is installed and verified by now: a screen gone before the app started is
+        // still set up, so it only warns.
+        addTransportRows([](QTestData &row, const TransportError &error) {
+            row << transportFailure(error) << stepStateName(StepState::warning) << Messages::startFailed;
+        });
     }
-    void starting() { compareVerdict(StepVerdicts::starting(fetched())); }
+    void starting()
+    {
+        const StepVerdicts::Verdict verdict = StepVerdicts::starting(fetched());
+        compareVerdict(verdict);
+        if (QByteArray(QTest::currentDataTag()).startsWith("transport: "))
+            QCOMPARE(verdict.reason, StepVerdicts::Reason::screenStopped);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStepVerdicts)

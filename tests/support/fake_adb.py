@@ -10,6 +10,11 @@ Installed (copied or linked) as <dir>/platform-tools/adb; <dir> holds:
                "stdin" must equal what the call read from its standard input.
                "if" compares with state.json (a missing key reads as null).
                "out" and "err" may name state keys as {key}.
+               In the keys and values of "set", {$N} stands for argument N (0 is the
+               first argument after "adb"): "set": {"global.{$6}": "{$7}"} keeps what
+               `settings put global KEY VALUE` wrote.
+               "read": a state key, {$N} allowed: prints its value and a line feed after
+               "out", or "null" when the key is missing, as `settings get` does.
                "daemonStart": true prints adb's two server start lines first (below).
   state.json   shared state across calls (paired, connected, owner, ...).
                "serverDown": true stands for an adb server another program killed: the
@@ -99,11 +104,19 @@ def choose():
         if "times" in rule and used.get(str(index), 0) >= rule["times"]:
             continue
         used[str(index)] = used.get(str(index), 0) + 1
-        state.update(rule.get("set", {}))
+        state.update({with_args(k): with_args(v) for k, v in rule.get("set", {}).items()})
         save(state)
         view = {k: v for k, v in state.items() if not k.startswith("_")}
         return rule, view, restarted or rule.get("daemonStart") is True
     return None, {}, restarted
+
+
+def with_args(value):
+    if not isinstance(value, str):
+        return value
+    for i, arg in enumerate(args):
+        value = value.replace("{$%d}" % i, arg)
+    return value
 
 
 def save(state):
@@ -131,6 +144,10 @@ if rule.get("delay"):
     time.sleep(rule["delay"])
 if rule.get("out"):
     sys.stdout.write(fill(rule["out"]))
+    sys.stdout.flush()
+if "read" in rule:
+    value = state.get(with_args(rule["read"]))
+    sys.stdout.write("%s\n" % ("null" if value is None else value))
     sys.stdout.flush()
 if rule.get("err"):
     sys.stderr.write(fill(rule["err"]))

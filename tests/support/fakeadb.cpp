@@ -238,9 +238,13 @@ QJsonArray defaultRules(const Options &options)
                             {QStringLiteral("rc"), 255}});
     rules << FakeAdb::rule(shell + QStringList{QStringLiteral("dpm"), QStringLiteral("set-device-owner"), QStringLiteral("**")}, ownerSet,
                            {{QStringLiteral("set"), flags({{QStringLiteral("owner"), true}})}});
+    // What was put is what get reads, "null" for a key never written.
     rules << FakeAdb::rule(shell + QStringList{QStringLiteral("settings"), QStringLiteral("put"), QStringLiteral("global"),
                                                QStringLiteral("*"), QStringLiteral("*")},
-                           {});
+                           {}, {{QStringLiteral("set"), flags({{QStringLiteral("global.{$6}"), QStringLiteral("{$7}")}})}});
+    rules << FakeAdb::rule(shell + QStringList{QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("global"),
+                                               QStringLiteral("*")},
+                           {}, {{QStringLiteral("read"), QStringLiteral("global.{$6}")}});
     rules << FakeAdb::rule(shell + QStringList{QStringLiteral("monkey"), QStringLiteral("**")}, monkey);
     return rules;
 }
