@@ -41,6 +41,13 @@ QString screenStoppedAnswering(const QString &adbFirstLine)
            + QStringLiteral("). Check its cable or network, then click Set up to run it again.");
 }
 
+QString nothingAnsweredAt(const QString &address)
+{
+    return QStringLiteral("Nothing answered at %1. The pairing dialog may have closed or its address changed: open "
+                          "Pair device with pairing code on the screen again and use the new address.")
+        .arg(address);
+}
+
 QString connectFailed(const QString &address)
 {
     return QStringLiteral("Couldn't connect to ") + address

@@ -67,6 +67,8 @@ const QString &oldAdb();
 // server went away, whatever the step.
 QString screenStoppedAnswering(const QString &adbFirstLine);
 QString connectFailed(const QString &address);
+// Nothing listens at the pairing address the operator typed or discovery found.
+QString nothingAnsweredAt(const QString &address);
 QString accountsPresent(int count);
 QString localApkMissing(const QString &path);
 // The operator chose a file for adb that cannot be run.

@@ -1,6 +1,7 @@
 #include "setup/provisioningsteps.h"
 
 #include "setup/messages.h"
+#include "setup/portprobe.h"
 #include "setup/sha256.h"
 
 #include <QCoro/QCoroFuture>
@@ -86,7 +87,14 @@ QCoro::Task<Verdict> pair(StepContext &context)
     if (inputs.pairingCode.isEmpty() || !pairAddress)
         co_return Verdict::done(QStringLiteral("Already paired"));
     const CommandResult paired = co_await context.adb(AdbCommands::pair(*pairAddress, inputs.pairingCode));
-    co_return StepVerdicts::pairing(paired);
+    std::optional<bool> listening;
+    if (StepVerdicts::pairingNeedsALook(paired) && !context.cancelled()) {
+        QCoro::Task<bool> looking = PortProbe::isListening(*pairAddress, context.environment().timings.portLook);
+        listening = co_await looking;
+        context.log(*listening ? QStringLiteral("%1 accepts connections: the code was refused.").arg(*pairAddress)
+                               : QStringLiteral("Nothing accepts connections at %1.").arg(*pairAddress));
+    }
+    co_return StepVerdicts::pairing(paired, *pairAddress, listening);
 }
 
 QCoro::Task<Verdict> connect(StepContext &context)

@@ -161,7 +161,12 @@ std::optional<Verdict> failedAnswer(const CommandResult &result)
     return std::nullopt;
 }
 
-Verdict pairing(const CommandResult &result)
+bool pairingNeedsALook(const CommandResult &result)
+{
+    return !result.succeeded() && result.output.contains(QLatin1String("protocol fault"));
+}
+
+Verdict pairing(const CommandResult &result, const QString &address, std::optional<bool> listening)
 {
     // An adb older than platform-tools 30 has no pair: the code is not at fault.
     if (result.output.contains(QLatin1String("unknown command")))
@@ -170,11 +175,21 @@ Verdict pairing(const CommandResult &result)
         return Verdict::failure(Reason::pairingUnanswered, Messages::pairingUnanswered);
     if (result.succeeded() && result.output.contains(QLatin1String("Successfully paired"), Qt::CaseInsensitive))
         return Verdict::done();
-    // Since late 2023 adb reports every failed pairing, a wrong code included, as a protocol
-    // fault: that one is the code's. A lost server is not.
+    // A lost server says nothing about the code.
     const std::optional<QString> lost = transportError(result.output);
     if (lost && !withoutAdbPrefix(*lost).startsWith(QLatin1String("protocol fault")))
         return screenStopped(*lost);
+    // The pairing client could not even connect: adb before late 2023 says so in words.
+    for (const QLatin1String unreachable : {QLatin1String("Unable to start pairing client"),
+                                            QLatin1String("Connection refused"), QLatin1String("failed to connect"),
+                                            QLatin1String("No route to host"), QLatin1String("unreachable")}) {
+        if (result.output.contains(unreachable))
+            return Verdict::failure(Reason::nothingAnswered, Messages::nothingAnsweredAt(address));
+    }
+    // Since late 2023 adb reports every failed pairing as a protocol fault, a wrong code and
+    // an address where nothing listens alike: a look at the address tells them apart.
+    if (pairingNeedsALook(result) && listening == false)
+        return Verdict::failure(Reason::nothingAnswered, Messages::nothingAnsweredAt(address));
     return Verdict::failure(Reason::wrongCode, Messages::pairingFailed);
 }
 

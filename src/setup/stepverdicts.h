@@ -15,6 +15,7 @@ namespace StepVerdicts {
 enum class Reason {
     none,
     wrongCode,        // the screen refused the pairing code
+    nothingAnswered,  // nothing listens at the pairing address
     pairingUnanswered,
     oldAdb,           // this adb cannot pair
     noConnectPort,
@@ -73,7 +74,11 @@ std::optional<Verdict> failedAnswer(const CommandResult &result);
 
 // `adb pair`: old adb without pair, a time-out, or a code the screen refused. adb before
 // late 2023 exits 0 on a wrong code, so only the text tells success.
-Verdict pairing(const CommandResult &result);
+// `listening` is what a look at the pairing address found, where the text alone cannot tell a
+// wrong code from a dialog that has gone (adb 34 and later say "protocol fault" for both).
+Verdict pairing(const CommandResult &result, const QString &address, std::optional<bool> listening = std::nullopt);
+// A failed pairing whose text fits a wrong code and an address where nothing listens alike.
+bool pairingNeedsALook(const CommandResult &result);
 
 // `adb connect` exits 0 whatever happened; "connected to" (also "already connected to") decides.
 Verdict connecting(const CommandResult &result, const QString &address);

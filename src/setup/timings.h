@@ -9,4 +9,5 @@ struct Timings
     std::chrono::milliseconds passDelay{3000};    // between discovery passes
     std::chrono::milliseconds killGrace{3000};    // SIGTERM to SIGKILL for overrunning adb
     double timeLimitScale = 1.0;                  // applied to every adb command's time limit
+    std::chrono::milliseconds portLook{2000};     // a look at a pairing address after an unclear refusal
 };

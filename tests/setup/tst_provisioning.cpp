@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -457,18 +458,43 @@ private Q_SLOTS:
         QTest::newRow("paired") << QStringLiteral("Successfully paired to 192.168.1.50:37001 [guid=adb-R58M123ABCD-Xyz12a]\n")
                                 << QString() << 0 << QString();
         QTest::newRow("paired, other letter case") << QStringLiteral("SUCCESSFULLY PAIRED\n") << QString() << 0 << QString();
-        QTest::newRow("adb 35+ failure") << QString()
-                                         << QStringLiteral("error: protocol fault (couldn't read status message): Success\n")
-                                         << 1 << pairingFailed;
         QTest::newRow("wrong code, older adb") << QStringLiteral("Failed: Wrong password or connection was dropped.\n")
                                                << QString() << 0 << pairingFailed;
         QTest::newRow("screen unreachable (time-out)") << QStringLiteral("Failed: Unable to start pairing client.\n")
-                                                       << QString() << 0 << pairingFailed;
+                                                       << QString() << 0
+                                                       << Messages::nothingAnsweredAt(FakeScreen::pairAddress);
         QTest::newRow("adb too old to pair") << QString() << QStringLiteral("adb: unknown command pair\n") << 1
                                              << SetupModel::oldAdbWarning;
         // A screen that never answers is not a wrong code.
         QTest::newRow("no answer (adb time-out)") << QStringLiteral("hang") << QString() << 0 << Messages::pairingUnanswered;
     }
+    // adb 34 and later answer a wrong code and a closed pairing dialog with the same protocol
+    // fault: a look at the pairing address (on loopback here) tells the operator which.
+    void pairingRefusedOrUnanswered_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("something listens: the code was refused") << true;
+        QTest::newRow("nothing listens: the dialog has gone") << false;
+    }
+    void pairingRefusedOrUnanswered()
+    {
+        QFETCH(bool, listening);
+        QTcpServer dialog;
+        QVERIFY(dialog.listen(QHostAddress::LocalHost, 0));
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(dialog.serverPort());
+        if (!listening)
+            dialog.close();
+        prepare(withDefaults({errRule({QStringLiteral("pair"), address}, {},
+                                      QStringLiteral("error: protocol fault (couldn't read status message): Success\n"), 1)}),
+                FakeScreen::initialState());
+        QVERIFY(run(Screen{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), address, {}, {}, false}, FakeScreen::code));
+        const QString failure = listening ? pairingFailed : Messages::nothingAnsweredAt(address);
+        QCOMPARE(RunView::resultMessage(*m_model), std::optional(failure));
+        QCOMPARE(RunView::latest(*m_model)->failureReason(),
+                 listening ? StepVerdicts::Reason::wrongCode : StepVerdicts::Reason::nothingAnswered);
+        QCOMPARE(RunView::steps(*m_model)[0].detail, failure);
+    }
+
     void pairingOutcome()
     {
         QFETCH(QString, out);

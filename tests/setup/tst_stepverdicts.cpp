@@ -217,7 +217,9 @@ private Q_SLOTS:
         addRow("wrong code, old adb", answered(0, QStringLiteral("Failed: Wrong password or connection was dropped.")),
                StepState::failed, Messages::pairingFailed);
         addRow("unreachable, old adb", answered(0, QStringLiteral("Failed: Unable to start pairing client.")), StepState::failed,
-               Messages::pairingFailed);
+               Messages::nothingAnsweredAt(QStringLiteral("192.168.1.130:37099")));
+        addRow("connection refused", answered(1, QStringLiteral("error: failed to connect to 192.168.1.130:37099: Connection refused")),
+               StepState::failed, Messages::nothingAnsweredAt(QStringLiteral("192.168.1.130:37099")));
         // Since late 2023 every failure is this one line: note the "Success" at its end.
         addRow("wrong code, new adb",
                answered(1, QStringLiteral("error: protocol fault (couldn't read status message): Success")),
@@ -241,7 +243,37 @@ private Q_SLOTS:
             },
             [](const QString &line) { return !line.contains(QLatin1String("protocol fault")); });
     }
-    void pairing() { compareVerdict(StepVerdicts::pairing(fetched())); }
+    // adb 34 and later give one line for a wrong code and for a pairing dialog that has gone: a
+    // look at the address decides, and only a protocol fault needs one.
+    void pairingAfterALook_data()
+    {
+        QTest::addColumn<CommandResult>("result");
+        QTest::addColumn<bool>("needsALook");
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<int>("reason");
+        const CommandResult fault = answered(1, QStringLiteral("error: protocol fault (couldn't read status message): Success"));
+        QTest::newRow("refused, something listens") << fault << true << true << int(StepVerdicts::Reason::wrongCode);
+        QTest::newRow("refused, nothing listens") << fault << true << false << int(StepVerdicts::Reason::nothingAnswered);
+        QTest::newRow("old adb's wrong code needs no look")
+            << answered(0, QStringLiteral("Failed: Wrong password or connection was dropped.")) << false << false
+            << int(StepVerdicts::Reason::wrongCode);
+        QTest::newRow("paired") << answered(0, QStringLiteral("Successfully paired to 10.0.0.2:37001 [guid=adb-X]")) << false
+                                << false << int(StepVerdicts::Reason::none);
+    }
+    void pairingAfterALook()
+    {
+        QFETCH(CommandResult, result);
+        QFETCH(bool, needsALook);
+        QFETCH(bool, listening);
+        QFETCH(int, reason);
+        QCOMPARE(StepVerdicts::pairingNeedsALook(result), needsALook);
+        const StepVerdicts::Verdict verdict = StepVerdicts::pairing(result, QStringLiteral("10.0.0.2:37001"), listening);
+        QCOMPARE(int(verdict.reason), reason);
+        if (verdict.reason == StepVerdicts::Reason::nothingAnswered)
+            QCOMPARE(verdict.message, Messages::nothingAnsweredAt(QStringLiteral("10.0.0.2:37001")));
+    }
+
+    void pairing() { compareVerdict(StepVerdicts::pairing(fetched(), QStringLiteral("192.168.1.130:37099"))); }
 
     void connecting_data()
     {
