@@ -77,9 +77,25 @@ void ProvisioningRun::cancelNow()
 
 QCoro::Task<> ProvisioningRun::provision()
 {
-    QPointer<ProvisioningRun> self(this);
     StepContext context(this, m_inputs, m_environment, &m_cancellation);
     context.facts = m_facts;
+    // Asked for now, so that it downloads while the screen is paired and checked.
+    if (m_inputs.apkSource == ApkSource::published && m_environment.apkFetcher)
+        context.apkAhead =
+            std::make_unique<PrefetchedApk>(*m_environment.apkFetcher, m_inputs.serverURL, &m_cancellation);
+    QCoro::Task<> walking = walkSteps(context);
+    co_await walking;
+    // A run that ended before its step took the APK no longer wants it: the download stops
+    // unless another run waits for it. The run itself may be gone by now; the context is not.
+    if (context.apkAhead) {
+        QCoro::Task<> dropping = context.apkAhead->drop();
+        co_await dropping;
+    }
+}
+
+QCoro::Task<> ProvisioningRun::walkSteps(StepContext &context)
+{
+    QPointer<ProvisioningRun> self(this);
     for (int position = 0; position < int(std::size(ProvisioningSteps::all)); ++position) {
         if (m_cancellation.isCancelled()) {
             finishCancelled(position);

@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+class StepContext;
+
 // Everything a run is started with; a later change in the window applies to the next run.
 struct RunInputs
 {
@@ -119,6 +121,7 @@ private:
     friend class RunProbe;
 
     QCoro::Task<> provision();
+    QCoro::Task<> walkSteps(StepContext &context);
     void setStep(int position, StepState state, const QString &detail = {});
     void appendLog(const QString &text);
     void fail(int position, const StepVerdicts::Verdict &verdict);

@@ -204,12 +204,11 @@ QCoro::Task<Verdict> getApp(StepContext &context)
 {
     const RunInputs &inputs = context.inputs();
     if (inputs.apkSource == ApkSource::published) {
-        const QPointer<PublishedApkFetcher> fetcher = context.environment().apkFetcher;
-        if (!fetcher)
+        // Fetched since the run started; what it logged meanwhile shows from here on.
+        if (!context.apkAhead)
             co_return cancelledVerdict();
-        PublishedApkFetcher::LogSink log = [&context](const QString &line) { context.log(line); };
-        const QPointer<Cancellation> cancellation(context.cancellation());
-        QCoro::Task<PublishedApk> fetching = fetcher->fetch(inputs.serverURL, std::move(log), cancellation);
+        PrefetchedApk::LogSink log = [&context](const QString &line) { context.log(line); };
+        QCoro::Task<PublishedApk> fetching = context.apkAhead->take(std::move(log));
         const PublishedApk apk = co_await fetching;
         if (context.cancelled())
             co_return cancelledVerdict();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "setup/ownerchecks.h"
+#include "setup/prefetchedapk.h"
 #include "setup/provisioningrun.h"
 #include "setup/stepverdicts.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+
+#include <memory>
 
 // What a step works with: the run's inputs and environment, what earlier steps learned, and
 // one narrow door back to its run (transcript, heading, a step's interim detail). It lives in
@@ -34,6 +37,10 @@ public:
     QString apkPath;
     ScreenFacts facts;
     ApkFacts apk;
+
+    // The published APK, asked for as the run starts; getApp takes it (none for a local APK,
+    // or when the fetcher had gone).
+    std::unique_ptr<PrefetchedApk> apkAhead;
 
 private:
     QPointer<ProvisioningRun> m_run;

@@ -48,6 +48,11 @@ QJsonArray withDefaults(const QJsonArray &overrides, const FakeScreen::Options &
 
 QJsonObject hangOn(const QStringList &args) { return FakeAdb::rule(args, {}, {{QStringLiteral("hang"), true}}); }
 
+QStringList ownersOf(const QString &serial)
+{
+    return {QStringLiteral("-s"), serial, QStringLiteral("shell"), QStringLiteral("dpm"), QStringLiteral("list-owners")};
+}
+
 QStringList installOn(const QString &serial)
 {
     return {QStringLiteral("-s"), serial, QStringLiteral("install"), QStringLiteral("**")};
@@ -236,6 +241,123 @@ private Q_SLOTS:
             QVERIFY(m_fake->runCalls().contains(QStringList{QStringLiteral("-s"), serial, QStringLiteral("install"),
                                                             QStringLiteral("-r"), QStringLiteral("-g"), cached}));
         }
+    }
+
+    // A published run asks for the APK as it starts: the download is done while the screen's
+    // check still waits for an answer, and its lines show at "Get the Tessary app", after
+    // the check's, as if it had run there.
+    void fetchesWhileChecking()
+    {
+        // The check's read of the owners waits for the test; the verify step's read after it does not.
+        prepare(withDefaults({FakeAdb::rule(ownersOf(QStringLiteral("USB0001")), QStringLiteral("no owners\n"),
+                                            {{QStringLiteral("until"), QStringLiteral("answer")},
+                                             {QStringLiteral("times"), 1}})}));
+        publish();
+        ProvisioningRun *run = start(usbScreen(QStringLiteral("USB0001")));
+        QTRY_VERIFY(m_fake->called(ownersOf(QStringLiteral("USB0001"))));
+        const QString cached = SetupModel::apkCacheFolder() + QStringLiteral("/Tessary-2.4.0.apk");
+        QTRY_VERIFY(QFileInfo::exists(cached));
+        QCOMPARE(m_stub->requests(), (QStringList{versionPath, apkPath}));
+        QCOMPARE(run->runningStep(), std::optional<int>(Steps::check));
+        QCOMPARE(run->steps()[Steps::getApp].state, StepState::pending);
+        QVERIFY2(!run->log().contains(QLatin1String("GET ")), qPrintable(run->log()));
+
+        m_fake->setState(QStringLiteral("answer"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 60000);
+        QVERIFY2(run->succeeded(), qPrintable(run->log()));
+        QCOMPARE(run->steps()[Steps::getApp].detail, QStringLiteral("Version 2.4.0"));
+        QCOMPARE(m_stub->requests(), (QStringList{versionPath, apkPath}));
+        const QString log = run->log();
+        const qsizetype checked = log.indexOf(QLatin1String("$ adb -s USB0001 shell pm list users"));
+        const qsizetype asked = log.indexOf(QStringLiteral("GET ") + m_stub->baseUrl().toString() + versionPath);
+        const qsizetype downloading = log.indexOf(QStringLiteral("Downloading ") + m_stub->baseUrl().toString() + apkPath);
+        const qsizetype installing = log.indexOf(QLatin1String("$ adb -s USB0001 install"));
+        QVERIFY2(checked >= 0 && checked < asked && asked < downloading && downloading < installing, qPrintable(log));
+        QCOMPARE(log.count(QLatin1String("GET ")), 1);
+    }
+
+    // A run that ends before its "Get the Tessary app" step gives the APK up: with no other run
+    // waiting for it, the request is dropped and no piece of the download stays.
+    void runEndingEarlyDropsItsDownload_data()
+    {
+        QTest::addColumn<bool>("duringVersionRequest"); // else midway through the APK
+        QTest::addColumn<bool>("cancel");               // else the check fails
+
+        QTest::newRow("check fails while the version is asked") << true << false;
+        QTest::newRow("check fails midway through the download") << false << false;
+        QTest::newRow("cancelled midway through the download") << false << true;
+    }
+    void runEndingEarlyDropsItsDownload()
+    {
+        QFETCH(bool, duringVersionRequest);
+        QFETCH(bool, cancel);
+        prepare(withDefaults({FakeAdb::rule(ownersOf(QStringLiteral("USB0001")), FakeScreen::otherOwnerListing,
+                                            {{QStringLiteral("until"), QStringLiteral("answer")}})}));
+        publish();
+        if (duringVersionRequest) {
+            m_stub->hold(versionPath);
+        } else {
+            HttpStub::Response response;
+            response.generatedSize = 16 << 20;
+            response.generate = HttpStub::patternBytes;
+            m_stub->setResponse(apkPath, response);
+            m_stub->setSilentAfter(apkPath, 6 << 20);
+        }
+
+        ProvisioningRun *run = start(usbScreen(QStringLiteral("USB0001")));
+        QTRY_VERIFY(m_fake->called(ownersOf(QStringLiteral("USB0001"))));
+        if (duringVersionRequest) {
+            QTRY_COMPARE(m_stub->requests(), QStringList{versionPath});
+        } else {
+            QTRY_VERIFY(m_stub->requests().contains(apkPath));
+            // The partial download is open (and unnamed) in the cache folder.
+            QTRY_COMPARE(openFilesIn(SetupModel::apkCacheFolder()).size(), 1);
+        }
+        QCOMPARE(run->runningStep(), std::optional<int>(Steps::check));
+        if (cancel)
+            run->cancel();
+        else
+            m_fake->setState(QStringLiteral("answer"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 60000);
+        QCOMPARE(run->resultMessage(), std::optional(cancel ? Messages::cancelled : Messages::anotherOwner));
+        QCOMPARE(run->steps()[Steps::check].state, StepState::failed);
+        QCOMPARE(run->steps()[Steps::getApp].state, StepState::pending);
+
+        QTRY_COMPARE(m_stub->openConnections(), 0);
+        QTRY_COMPARE(openFilesIn(SetupModel::apkCacheFolder()), QStringList{});
+        QStringList left = QDir(SetupModel::apkCacheFolder()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QFileInfo(SetupModel::historyFile()).fileName());
+        QCOMPARE(left, QStringList{});
+        if (duringVersionRequest)
+            QCOMPARE(m_stub->requests(), QStringList{versionPath});
+        // What the fetch logged belonged to a step that never ran.
+        QVERIFY2(!run->log().contains(QLatin1String("GET ")), qPrintable(run->log()));
+    }
+
+    // Two runs share one download and the first fails its check meanwhile: the download goes
+    // on for the other, which installs it.
+    void sharedDownloadOutlivesAFailedRun()
+    {
+        prepare(withDefaults({FakeAdb::rule(ownersOf(QStringLiteral("USB0001")), FakeScreen::otherOwnerListing)}));
+        publish();
+        m_stub->hold(apkPath); // until the first run has failed
+        ProvisioningRun *first = start(usbScreen(QStringLiteral("USB0001")));
+        ProvisioningRun *second = start(usbScreen(QStringLiteral("USB0002")));
+        QTRY_VERIFY_WITH_TIMEOUT(first->isFinished(), 60000);
+        QCOMPARE(first->resultMessage(), std::optional(Messages::anotherOwner));
+        QTRY_VERIFY(m_stub->requests().contains(apkPath));
+        QVERIFY(!second->isFinished());
+
+        m_stub->release(apkPath);
+        QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 60000);
+        QVERIFY2(second->succeeded(), qPrintable(second->log()));
+        QCOMPARE(second->steps()[Steps::getApp].detail, QStringLiteral("Version 2.4.0"));
+        // The one download, not a second one after the first run let go.
+        QCOMPARE(m_stub->requests(), (QStringList{versionPath, apkPath}));
+        QFile cached(SetupModel::apkCacheFolder() + QStringLiteral("/Tessary-2.4.0.apk"));
+        QVERIFY(cached.open(QIODevice::ReadOnly));
+        QCOMPARE(cached.readAll(), m_published);
+        QVERIFY(!first->log().contains(QLatin1String("GET ")));
     }
 
     // Cancel while the run waits on each kind of thing: it ends promptly, says so, and leaves

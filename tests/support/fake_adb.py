@@ -5,7 +5,7 @@ Installed (copied or linked) as <dir>/platform-tools/adb; <dir> holds:
   rules.json   list of rules, first match wins:
                {"args": [...], "if": {key: value}, "out": str, "err": str, "rc": int,
                 "delay": seconds, "hang": bool, "set": {key: value}, "times": n,
-                "stdin": str}
+                "stdin": str, "until": key}
                In "args", "*" matches one argument and a final "**" the rest.
                "stdin" must equal what the call read from its standard input.
                "if" compares with state.json (a missing key reads as null).
@@ -16,6 +16,8 @@ Installed (copied or linked) as <dir>/platform-tools/adb; <dir> holds:
                "read": a state key, {$N} allowed: prints its value and a line feed after
                "out", or "null" when the key is missing, as `settings get` does.
                "daemonStart": true prints adb's two server start lines first (below).
+               "until" holds the call, before it answers, until that state key is true:
+               a test decides when a slow command ends, without guessing a delay.
   state.json   shared state across calls (paired, connected, owner, ...).
                "serverDown": true stands for an adb server another program killed: the
                next call, whatever its rule, prints "* daemon not running; starting now
@@ -142,6 +144,8 @@ def fill(text):
 
 if rule.get("delay"):
     time.sleep(rule["delay"])
+while rule.get("until") and load("state.json", {}).get(rule["until"]) is not True:
+    time.sleep(0.02)
 if rule.get("out"):
     sys.stdout.write(fill(rule["out"]))
     sys.stdout.flush()
