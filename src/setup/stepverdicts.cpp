@@ -40,7 +40,7 @@ std::optional<Verdict> failedRead(const CommandResult &result)
     // Whatever the screen printed before it went silent is no reason: the time-out is.
     if (result.ending == CommandResult::Ending::timedOut) {
         return Verdict::failure(Reason::screenStopped, Messages::screenStoppedAnswering(
-            QStringLiteral("timed out after %1 s").arg(qint64(result.timeLimitSeconds))));
+            QCoreApplication::translate("StepVerdicts", "timed out after %1 s").arg(qint64(result.timeLimitSeconds))));
     }
     const QString line = firstLine(result.output);
     // "device unauthorized." and its longer forms: only the operator can fix that. `adb shell`
@@ -49,7 +49,7 @@ std::optional<Verdict> failedRead(const CommandResult &result)
         return Verdict::failure(Reason::unauthorized, Messages::screenUnauthorized);
     return Verdict::failure(Reason::screenStopped,
                             Messages::screenStoppedAnswering(
-                                line.isEmpty() ? QStringLiteral("exit status %1").arg(result.exitCode) : line));
+                                line.isEmpty() ? QCoreApplication::translate("StepVerdicts", "exit status %1").arg(result.exitCode) : line));
 }
 
 Verdict pairing(const CommandResult &result)
