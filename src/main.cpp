@@ -1,5 +1,6 @@
 #include "adb/adbrunner.h"
 #include "cli/commandline.h"
+#include "setup/languages.h"
 #include "setup/setupmodel.h"
 #include "ui/icons.h"
 #include "ui/mainwindow.h"
@@ -46,11 +47,13 @@ int main(int argc, char *argv[])
     if (CommandLine::wantsHeadless(arguments)) {
         QCoreApplication app(argc, argv);
         nameApplication();
+        Languages::install();
         return CommandLine::run(app.arguments(), adbCandidates());
     }
 
     QApplication app(argc, argv);
     nameApplication();
+    Languages::install();
     QApplication::setApplicationDisplayName(QStringLiteral("Tessary Setup"));
     // Ties the windows to the installed launcher entry (Wayland app id, taskbar grouping).
     QGuiApplication::setDesktopFileName(QStringLiteral("app.tessary.Setup"));

@@ -109,6 +109,8 @@ QTextStream &err()
     return stream;
 }
 
+QString tr(const char *text) { return QCoreApplication::translate("CommandLine", text); }
+
 int usageError(const QString &message)
 {
     err() << "tessary-setup: " << message << '\n' << Qt::flush;
@@ -132,7 +134,7 @@ QJsonObject screenJson(const Screen &screen)
 {
     return {{QStringLiteral("id"), screen.id},
             {QStringLiteral("label"), screen.label},
-            {QStringLiteral("status"), ScreenStatus::line(screen)},
+            {QStringLiteral("status"), ScreenStatus::scriptLine(screen)},
             {QStringLiteral("pairingAddress"), optionalText(screen.pairingAddress)},
             {QStringLiteral("connectAddress"), optionalText(screen.connectAddress)},
             {QStringLiteral("adbSerial"), optionalText(screen.adbSerial)},
@@ -185,7 +187,7 @@ bool startServerAndRefresh(SetupModel &model)
     if (!model.adbWarning().isEmpty())
         err() << model.adbWarning() << '\n' << Qt::flush;
     if (model.listingError()) {
-        err() << "tessary-setup: adb could not list the screens: " << safe(*model.listingError()) << '\n'
+        err() << "tessary-setup: " << tr("adb could not list the screens: ") << safe(*model.listingError()) << '\n'
               << Qt::flush;
         return false;
     }
@@ -206,11 +208,11 @@ int listScreens(SetupModel &model, bool json)
         return success;
     }
     if (model.screens().isEmpty()) {
-        out() << "No screens found yet.\n" << Qt::flush;
+        out() << tr("No screens found yet.") << '\n' << Qt::flush;
         return success;
     }
-    QList<QStringList> rows{{QStringLiteral("ID"), QStringLiteral("LABEL"), QStringLiteral("STATUS"),
-                             QStringLiteral("PAIRING"), QStringLiteral("CONNECT")}};
+    QList<QStringList> rows{{tr("ID"), tr("LABEL"), tr("STATUS"),
+                             tr("PAIRING"), tr("CONNECT")}};
     for (const Screen &screen : model.screens()) {
         rows << QStringList{safe(screen.id), safe(screen.label), ScreenStatus::line(screen),
                             safe(screen.pairingAddress.value_or(QStringLiteral("-"))),
@@ -241,27 +243,49 @@ int showHistory(bool json, bool csv)
         return success;
     }
     if (entries.isEmpty()) {
-        out() << "No runs recorded yet.\n" << Qt::flush;
+        out() << tr("No runs recorded yet.") << '\n' << Qt::flush;
         return success;
     }
     const auto text = [](const QJsonObject &entry, const char *key) {
         const QJsonValue value = entry.value(QLatin1String(key));
         return value.isString() && !value.toString().isEmpty() ? safe(value.toString()) : QStringLiteral("-");
     };
-    QList<QStringList> rows{{QStringLiteral("FINISHED"), QStringLiteral("SCREEN"), QStringLiteral("SERIAL"),
-                             QStringLiteral("APK"), QStringLiteral("RESULT")}};
+    QList<QStringList> rows{{tr("FINISHED"), tr("SCREEN"), tr("SERIAL"),
+                             tr("APK"), tr("RESULT")}};
     for (const QJsonObject &entry : entries) {
         const QDateTime finished =
             QDateTime::fromString(entry.value(QStringLiteral("finished")).toString(), Qt::ISODateWithMs);
         rows << QStringList{finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
                                                : QStringLiteral("-"),
                             text(entry, "screen"), text(entry, "serialNumber"), Messages::shownVersion(text(entry, "apkVersion")),
-                            entry.value(QStringLiteral("success")).toBool() ? QStringLiteral("ok")
-                                                                           : QStringLiteral("failed: ")
+                            entry.value(QStringLiteral("success")).toBool() ? tr("ok")
+                                                                           : tr("failed: ")
                                                                                  + text(entry, "message")};
     }
     printTable(rows);
     return success;
+}
+
+// A step's state as the text lines show it; the JSON report keeps the English words.
+QString stateWord(StepState state)
+{
+    switch (state) {
+    case StepState::pending: return tr("pending");
+    case StepState::running: return tr("running");
+    case StepState::done: return tr("done");
+    case StepState::warning: return tr("warning");
+    case StepState::failed: return tr("failed");
+    }
+    return {};
+}
+
+// Wide enough for the longest state word and a space.
+qsizetype stateColumnWidth()
+{
+    qsizetype width = 0;
+    for (StepState state : {StepState::pending, StepState::running, StepState::done, StepState::warning, StepState::failed})
+        width = qMax(width, stateWord(state).size());
+    return width + 1;
 }
 
 // Prints each step of a run as it changes; a state and its detail arrive together, so
@@ -291,7 +315,7 @@ public:
             if (i < m_shown.size() && m_shown[i] == step)
                 continue;
             if (step.state != StepState::pending) {
-                out() << m_prefix << stepStateName(step.state).leftJustified(8) << step.title;
+                out() << m_prefix << stateWord(step.state).leftJustified(stateColumnWidth()) << step.title;
                 if (!step.detail.isEmpty())
                     out() << ": " << safe(step.detail);
                 out() << '\n';
@@ -360,24 +384,24 @@ std::optional<int> applyRunOptions(const QCommandLineParser &parser, SetupModel 
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
             || url.host().isEmpty())
-            return usageError(QStringLiteral("--server needs an http or https URL with a host, not %1").arg(safe(text)));
+            return usageError(tr("--server needs an http or https URL with a host, not %1").arg(safe(text)));
         model.setServerURL(text);
     }
     if (parser.isSet(QStringLiteral("apk"))) {
         const QString path = parser.value(QStringLiteral("apk"));
         const QFileInfo file(path);
         if (!file.exists())
-            return usageError(QStringLiteral("no such APK file: %1").arg(safe(path)));
+            return usageError(tr("no such APK file: %1").arg(safe(path)));
         if (!file.isFile() || !file.isReadable())
-            return usageError(QStringLiteral("not a readable file: %1").arg(safe(path)));
+            return usageError(tr("not a readable file: %1").arg(safe(path)));
         if (!model.chooseLocalApk(file.absoluteFilePath()))
-            return usageError(QStringLiteral("not an .apk file: %1").arg(safe(path)));
+            return usageError(tr("not an .apk file: %1").arg(safe(path)));
     }
     if (parser.isSet(QStringLiteral("jobs"))) {
         bool ok = false;
         const qint64 jobs = parser.value(QStringLiteral("jobs")).toLongLong(&ok);
         if (!ok || jobs < 1 || jobs > 64)
-            return usageError(QStringLiteral("--jobs needs a whole number from 1 to 64"));
+            return usageError(tr("--jobs needs a whole number from 1 to 64"));
         model.setMaxParallelRuns(int(jobs));
     }
     return std::nullopt;
@@ -390,7 +414,7 @@ std::optional<QString> pairingCode(const QString &typed)
     return digits.size() == 6 ? std::optional(digits) : std::nullopt;
 }
 
-const QString codeUsage = QStringLiteral("a pairing code is the 6 digits shown on the screen");
+QString codeUsage() { return tr("a pairing code is the 6 digits shown on the screen"); }
 
 int setUpByAddresses(const QCommandLineParser &parser, SetupModel &model, bool json, Interruption &interruption)
 {
@@ -398,7 +422,7 @@ int setUpByAddresses(const QCommandLineParser &parser, SetupModel &model, bool j
     if (parser.isSet(QStringLiteral("code"))) {
         const std::optional<QString> digits = pairingCode(parser.value(QStringLiteral("code")));
         if (!digits)
-            return usageError(QStringLiteral("--code: ") + codeUsage);
+            return usageError(QStringLiteral("--code: ") + codeUsage());
         code = *digits;
     }
     for (const char *option : {"pair-address", "connect-address"}) {
@@ -424,15 +448,15 @@ int setUpScreens(const QCommandLineParser &parser, SetupModel &model, bool json,
     const bool byAddress = parser.isSet(QStringLiteral("pair-address")) || parser.isSet(QStringLiteral("connect-address"));
     const bool all = parser.isSet(QStringLiteral("all"));
     if (int(byAddress) + int(all) + int(!named.isEmpty()) != 1)
-        return usageError(QStringLiteral("give SCREEN-IDs, --all, or --pair-address and/or --connect-address"));
+        return usageError(tr("give SCREEN-IDs, --all, or --pair-address and/or --connect-address"));
     if (const std::optional<int> error = applyRunOptions(parser, model))
         return *error;
     if (byAddress)
         return setUpByAddresses(parser, model, json, interruption);
     if (all && parser.isSet(QStringLiteral("code")))
-        return usageError(QStringLiteral("--all sets up attached screens, which need no --code"));
+        return usageError(tr("--all sets up attached screens, which need no --code"));
     if (named.size() > 1 && parser.isSet(QStringLiteral("code")))
-        return usageError(QStringLiteral("with several screens, give each its code as SCREEN-ID=CODE"));
+        return usageError(tr("with several screens, give each its code as SCREEN-ID=CODE"));
 
     // Every id and code is checked before anything runs.
     struct Wanted
@@ -451,12 +475,12 @@ int setUpScreens(const QCommandLineParser &parser, SetupModel &model, bool json,
         if (typedCode) {
             item.code = pairingCode(*typedCode);
             if (!item.code)
-                return usageError(QStringLiteral("screen %1: %2").arg(safe(item.id), codeUsage));
+                return usageError(tr("screen %1: %2").arg(safe(item.id), codeUsage()));
         }
         if (item.id.isEmpty())
-            return usageError(QStringLiteral("empty SCREEN-ID in %1").arg(safe(argument)));
+            return usageError(tr("empty SCREEN-ID in %1").arg(safe(argument)));
         if (std::any_of(wanted.cbegin(), wanted.cend(), [&](const Wanted &w) { return w.id == item.id; }))
-            return usageError(QStringLiteral("screen %1 is named twice").arg(safe(item.id)));
+            return usageError(tr("screen %1 is named twice").arg(safe(item.id)));
         wanted << item;
     }
 
@@ -472,17 +496,17 @@ int setUpScreens(const QCommandLineParser &parser, SetupModel &model, bool json,
                 toRun << std::pair{screen, QString()};
         }
         if (toRun.isEmpty()) {
-            err() << "tessary-setup: no screen is attached by USB or connected over Wi-Fi\n" << Qt::flush;
+            err() << "tessary-setup: " << tr("no screen is attached by USB or connected over Wi-Fi") << '\n' << Qt::flush;
             return failed;
         }
     }
     for (const Wanted &item : std::as_const(wanted)) {
         const std::optional<Screen> screen = model.screen(item.id);
         if (!screen)
-            return usageError(QStringLiteral("unknown screen: %1 (see tessary-setup list)").arg(safe(item.id)));
+            return usageError(tr("unknown screen: %1 (see tessary-setup list)").arg(safe(item.id)));
         if (ScreenStatus::needsPairingCode(*screen) && !item.code)
             return usageError(
-                QStringLiteral("screen %1 is waiting to pair: give its 6-digit code as %1=CODE or with --code")
+                tr("screen %1 is waiting to pair: give its 6-digit code as %1=CODE or with --code")
                     .arg(safe(item.id)));
         toRun << std::pair{*screen, ScreenStatus::needsPairingCode(*screen) ? *item.code : QString()};
     }
@@ -506,13 +530,13 @@ bool isTerminal(FILE *stream)
 int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json, Interruption &interruption)
 {
     if (parser.positionalArguments().size() > 1)
-        return usageError(QStringLiteral("pair-qr takes no SCREEN-ID"));
+        return usageError(tr("pair-qr takes no SCREEN-ID"));
     qint64 seconds = 180;
     if (parser.isSet(QStringLiteral("timeout"))) {
         bool ok = false;
         seconds = parser.value(QStringLiteral("timeout")).toLongLong(&ok);
         if (!ok || seconds < 1 || seconds > 86400)
-            return usageError(QStringLiteral("--timeout needs a whole number of seconds from 1 to 86400"));
+            return usageError(tr("--timeout needs a whole number of seconds from 1 to 86400"));
     }
     if (const std::optional<int> error = applyRunOptions(parser, model))
         return *error;
@@ -526,8 +550,8 @@ int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json,
     FILE *showStream = json ? stderr : stdout;
     if (matrix)
         show << TerminalQr::render(*matrix, isTerminal(showStream));
-    show << "On the screen: Settings \u2192 Developer options \u2192 Wireless debugging \u2192 Pair device "
-            "with QR code, then scan this code.\n"
+    show << tr("On the screen: Settings \u2192 Developer options \u2192 Wireless debugging \u2192 Pair device "
+               "with QR code, then scan this code.") << '\n'
          << payload.text() << '\n'
          << Qt::flush;
 
@@ -546,8 +570,8 @@ int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json,
     watcher.stop();
     if (!run) {
         const QString message = interruption.happened()
-                                    ? QStringLiteral("Interrupted before a screen scanned the code.")
-                                    : QStringLiteral("No screen scanned the code within %1 s.").arg(seconds);
+                                    ? tr("Interrupted before a screen scanned the code.")
+                                    : tr("No screen scanned the code within %1 s.").arg(seconds);
         if (json)
             printJson(QJsonObject{{QStringLiteral("screen"), QJsonValue::Null},
                                   {QStringLiteral("success"), false},
@@ -633,7 +657,7 @@ int run(const QStringList &arguments, const QStringList &adbCandidates)
     int status = runCommand(arguments, adbCandidates);
     out() << Qt::flush;
     if (const std::optional<QString> &failure = standardOutput().failure()) {
-        err() << "Couldn't write the report: " << *failure << '\n' << Qt::flush;
+        err() << tr("Couldn't write the report: ") << *failure << '\n' << Qt::flush;
         if (status == success)
             status = failed;
     }
@@ -645,7 +669,7 @@ namespace {
 int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(tr(
         "Turns Android screens into Tessary kiosks. Without a command, opens the window.\n\n"
         "Commands:\n"
         "  list [--json]                     find screens over USB and Wi-Fi and print them\n"
@@ -664,20 +688,20 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
         "written, 2 usage error or unknown screen, 130 interrupted."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, setup, pair-qr or history"));
+    parser.addPositionalArgument(QStringLiteral("command"), tr("list, setup, pair-qr or history"));
     const QList<QCommandLineOption> options = {
-        {QStringLiteral("json"), QStringLiteral("Print JSON on standard output instead of text.")},
-        {QStringLiteral("csv"), QStringLiteral("history: print RFC 4180 CSV with a header row.")},
-        {QStringLiteral("code"), QStringLiteral("The pairing code shown on the screen."), QStringLiteral("CODE")},
-        {QStringLiteral("pair-address"), QStringLiteral("The screen's pairing IP and port."), QStringLiteral("HOST:PORT")},
-        {QStringLiteral("connect-address"), QStringLiteral("The IP and port under Wireless debugging."),
+        {QStringLiteral("json"), tr("Print JSON on standard output instead of text.")},
+        {QStringLiteral("csv"), tr("history: print RFC 4180 CSV with a header row.")},
+        {QStringLiteral("code"), tr("The pairing code shown on the screen."), QStringLiteral("CODE")},
+        {QStringLiteral("pair-address"), tr("The screen's pairing IP and port."), QStringLiteral("HOST:PORT")},
+        {QStringLiteral("connect-address"), tr("The IP and port under Wireless debugging."),
          QStringLiteral("HOST:PORT")},
-        {QStringLiteral("all"), QStringLiteral("setup: every screen attached by USB or connected over Wi-Fi.")},
-        {QStringLiteral("jobs"), QStringLiteral("setup: screens set up at the same time (default: the preference, 4)."),
+        {QStringLiteral("all"), tr("setup: every screen attached by USB or connected over Wi-Fi.")},
+        {QStringLiteral("jobs"), tr("setup: screens set up at the same time (default: the preference, 4)."),
          QStringLiteral("N")},
-        {QStringLiteral("apk"), QStringLiteral("Install this APK file instead of the published build."), QStringLiteral("FILE")},
-        {QStringLiteral("server"), QStringLiteral("Halvex server for this run only (not stored)."), QStringLiteral("URL")},
-        {QStringLiteral("timeout"), QStringLiteral("pair-qr: seconds to wait for a scan (default 180)."),
+        {QStringLiteral("apk"), tr("Install this APK file instead of the published build."), QStringLiteral("FILE")},
+        {QStringLiteral("server"), tr("Halvex server for this run only (not stored)."), QStringLiteral("URL")},
+        {QStringLiteral("timeout"), tr("pair-qr: seconds to wait for a scan (default 180)."),
          QStringLiteral("SECONDS")},
     };
     parser.addOptions(options);
@@ -688,7 +712,7 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
         for (const QCommandLineOption &option : options)
             optionNames << option.names();
         if (!parser.unknownOptionNames().isEmpty() && screenIdTakenForOptions(arguments, optionNames))
-            return usageError(QStringLiteral("Screen ids that begin with '-' go after '--': tessary-setup setup -- ID"));
+            return usageError(tr("Screen ids that begin with '-' go after '--': tessary-setup setup -- ID"));
         return usageError(parser.errorText());
     }
     if (parser.isSet(QStringLiteral("help"))) {
@@ -702,9 +726,9 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(QStringLiteral("missing command (list, setup, pair-qr or history); see --help"));
+        return usageError(tr("missing command (list, setup, pair-qr or history); see --help"));
     if (arguments.size() > 1 && arguments[1].startsWith(QLatin1Char('-')))
-        return usageError(QStringLiteral("options go after the command, as in: tessary-setup setup %1").arg(safe(arguments[1])));
+        return usageError(tr("options go after the command, as in: tessary-setup setup %1").arg(safe(arguments[1])));
     const QString command = positional.first();
     const bool json = parser.isSet(QStringLiteral("json"));
 
@@ -719,17 +743,17 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
         {QStringLiteral("history"), {QStringLiteral("json"), QStringLiteral("csv")}},
     };
     if (!accepted.contains(command))
-        return usageError(QStringLiteral("unknown command: %1 (list, setup, pair-qr or history)").arg(safe(command)));
+        return usageError(tr("unknown command: %1 (list, setup, pair-qr or history)").arg(safe(command)));
     for (const QString &option : parser.optionNames()) {
         if (!accepted.value(command).contains(option))
-            return usageError(QStringLiteral("%1 does not take --%2").arg(command, option));
+            return usageError(tr("%1 does not take --%2").arg(command, option));
     }
 
     if (command == QLatin1String("history")) {
         if (positional.size() > 1)
-            return usageError(QStringLiteral("history takes no arguments"));
+            return usageError(tr("history takes no arguments"));
         if (json && parser.isSet(QStringLiteral("csv")))
-            return usageError(QStringLiteral("give --json or --csv, not both"));
+            return usageError(tr("give --json or --csv, not both"));
         return showHistory(json, parser.isSet(QStringLiteral("csv")));
     }
 
@@ -741,7 +765,7 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
     model.setLocalApk(std::nullopt);
     if (command == QLatin1String("list")) {
         if (positional.size() > 1)
-            return usageError(QStringLiteral("list takes no arguments"));
+            return usageError(tr("list takes no arguments"));
         return listScreens(model, json);
     }
     Interruption interruption;

@@ -383,7 +383,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
     if (versionReply && !versionReply->isFinished() && !m_abandoned) {
         versionReply->abort();
         co_return PublishedApk::failure(
-            QStringLiteral("The server's version answer is larger than %1 bytes: that is no version record.")
+            QCoreApplication::translate("ApkDownload", "The server's version answer is larger than %1 bytes: that is no version record.")
                 .arg(versionAnswerLimit));
     }
     if (const std::optional<PublishedApk> failed = requestFailure(versionReply, m_endpoint))
@@ -401,12 +401,12 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
     const std::optional<QString> location = info->url ? info->url : info->apkUrl;
     if (!location)
         co_return PublishedApk::failure(
-            QStringLiteral("The server's version answer names no APK file (no \"url\" or \"apkUrl\")."));
+            QCoreApplication::translate("ApkDownload", "The server's version answer names no APK file (no \"url\" or \"apkUrl\")."));
     const QString version = info->versionName.value_or(QStringLiteral("latest"));
     const QUrl apkUrl = resolveApkLocation(m_endpoint, *location);
     if (!isUsableUrl(apkUrl))
         co_return PublishedApk::failure(
-            QStringLiteral("The APK location \"%1\" is not a valid URL.").arg(shown(apkUrl)));
+            QCoreApplication::translate("ApkDownload", "The APK location \"%1\" is not a valid URL.").arg(shown(apkUrl)));
     // Qt already refuses a redirect from https to http; an address that says so outright is
     // no better.
     if (isDowngrade(m_endpoint, apkUrl))
@@ -415,7 +415,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
     std::error_code created;
     std::filesystem::create_directories(std::filesystem::path(m_cacheFolder.toStdU16String()), created);
     if (created)
-        co_return PublishedApk::failure(QStringLiteral("Could not create the folder %1: %2")
+        co_return PublishedApk::failure(QCoreApplication::translate("ApkDownload", "Could not create the folder %1: %2")
                                             .arg(m_cacheFolder, QString::fromStdString(created.message())));
     const std::optional<QString> expected =
         info->sha256 ? std::optional<QString>(info->sha256->toLower()) : std::nullopt;
@@ -448,7 +448,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
     auto partial = std::make_shared<PartialFile>(m_cacheFolder);
     if (!partial->open())
         co_return PublishedApk::failure(
-            QStringLiteral("Could not write in %1: %2").arg(m_cacheFolder, partial->file.errorString()));
+            QCoreApplication::translate("ApkDownload", "Could not write in %1: %2").arg(m_cacheFolder, partial->file.errorString()));
 
     const QPointer<QNetworkReply> reply = get(url);
     const auto release = qScopeGuard([reply] {
@@ -538,12 +538,12 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
     }
     if (writeFailed)
         co_return PublishedApk::failure(
-            QStringLiteral("Could not save the download in %1: %2").arg(m_cacheFolder, partial->error));
+            QCoreApplication::translate("ApkDownload", "Could not save the download in %1: %2").arg(m_cacheFolder, partial->error));
     if (const std::optional<PublishedApk> failed = requestFailure(reply, url))
         co_return *failed;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200)
-        co_return PublishedApk::failure(QStringLiteral("Server returned HTTP %1").arg(status.toInt()),
+        co_return PublishedApk::failure(QCoreApplication::translate("ApkDownload", "Server returned HTTP %1").arg(status.toInt()),
                                         errorDomain, status.toInt());
     // Qt can resend a GET whose connection dropped mid-body and then finish the retry
     // without an error although it broke off too: the announced length is what tells.
@@ -551,7 +551,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     if ((encoding.isEmpty() || encoding == "identity") && announced.isValid() && announced.toLongLong() != received)
-        co_return PublishedApk::failure(QStringLiteral("The download broke off after %1 of %2 bytes.")
+        co_return PublishedApk::failure(QCoreApplication::translate("ApkDownload", "The download broke off after %1 of %2 bytes.")
                                             .arg(received)
                                             .arg(announced.toLongLong()));
 
@@ -563,7 +563,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
         co_return PublishedApk::failure(Messages::downloadCancelled);
     if (!written.error.isEmpty())
         co_return PublishedApk::failure(
-            QStringLiteral("Could not save the download in %1: %2").arg(m_cacheFolder, written.error));
+            QCoreApplication::translate("ApkDownload", "Could not save the download in %1: %2").arg(m_cacheFolder, written.error));
     if (expected && written.digest != *expected)
         co_return PublishedApk::failure(Messages::integrityCheckFailed, errorDomain, 1);
 
@@ -577,7 +577,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
     std::filesystem::rename(std::filesystem::path(partialName.toStdU16String()),
                             std::filesystem::path(destination.toStdU16String()), error);
     if (error)
-        co_return PublishedApk::failure(QStringLiteral("Could not move the download to %1: %2")
+        co_return PublishedApk::failure(QCoreApplication::translate("ApkDownload", "Could not move the download to %1: %2")
                                             .arg(destination, QString::fromStdString(error.message())));
     partial->file.setAutoRemove(false);
     co_return PublishedApk{destination, version, written.digest, {}, 0, {}};
@@ -647,7 +647,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::fetch(QString serverURL, LogSink 
         co_return PublishedApk::failure(Messages::downloadCancelled);
     const QUrl endpoint = versionEndpoint(serverURL);
     if (!endpoint.isValid())
-        co_return PublishedApk::failure(QStringLiteral("The Halvex server address \"%1\" is not a valid URL.")
+        co_return PublishedApk::failure(QCoreApplication::translate("ApkDownload", "The Halvex server address \"%1\" is not a valid URL.")
                                             .arg(shown(QUrl(serverBase(serverURL)))));
 
     const QString key = endpoint.toString(QUrl::FullyEncoded);

@@ -26,7 +26,7 @@ std::optional<QString> listingFailure(const CommandResult &result)
     if (result.succeeded() && !result.output.startsWith(QLatin1String("error:")))
         return std::nullopt;
     const QString first = result.output.section(QLatin1Char('\n'), 0, 0).trimmed();
-    return first.isEmpty() ? QStringLiteral("adb exited with status %1").arg(result.exitCode) : first;
+    return first.isEmpty() ? QCoreApplication::translate("Discovery", "adb exited with status %1").arg(result.exitCode) : first;
 }
 
 

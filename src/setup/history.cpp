@@ -3,6 +3,7 @@
 #include "cli/terminaltext.h"
 #include "setup/filewrite.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -20,7 +21,7 @@ bool append(const QString &filePath, const QJsonObject &entry, QString *error)
                                         created);
     if (created) {
         if (error)
-            *error = QStringLiteral("Could not create the folder of %1: %2")
+            *error = QCoreApplication::translate("History", "Could not create the folder of %1: %2")
                          .arg(filePath, QString::fromStdString(created.message()));
         return false;
     }
@@ -30,7 +31,7 @@ bool append(const QString &filePath, const QJsonObject &entry, QString *error)
     QFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         if (error)
-            *error = QStringLiteral("Could not open %1: %2").arg(filePath, file.errorString());
+            *error = QCoreApplication::translate("History", "Could not open %1: %2").arg(filePath, file.errorString());
         return false;
     }
     // A writer that died mid-line left no line feed: start a fresh line, or this entry would
@@ -43,7 +44,7 @@ bool append(const QString &filePath, const QJsonObject &entry, QString *error)
     QString reason;
     if (!FileWrite::all(file, line.constData(), line.size(), &reason)) {
         if (error)
-            *error = QStringLiteral("Could not write %1: %2").arg(filePath, reason);
+            *error = QCoreApplication::translate("History", "Could not write %1: %2").arg(filePath, reason);
         return false;
     }
     return true;

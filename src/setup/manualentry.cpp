@@ -1,5 +1,6 @@
 #include "setup/manualentry.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace ManualEntry {
@@ -35,37 +36,37 @@ std::optional<QString> addressProblem(const QString &typed)
 {
     const QString address = trimSpacesAndTabs(typed);
     if (address.isEmpty())
-        return QStringLiteral("Enter an address as IP:port, for example 192.168.1.50:37001.");
+        return QCoreApplication::translate("ManualEntry", "Enter an address as IP:port, for example 192.168.1.50:37001.");
     QString host;
     QString port;
     if (address.startsWith(QLatin1Char('['))) {
         // An IPv6 literal in brackets: "[fe80::1]:37001".
         const qsizetype close = address.indexOf(QLatin1String("]:"));
         if (close < 0)
-            return QStringLiteral("Put the port after the bracketed IPv6 address, as [address]:port.");
+            return QCoreApplication::translate("ManualEntry", "Put the port after the bracketed IPv6 address, as [address]:port.");
         host = address.sliced(1, close - 1);
         port = address.sliced(close + 2);
     } else {
         const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
         if (colon < 0)
-            return QStringLiteral("Add the port after a colon, as IP:port.");
+            return QCoreApplication::translate("ManualEntry", "Add the port after a colon, as IP:port.");
         host = address.first(colon);
         port = address.sliced(colon + 1);
         if (host.contains(QLatin1Char(':')))
-            return QStringLiteral("Put an IPv6 address in brackets, as [address]:port.");
+            return QCoreApplication::translate("ManualEntry", "Put an IPv6 address in brackets, as [address]:port.");
     }
     if (host.isEmpty())
-        return QStringLiteral("The address needs a host before the colon.");
+        return QCoreApplication::translate("ManualEntry", "The address needs a host before the colon.");
     for (const QChar c : std::as_const(host)) {
         if (c.isSpace() || c.category() == QChar::Other_Control)
-            return QStringLiteral("The host can't contain spaces.");
+            return QCoreApplication::translate("ManualEntry", "The host can't contain spaces.");
     }
     bool isNumber = !port.isEmpty();
     for (const QChar c : std::as_const(port))
         isNumber = isNumber && c >= QLatin1Char('0') && c <= QLatin1Char('9');
     const int value = isNumber && port.size() <= 5 ? port.toInt() : 0;
     if (value < 1 || value > 65535)
-        return QStringLiteral("The port must be a number from 1 to 65535.");
+        return QCoreApplication::translate("ManualEntry", "The port must be a number from 1 to 65535.");
     return std::nullopt;
 }
 

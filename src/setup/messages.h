@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 struct OsRelease;
@@ -8,60 +9,76 @@ struct OsRelease;
 // tests both include them, so a reworded message cannot leave a test asserting the old one.
 namespace Messages {
 
-inline const QString success = QStringLiteral(
+// A fixed text, translated into the operator's language each time it is read: it becomes a
+// QString wherever one is expected, and success() reads the same as success.
+class Text
+{
+public:
+    explicit constexpr Text(const char *english)
+        : m_english(english)
+    {
+    }
+    operator QString() const { return QCoreApplication::translate("Messages", m_english); }
+    QString operator()() const { return *this; }
+
+private:
+    const char *m_english;
+};
+
+inline constexpr Text success{QT_TRANSLATE_NOOP("Messages",
     "Done. Tessary is installed, locked in as device owner, and will update silently from "
-    "Halvex. Pair it in Halvex with the code it shows.");
-inline const QString noAvahi = QStringLiteral(
+    "Halvex. Pair it in Halvex with the code it shows.")};
+inline constexpr Text noAvahi{QT_TRANSLATE_NOOP("Messages",
     "This adb can pair but can't find screens on the network, and the Avahi service isn't running. "
     "Start it (sudo systemctl enable --now avahi-daemon), or enter the screen's addresses with Enter "
-    "IP address manually.");
-inline const QString pairingFailed = QStringLiteral(
-    "Pairing failed. Check the 6-digit code and that the pairing dialog is still open on the screen.");
-inline const QString noConnectPort = QStringLiteral(
+    "IP address manually.")};
+inline constexpr Text pairingFailed{QT_TRANSLATE_NOOP("Messages",
+    "Pairing failed. Check the 6-digit code and that the pairing dialog is still open on the screen.")};
+inline constexpr Text noConnectPort{QT_TRANSLATE_NOOP("Messages",
     "Couldn't find the screen's Wireless debugging port. Enter the IP address & port shown under "
-    "Wireless debugging.");
-inline const QString anotherOwner = QStringLiteral(
+    "Wireless debugging.")};
+inline constexpr Text anotherOwner{QT_TRANSLATE_NOOP("Messages",
     "Another app is already device owner on this screen (often the screen maker's management app). "
-    "Remove it or factory reset the screen first.");
-inline const QString extraUsers = QStringLiteral(
+    "Remove it or factory reset the screen first.")};
+inline constexpr Text extraUsers{QT_TRANSLATE_NOOP("Messages",
     "This screen has more than one user or profile (for example a work profile or Secure Folder). "
     "Android only allows a device owner when there is a single user. Remove the others in Settings "
-    "\u2192 System \u2192 Multiple users (or factory reset), then try again.");
-inline const QString downgradeKept = QStringLiteral("A newer Tessary is already installed; keeping it.");
-inline const QString differentKey = QStringLiteral(
+    "\u2192 System \u2192 Multiple users (or factory reset), then try again.")};
+inline constexpr Text downgradeKept{QT_TRANSLATE_NOOP("Messages", "A newer Tessary is already installed; keeping it.")};
+inline constexpr Text differentKey{QT_TRANSLATE_NOOP("Messages",
     "The Tessary already on the screen was signed with a different key. Uninstall it on the screen, "
-    "then try again.");
-inline const QString installFailed = QStringLiteral("Install failed. See the log for details.");
-inline const QString alreadySetUp = QStringLiteral(
+    "then try again.")};
+inline constexpr Text installFailed{QT_TRANSLATE_NOOP("Messages", "Install failed. See the log for details.")};
+inline constexpr Text alreadySetUp{QT_TRANSLATE_NOOP("Messages",
     "Android says the screen is already set up or has accounts. Factory reset it, skip every sign-in, "
-    "and run this again.");
-inline const QString androidRefused = QStringLiteral("Android refused. See the log for the exact reason.");
-inline const QString notOwnerAfterAll = QStringLiteral("Tessary is not listed as device owner. See the log.");
-inline const QString chooseApkFirst = QStringLiteral("Choose an APK file first.");
-inline const QString downloadPrefix = QStringLiteral("Couldn't download the published app: ");
-inline const QString serverSilent = QStringLiteral("The Halvex server stopped answering.");
-inline const QString unencryptedDownload =
-    QStringLiteral("The server gave an unencrypted download address for the app.");
-inline const QString damagedCompression = QStringLiteral("The Halvex server sent a damaged compressed answer.");
-inline const QString downloadCancelled = QStringLiteral("Cancelled.");
-inline const QString integrityCheckFailed = QStringLiteral("Downloaded file failed its integrity check");
-inline const QString pairingUnanswered = QStringLiteral(
+    "and run this again.")};
+inline constexpr Text androidRefused{QT_TRANSLATE_NOOP("Messages", "Android refused. See the log for the exact reason.")};
+inline constexpr Text notOwnerAfterAll{QT_TRANSLATE_NOOP("Messages", "Tessary is not listed as device owner. See the log.")};
+inline constexpr Text chooseApkFirst{QT_TRANSLATE_NOOP("Messages", "Choose an APK file first.")};
+inline constexpr Text downloadPrefix{QT_TRANSLATE_NOOP("Messages", "Couldn't download the published app: ")};
+inline constexpr Text serverSilent{QT_TRANSLATE_NOOP("Messages", "The Halvex server stopped answering.")};
+inline constexpr Text unencryptedDownload{
+    QT_TRANSLATE_NOOP("Messages", "The server gave an unencrypted download address for the app.")};
+inline constexpr Text damagedCompression{QT_TRANSLATE_NOOP("Messages", "The Halvex server sent a damaged compressed answer.")};
+inline constexpr Text downloadCancelled{QT_TRANSLATE_NOOP("Messages", "Cancelled.")};
+inline constexpr Text integrityCheckFailed{QT_TRANSLATE_NOOP("Messages", "Downloaded file failed its integrity check")};
+inline constexpr Text pairingUnanswered{QT_TRANSLATE_NOOP("Messages",
     "The screen didn't answer the pairing request. Check that it is on the same network as this "
-    "computer and that its pairing dialog is still open, then try again.");
-inline const QString screenUnauthorized = QStringLiteral(
-    "Allow USB debugging on the screen (tap Allow in the dialog it shows), then click Set up again.");
-inline const QString playProtectFailed = QStringLiteral(
-    "Couldn't turn off the Play Protect prompt. See the log for details.");
-inline const QString startFailed = QStringLiteral("Start it from the screen's app list.");
-inline const QString cancelled = QStringLiteral(
-    "Cancelled. The screen may be partly set up: click Set up to run it again.");
-inline const QString adbNotFound = QStringLiteral("adb not found");
+    "computer and that its pairing dialog is still open, then try again.")};
+inline constexpr Text screenUnauthorized{QT_TRANSLATE_NOOP("Messages",
+    "Allow USB debugging on the screen (tap Allow in the dialog it shows), then click Set up again.")};
+inline constexpr Text playProtectFailed{QT_TRANSLATE_NOOP("Messages",
+    "Couldn't turn off the Play Protect prompt. See the log for details.")};
+inline constexpr Text startFailed{QT_TRANSLATE_NOOP("Messages", "Start it from the screen's app list.")};
+inline constexpr Text cancelled{QT_TRANSLATE_NOOP("Messages",
+    "Cancelled. The screen may be partly set up: click Set up to run it again.")};
+inline constexpr Text adbNotFound{QT_TRANSLATE_NOOP("Messages", "adb not found")};
 
 // For an adb that cannot pair: Android's platform-tools, and where `system` is Debian 12 or
 // later, the command that installs Debian's newer adb.
 QString oldAdb(const OsRelease &system);
 // oldAdb(OsRelease::thisSystem()).
-const QString &oldAdb();
+QString oldAdb();
 
 // "The screen stopped answering (<adb's line, or "no answer">). ...": the screen or adb's
 // server went away, whatever the step.

@@ -57,6 +57,8 @@ namespace ProvisioningSteps {
 
 namespace {
 
+QString tr(const char *text) { return QCoreApplication::translate("ProvisioningSteps", text); }
+
 Verdict cancelledVerdict() { return Verdict::failure(Reason::cancelled, Messages::cancelled); }
 
 // After pairing the connect port is advertised anew: a fresh discovery pass looks for it, or
@@ -80,12 +82,12 @@ QCoro::Task<Verdict> pair(StepContext &context)
     const RunInputs &inputs = context.inputs();
     if (inputs.screen.adbSerial) {
         context.serial = *inputs.screen.adbSerial;
-        co_return Verdict::done(QStringLiteral("Already connected"));
+        co_return Verdict::done(tr("Already connected"));
     }
     const std::optional<QString> pairAddress =
         inputs.manualPairAddress ? inputs.manualPairAddress : inputs.screen.pairingAddress;
     if (inputs.pairingCode.isEmpty() || !pairAddress)
-        co_return Verdict::done(QStringLiteral("Already paired"));
+        co_return Verdict::done(tr("Already paired"));
     const CommandResult paired = co_await context.adb(AdbCommands::pair(*pairAddress, inputs.pairingCode));
     std::optional<bool> listening;
     if (StepVerdicts::pairingNeedsALook(paired) && !context.cancelled()) {
@@ -196,8 +198,8 @@ QCoro::Task<Verdict> check(StepContext &context)
     }
     context.owners = owners;
     co_return Verdict::done(answers[0] + QStringLiteral(", Android ") + answers[1]
-                            + (owners.alreadyOwner ? QStringLiteral(", Tessary is already device owner")
-                                                   : QStringLiteral(", no accounts")));
+                            + (owners.alreadyOwner ? tr(", Tessary is already device owner")
+                                                   : tr(", no accounts")));
 }
 
 QCoro::Task<Verdict> getApp(StepContext &context)
@@ -219,7 +221,7 @@ QCoro::Task<Verdict> getApp(StepContext &context)
         if (!apk.sha256.isEmpty())
             context.apk.sha256 = apk.sha256;
         context.apkPath = apk.filePath;
-        co_return Verdict::done(QStringLiteral("Version ") + Messages::shownVersion(apk.version));
+        co_return Verdict::done(tr("Version %1").arg(Messages::shownVersion(apk.version)));
     }
     if (!inputs.localApk)
         co_return Verdict::failure(Reason::noLocalApk, Messages::chooseApkFirst);
@@ -247,7 +249,7 @@ QCoro::Task<Verdict> install(StepContext &context)
 QCoro::Task<Verdict> makeDeviceOwner(StepContext &context)
 {
     if (context.owners.alreadyOwner)
-        co_return Verdict::done(QStringLiteral("Already device owner"));
+        co_return Verdict::done(tr("Already device owner"));
     // Clears a half-finished earlier attempt; refused for non-test admins, which is fine.
     co_await context.adb(AdbCommands::removeActiveAdmin(context.serial));
     const CommandResult owner = co_await context.adb(AdbCommands::setDeviceOwner(context.serial));
@@ -294,7 +296,7 @@ QCoro::Task<Verdict> verify(StepContext &context)
         co_return read.failure;
     if (!read.owners->alreadyOwner)
         co_return Verdict::failure(Reason::notOwnerAfterAll, Messages::notOwnerAfterAll);
-    co_return Verdict::done(QStringLiteral("Tessary is device owner"));
+    co_return Verdict::done(tr("Tessary is device owner"));
 }
 
 QCoro::Task<Verdict> startApp(StepContext &context)

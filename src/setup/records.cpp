@@ -1,5 +1,7 @@
 #include "setup/records.h"
 
+#include <QCoreApplication>
+
 QString stepStateName(StepState state)
 {
     switch (state) {
@@ -38,15 +40,15 @@ namespace Steps {
 QStringList titles()
 {
     return {
-        QStringLiteral("Pair with the screen"),
-        QStringLiteral("Connect"),
-        QStringLiteral("Check the screen"),
-        QStringLiteral("Get the Tessary app"),
-        QStringLiteral("Install Tessary"),
-        QStringLiteral("Make Tessary the device owner"),
-        QStringLiteral("Turn off the Play Protect install prompt"),
-        QStringLiteral("Verify"),
-        QStringLiteral("Start Tessary"),
+        QCoreApplication::translate("Steps", "Pair with the screen"),
+        QCoreApplication::translate("Steps", "Connect"),
+        QCoreApplication::translate("Steps", "Check the screen"),
+        QCoreApplication::translate("Steps", "Get the Tessary app"),
+        QCoreApplication::translate("Steps", "Install Tessary"),
+        QCoreApplication::translate("Steps", "Make Tessary the device owner"),
+        QCoreApplication::translate("Steps", "Turn off the Play Protect install prompt"),
+        QCoreApplication::translate("Steps", "Verify"),
+        QCoreApplication::translate("Steps", "Start Tessary"),
     };
 }
 

@@ -1,17 +1,26 @@
 #include "setup/screenstatus.h"
 
+#include <QCoreApplication>
+
 namespace ScreenStatus {
 
-QString line(const Screen &screen)
+namespace {
+const char *englishLine(const Screen &screen)
 {
     if (screen.adbSerial)
-        return screen.isUSB ? QStringLiteral("Connected by USB") : QStringLiteral("Connected");
+        return screen.isUSB ? QT_TRANSLATE_NOOP("ScreenStatus", "Connected by USB")
+                            : QT_TRANSLATE_NOOP("ScreenStatus", "Connected");
     if (screen.pairingAddress)
-        return QStringLiteral("Waiting to pair: enter the 6-digit code");
+        return QT_TRANSLATE_NOOP("ScreenStatus", "Waiting to pair: enter the 6-digit code");
     if (screen.connectAddress)
-        return QStringLiteral("Wireless debugging on");
-    return QStringLiteral("Not reachable");
+        return QT_TRANSLATE_NOOP("ScreenStatus", "Wireless debugging on");
+    return QT_TRANSLATE_NOOP("ScreenStatus", "Not reachable");
 }
+} // namespace
+
+QString line(const Screen &screen) { return QCoreApplication::translate("ScreenStatus", englishLine(screen)); }
+
+QString scriptLine(const Screen &screen) { return QLatin1String(englishLine(screen)); }
 
 bool needsPairingCode(const Screen &screen)
 {

@@ -28,7 +28,7 @@ public:
 
     static inline const QString packageName = AdbCommands::packageName;
     static inline const QString &serverURLKey = Preferences::serverURLKey;
-    static inline const QString &successMessage = Messages::success;
+    static constexpr const Messages::Text &successMessage = Messages::success;
     static inline const QString &oldAdbWarning = Messages::oldAdb();
     static QString defaultServerURL();
     // "TessarySetup" in the user's application-data folder: the APK cache and the history.

@@ -3,6 +3,8 @@
 #include "adb/servernotices.h"
 #include "setup/messages.h"
 
+#include <QCoreApplication>
+
 #include <QStringList>
 
 namespace StepVerdicts {
@@ -105,7 +107,8 @@ Verdict screenStopped(const QString &why) { return Verdict::failure(Reason::scre
 // status 0 is the screen gone; a status says more.
 QString silence(const CommandResult &result)
 {
-    return result.exitCode == 0 ? QStringLiteral("no answer") : QStringLiteral("exit status %1").arg(result.exitCode);
+    return result.exitCode == 0 ? QCoreApplication::translate("StepVerdicts", "no answer")
+                                : QCoreApplication::translate("StepVerdicts", "exit status %1").arg(result.exitCode);
 }
 
 } // namespace
@@ -128,7 +131,8 @@ std::optional<Verdict> unreachable(const CommandResult &result)
         return Verdict::failure(Reason::cancelled, Messages::cancelled);
     case CommandResult::Ending::timedOut:
         // Whatever the screen printed before it went silent is no reason: the time-out is.
-        return screenStopped(QStringLiteral("timed out after %1 s").arg(qint64(result.timeLimitSeconds)));
+        return screenStopped(
+            QCoreApplication::translate("StepVerdicts", "timed out after %1 s").arg(qint64(result.timeLimitSeconds)));
     case CommandResult::Ending::couldNotStart:
         return screenStopped(firstLine(result.output));
     case CommandResult::Ending::finished:

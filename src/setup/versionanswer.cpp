@@ -1,5 +1,6 @@
 #include "setup/versionanswer.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -9,13 +10,13 @@ std::optional<VersionInfo> decodeVersionInfo(const QByteArray &body, QString *er
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("The server's version answer is not valid JSON (%1 at byte %2).")
+        *error = QCoreApplication::translate("VersionAnswer", "The server's version answer is not valid JSON (%1 at byte %2).")
                      .arg(parseError.errorString())
                      .arg(parseError.offset);
         return std::nullopt;
     }
     if (!document.isObject()) {
-        *error = QStringLiteral("The server's version answer is not a JSON object.");
+        *error = QCoreApplication::translate("VersionAnswer", "The server's version answer is not a JSON object.");
         return std::nullopt;
     }
     const QJsonObject object = document.object();
@@ -31,7 +32,7 @@ std::optional<VersionInfo> decodeVersionInfo(const QByteArray &body, QString *er
         if (value.isUndefined() || value.isNull())
             continue;
         if (!value.isString()) {
-            *error = QStringLiteral("The server's version answer has a \"%1\" that is not text.").arg(name);
+            *error = QCoreApplication::translate("VersionAnswer", "The server's version answer has a \"%1\" that is not text.").arg(name);
             return std::nullopt;
         }
         *field = value.toString();

@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #if defined(Q_OS_UNIX)
 #include <csignal>
@@ -330,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.exitCode, 0);
         const QJsonObject report = json(outcome.out);
         QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(true));
-        QCOMPARE(report.value(QStringLiteral("message")).toString(), SetupModel::successMessage);
+        QCOMPARE(report.value(QStringLiteral("message")).toString(), SetupModel::successMessage());
         QCOMPARE(report.value(QStringLiteral("screen")).toString(), QStringLiteral("Panel A10 \u2022 Android 14"));
         QCOMPARE(stepStates(report), QStringList(9, QStringLiteral("done")));
         QCOMPARE(report.value(QStringLiteral("steps")).toArray()[3].toObject().value(QStringLiteral("detail")).toString(),
@@ -415,6 +416,83 @@ private Q_SLOTS:
         QVERIFY(!fake.called({QStringLiteral("-s"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("install")}));
     }
 
+    // The system's language picks the texts an operator reads; what scripts read stays English.
+    void speaksTheSystemLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << QStringLiteral("de");
+        QTest::newRow("French") << QByteArray("fr_FR.UTF-8") << QStringLiteral("fr");
+        QTest::newRow("Swiss French") << QByteArray("fr_CH") << QStringLiteral("fr");
+        QTest::newRow("C") << QByteArray("C") << QString();
+        QTest::newRow("Spanish, not translated") << QByteArray("es_ES.UTF-8") << QString();
+    }
+
+    void speaksTheSystemLanguage()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, language);
+        const char *const variables[] = {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE"};
+        QHash<QByteArray, std::optional<QByteArray>> saved;
+        for (const char *name : variables)
+            saved.insert(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        const auto restore = qScopeGuard([&] {
+            for (const char *name : variables) {
+                if (saved.value(name))
+                    qputenv(name, *saved.value(name));
+                else
+                    qunsetenv(name);
+            }
+        });
+        for (const char *name : variables)
+            qunsetenv(name);
+        qputenv("LANG", locale);
+
+        // The texts as the translation built into the program gives them.
+        const QString englishStatus = QStringLiteral("Waiting to pair: enter the 6-digit code");
+        const QString englishMessage = Messages::anotherOwner();
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/tessary_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const QString status = QCoreApplication::translate("ScreenStatus", "Waiting to pair: enter the 6-digit code");
+        const QString message = Messages::anotherOwner();
+        const QString checkTitle = Steps::titles().at(2);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(message != englishMessage, !language.isEmpty());
+
+        FakeAdb fake;
+        fake.install();
+        QJsonArray rules{FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("dpm"),
+                                        QStringLiteral("list-owners")},
+                                       FakeScreen::otherOwnerListing)};
+        for (const QJsonValue &rule : threeScreens())
+            rules << rule;
+        fake.load(rules, FakeScreen::initialState());
+
+        const Outcome listing = run({QStringLiteral("list")});
+        QCOMPARE(listing.exitCode, 0);
+        QVERIFY2(listing.out.split(QLatin1Char('\n')).value(1).contains(status), qPrintable(listing.out));
+        const Outcome listingJson = run({QStringLiteral("list"), QStringLiteral("--json")});
+        QCOMPARE(QJsonDocument::fromJson(listingJson.out.toUtf8()).array().first().toObject().value(QStringLiteral("status")),
+                 QJsonValue(englishStatus));
+
+        const Outcome text = run({QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("--apk"), m_apk});
+        QCOMPARE(text.exitCode, 1);
+        QVERIFY2(text.out.contains(checkTitle + QStringLiteral(": ") + message), qPrintable(text.out));
+        QVERIFY2(text.out.trimmed().endsWith(message), qPrintable(text.out));
+        if (language.isEmpty())
+            QVERIFY2(text.out.contains(QStringLiteral("failed  Check the screen: ") + englishMessage), qPrintable(text.out));
+
+        const Outcome report = run({QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("--apk"), m_apk,
+                                    QStringLiteral("--json")});
+        QCOMPARE(report.exitCode, 1);
+        const QJsonObject reported = json(report.out);
+        QCOMPARE(reported.value(QStringLiteral("message")).toString(), message);
+        QCOMPARE(stepStates(reported).at(2), QStringLiteral("failed"));
+    }
+
     void setsUpByTypedAddresses()
     {
         FakeAdb fake;
@@ -485,7 +563,7 @@ private Q_SLOTS:
             fake.setState(QStringLiteral("scanned"), true);
         });
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
-        QVERIFY2(outcome.out.trimmed().endsWith(SetupModel::successMessage), qPrintable(outcome.out + outcome.err));
+        QVERIFY2(outcome.out.trimmed().endsWith(SetupModel::successMessage()), qPrintable(outcome.out + outcome.err));
         QCOMPARE(fake.inputsTo({QStringLiteral("pair"), qrHost + QStringLiteral(":37999")}), QStringList{password + QLatin1Char('\n')});
         QVERIFY(fake.called({QStringLiteral("connect"), qrHost + QStringLiteral(":41999")}));
     }
@@ -548,7 +626,7 @@ private Q_SLOTS:
         const Outcome mixed = run({QStringLiteral("setup"), QStringLiteral("--all"), QStringLiteral("--apk"), m_apk});
         QCOMPARE(mixed.exitCode, 1);
         QVERIFY2(mixed.out.contains(QStringLiteral("[Pixel 6 (USB)] failed  Check the screen: ")), qPrintable(mixed.out));
-        QVERIFY2(mixed.out.contains(QStringLiteral("[Panel A10 (USB)] ") + SetupModel::successMessage), qPrintable(mixed.out));
+        QVERIFY2(mixed.out.contains(QStringLiteral("[Panel A10 (USB)] ") + SetupModel::successMessage()), qPrintable(mixed.out));
     }
 
     // Text from a screen never reaches the terminal raw: a model name cannot forge lines or clear the screen.
@@ -608,7 +686,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.exitCode, 130);
         const QJsonObject report = json(outcome.out);
         QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(false));
-        QCOMPARE(report.value(QStringLiteral("message")).toString(), Messages::cancelled);
+        QCOMPARE(report.value(QStringLiteral("message")).toString(), Messages::cancelled());
         const QJsonArray steps = report.value(QStringLiteral("steps")).toArray();
         QCOMPARE(steps[4].toObject().value(QStringLiteral("state")).toString(), QStringLiteral("failed"));
         QCOMPARE(steps[4].toObject().value(QStringLiteral("detail")).toString(), QStringLiteral("Cancelled"));
@@ -619,7 +697,7 @@ private Q_SLOTS:
         QVERIFY2(pgrep.readAllStandardOutput().trimmed().isEmpty(), "an adb child outlived the tool");
         const QJsonArray entries = history();
         QCOMPARE(entries.size(), recorded + 1);
-        QCOMPARE(entries.last().toObject().value(QStringLiteral("message")).toString(), Messages::cancelled);
+        QCOMPARE(entries.last().toObject().value(QStringLiteral("message")).toString(), Messages::cancelled());
     }
 
     // A reader that went away (`setup … | true`) or a closed standard output ends nothing: the

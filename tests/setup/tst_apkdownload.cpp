@@ -478,7 +478,7 @@ private Q_SLOTS:
 
         const PublishedApk result = QCoro::waitFor(fetcher.fetch(QStringLiteral("https://") + host, logSink()));
         if (refused) {
-            QCOMPARE(result.errorDescription, Messages::unencryptedDownload);
+            QCOMPARE(result.errorDescription, Messages::unencryptedDownload());
             QCOMPARE(m_stub->requests(), QStringList{versionPath});
             QCOMPARE(m_log, getLine(QStringLiteral("https://") + host));
             QVERIFY(!QFileInfo::exists(m_cacheFolder));
@@ -513,7 +513,7 @@ private Q_SLOTS:
         m_stub->setExtraHeaders(damagedPath, "Content-Encoding: gzip\r\n");
 
         const PublishedApk result = download();
-        QCOMPARE(result.errorDescription, Messages::damagedCompression);
+        QCOMPARE(result.errorDescription, Messages::damagedCompression());
         QCOMPARE(m_log, withOrigin(expectedLog));
         QCOMPARE(cacheEntries(), QStringList());
         QTRY_COMPARE(m_stub->openConnections(), 0);
@@ -640,7 +640,7 @@ private Q_SLOTS:
         m_stub->setResponse(QStringLiteral("/a.apk"), {200, apk, -1, {}, -1});
 
         const PublishedApk result = download();
-        QCOMPARE(result.errorDescription, Messages::integrityCheckFailed);
+        QCOMPARE(result.errorDescription, Messages::integrityCheckFailed());
         QCOMPARE(result.errorDomain, QStringLiteral("TessarySetup"));
         QCOMPARE(result.errorCode, 1);
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
@@ -655,7 +655,7 @@ private Q_SLOTS:
 
         for (int call = 1; call <= 2; ++call) {
             const PublishedApk result = download();
-            QCOMPARE(result.errorDescription, Messages::integrityCheckFailed);
+            QCOMPARE(result.errorDescription, Messages::integrityCheckFailed());
             QCOMPARE(result.errorDomain, QStringLiteral("TessarySetup"));
             QCOMPARE(result.errorCode, 1);
             QCOMPARE(result.filePath, QString());
@@ -709,13 +709,13 @@ private Q_SLOTS:
         QTest::newRow("broken off, digest announced")
             << HttpStub::Response{200, {}, 12 << 20, HttpStub::patternBytes, 5 << 20} << true << qint64(-1) << transport;
         QTest::newRow("wrong digest") << HttpStub::Response{200, "not the announced apk", -1, {}, -1} << true
-                                      << qint64(-1) << Messages::integrityCheckFailed;
+                                      << qint64(-1) << Messages::integrityCheckFailed();
         QTest::newRow("silent after headers")
             << HttpStub::Response{200, {}, 12 << 20, HttpStub::patternBytes, -1} << true << qint64(0)
-            << Messages::serverSilent;
+            << Messages::serverSilent();
         QTest::newRow("silent after several pieces")
             << HttpStub::Response{200, {}, 12 << 20, HttpStub::patternBytes, -1} << true << qint64(9 << 20)
-            << Messages::serverSilent;
+            << Messages::serverSilent();
     }
     void failedDownloadLeavesCacheAsItWas()
     {
@@ -741,7 +741,7 @@ private Q_SLOTS:
             // The client's text, not one of the status, digest or silence errors.
             QCOMPARE(result.errorDomain, QString());
             QVERIFY2(!result.errorDescription.startsWith(QStringLiteral("Server returned HTTP"))
-                         && result.errorDescription != Messages::serverSilent,
+                         && result.errorDescription != Messages::serverSilent(),
                      qPrintable(result.errorDescription));
         } else {
             QCOMPARE(result.errorDescription, error);
@@ -779,7 +779,7 @@ private Q_SLOTS:
         m_fetcher->setTransferTimeout(200ms);
 
         const PublishedApk result = download();
-        QCOMPARE(result.errorDescription, Messages::serverSilent);
+        QCOMPARE(result.errorDescription, Messages::serverSilent());
         QCOMPARE(m_log, QString(expectedLog).replace(QStringLiteral("$HOST"), host));
         QCOMPARE(cacheEntries(), QStringList());
         // The request was given up, not left hanging.
@@ -818,7 +818,7 @@ private Q_SLOTS:
         QCOMPARE(m_fetcher->transferTimeout(), 30000ms);
 
         const PublishedApk result = download();
-        QCOMPARE(result.errorDescription, Messages::serverSilent);
+        QCOMPARE(result.errorDescription, Messages::serverSilent());
         QCOMPARE(m_log, withOrigin(expectedLog));
         QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.0.apk")});
         QCOMPARE(partialBytes(), qint64(-1));
@@ -967,7 +967,7 @@ private Q_SLOTS:
         cancel.cancel();
 
         const PublishedApk gone = QCoro::waitFor(cancelled);
-        QCOMPARE(gone.errorDescription, Messages::downloadCancelled);
+        QCOMPARE(gone.errorDescription, Messages::downloadCancelled());
         const PublishedApk kept = QCoro::waitFor(other);
         QVERIFY2(kept.ok(), qPrintable(kept.errorDescription));
         QCOMPARE(kept.sha256, patternDigest((6 << 20) + 3));
@@ -993,7 +993,7 @@ private Q_SLOTS:
 
         cancel.cancel();
         const PublishedApk result = QCoro::waitFor(task);
-        QCOMPARE(result.errorDescription, Messages::downloadCancelled);
+        QCOMPARE(result.errorDescription, Messages::downloadCancelled());
         QTRY_COMPARE(m_stub->openConnections(), 0);
         QTRY_COMPARE(partialBytes(), qint64(-1));
         QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.0.apk")});
@@ -1012,7 +1012,7 @@ private Q_SLOTS:
         Cancellation cancel;
         cancel.cancel();
         const PublishedApk result = QCoro::waitFor(start(&cancel));
-        QCOMPARE(result.errorDescription, Messages::downloadCancelled);
+        QCOMPARE(result.errorDescription, Messages::downloadCancelled());
         QCOMPARE(m_log, QString());
         QCOMPARE(m_stub->requests(), QStringList());
     }
@@ -1026,7 +1026,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_stub->requests().contains(QStringLiteral("/a.apk")));
         m_fetcher.reset();
         const PublishedApk result = QCoro::waitFor(task);
-        QCOMPARE(result.errorDescription, Messages::downloadCancelled);
+        QCOMPARE(result.errorDescription, Messages::downloadCancelled());
         QTRY_COMPARE(cacheEntries(), QStringList());
     }
 

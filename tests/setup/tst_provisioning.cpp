@@ -73,21 +73,23 @@ bool callsContain(const QList<QStringList> &calls, const QString &argument)
 }
 
 // The operator's texts, from where the workflow takes them.
-const QString &pairingFailed = Messages::pairingFailed;
-const QString &noConnectPort = Messages::noConnectPort;
-const QString &anotherOwner = Messages::anotherOwner;
-const QString &extraUsers = Messages::extraUsers;
-const QString &differentKey = Messages::differentKey;
-const QString &installFailed = Messages::installFailed;
-const QString &alreadySetUp = Messages::alreadySetUp;
-const QString &androidRefused = Messages::androidRefused;
-const QString &notListed = Messages::notOwnerAfterAll;
-using Messages::accountsPresent;
+const QString pairingFailed = Messages::pairingFailed();
+const QString noConnectPort = Messages::noConnectPort();
+const QString anotherOwner = Messages::anotherOwner();
+const QString extraUsers = Messages::extraUsers();
+const QString differentKey = Messages::differentKey();
+const QString installFailed = Messages::installFailed();
+const QString alreadySetUp = Messages::alreadySetUp();
+const QString androidRefused = Messages::androidRefused();
+const QString notListed = Messages::notOwnerAfterAll();
 using Messages::connectFailed;
 
 const QString twoAccounts = QStringLiteral(
     "User UserInfo{0:Owner:c13}:\n  Accounts: 2\n    Account {name=kiosk.ops@example.com, type=com.google}\n"
     "    Account {name=ops, type=com.samsung.android.mobileservice}\n\n  Active Sessions: 0\n");
+const QString oneAccount = QStringLiteral(
+    "User UserInfo{0:Owner:c13}:\n  Accounts: 1\n    Account {name=kiosk.ops@example.com, type=com.google}\n\n"
+    "  Active Sessions: 0\n");
 
 } // namespace
 
@@ -142,7 +144,7 @@ class TestProvisioning : public QObject
 
     void verifySuccess()
     {
-        QCOMPARE(RunView::resultMessage(*m_model), std::optional(SetupModel::successMessage));
+        QCOMPARE(RunView::resultMessage(*m_model), std::optional(SetupModel::successMessage()));
         QVERIFY(RunView::resultIsSuccess(*m_model));
         QVERIFY(!RunView::busy(*m_model));
     }
@@ -466,7 +468,7 @@ private Q_SLOTS:
         QTest::newRow("adb too old to pair") << QString() << QStringLiteral("adb: unknown command pair\n") << 1
                                              << SetupModel::oldAdbWarning;
         // A screen that never answers is not a wrong code.
-        QTest::newRow("no answer (adb time-out)") << QStringLiteral("hang") << QString() << 0 << Messages::pairingUnanswered;
+        QTest::newRow("no answer (adb time-out)") << QStringLiteral("hang") << QString() << 0 << Messages::pairingUnanswered();
     }
     // adb 34 and later answer a wrong code and a closed pairing dialog with the same protocol
     // fault: a look at the pairing address (on loopback here) tells the operator which.
@@ -611,7 +613,7 @@ private Q_SLOTS:
                                                     "Try 'adb kill-server' if that seems wrong.\nOtherwise check for a "
                                                     "confirmation dialog on your device.\n"),
                                      1)})
-            << healthy << usbScreen() << local << 2 << Messages::screenUnauthorized << usbLabel << install << 0;
+            << healthy << usbScreen() << local << 2 << Messages::screenUnauthorized() << usbLabel << install << 0;
         QTest::newRow("owner listing hangs")
             << withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("dpm"),
                                             QStringLiteral("list-owners")},
@@ -635,20 +637,20 @@ private Q_SLOTS:
             << withDefaults({errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("settings"),
                                       QStringLiteral("**")},
                                      {}, QStringLiteral("Invalid namespace 'global'\n"), 255)})
-            << healthy << usbScreen() << local << 6 << Messages::playProtectFailed << label14 << start << 0;
+            << healthy << usbScreen() << local << 6 << Messages::playProtectFailed() << label14 << start << 0;
         QTest::newRow("play protect write throws")
             << withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("settings"),
                                             QStringLiteral("**")},
                                            QStringLiteral("Exception occurred while executing 'put':\njava.lang.SecurityException: "
                                                           "Permission denial: writing to settings requires:"
                                                           "android.permission.WRITE_SECURE_SETTINGS\n"))})
-            << healthy << usbScreen() << local << 6 << Messages::playProtectFailed << label14 << start << 0;
+            << healthy << usbScreen() << local << 6 << Messages::playProtectFailed() << label14 << start << 0;
         // A write that exits 0 in silence but does not take: the read back tells.
         QTest::newRow("play protect write does not take")
             << withDefaults({shellRule({QStringLiteral("settings"), QStringLiteral("put"), QStringLiteral("global"),
                                         QStringLiteral("verifier_verify_adb_installs"), QStringLiteral("0")},
                                        {})})
-            << healthy << usbScreen() << local << 6 << Messages::playProtectFailed << label14 << start << 0;
+            << healthy << usbScreen() << local << 6 << Messages::playProtectFailed() << label14 << start << 0;
         QTest::newRow("play protect read back, screen gone")
             << withDefaults({errRule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("settings"),
                                       QStringLiteral("get"), QStringLiteral("**")},
@@ -676,9 +678,17 @@ private Q_SLOTS:
             << withDefaults({shellRule({QStringLiteral("getprop"), QStringLiteral("ro.product.model")}, {})}) << healthy
             << usbScreen() << local << 2 << Messages::screenStoppedAnswering(QStringLiteral("no answer"))
             << QStringLiteral("Panel A10 (USB)") << install << 0;
+        // English says "1 account is", "2 accounts are" without any translation loaded.
+        const QString accountsAdvice = QStringLiteral(
+            " signed in on this screen. Android only allows a device owner when no accounts exist. Remove them in "
+            "Settings \u2192 Accounts (or factory reset and skip sign-in), then try again.");
+        QTest::newRow("one account")
+            << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, oneAccount)}) << healthy
+            << usbScreen() << local << 2 << QStringLiteral("1 account is") + accountsAdvice << label14
+            << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
         QTest::newRow("two accounts")
             << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, twoAccounts)}) << healthy
-            << usbScreen() << local << 2 << accountsPresent(2) << label14
+            << usbScreen() << local << 2 << QStringLiteral("2 accounts are") + accountsAdvice << label14
             << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
         QTest::newRow("work profile")
             << withDefaults({shellRule({QStringLiteral("pm"), QStringLiteral("list"), QStringLiteral("users")},

@@ -427,7 +427,7 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QVERIFY(run->wasCancelled());
         QVERIFY(!run->succeeded());
-        QCOMPARE(run->resultMessage(), std::optional(Messages::cancelled));
+        QCOMPARE(run->resultMessage(), std::optional(Messages::cancelled()));
         QCOMPARE(run->steps()[step].state, StepState::failed);
         QCOMPARE(run->steps()[step].detail, QStringLiteral("Cancelled"));
         for (int later = step + 1; later < run->steps().size(); ++later)
@@ -443,7 +443,7 @@ private Q_SLOTS:
             QCOMPARE(left, QStringList{});
         }
         // Recorded as it ended, before any further await.
-        QCOMPARE(lastHistoryEntry().value(QStringLiteral("message")).toString(), Messages::cancelled);
+        QCOMPARE(lastHistoryEntry().value(QStringLiteral("message")).toString(), Messages::cancelled());
     }
 
     // A queued run that is cancelled ends at once and never reaches the screen.
@@ -458,7 +458,7 @@ private Q_SLOTS:
 
         queued->cancel();
         QVERIFY(queued->isFinished());
-        QCOMPARE(queued->resultMessage(), std::optional(Messages::cancelled));
+        QCOMPARE(queued->resultMessage(), std::optional(Messages::cancelled()));
         QCOMPARE(queued->steps()[Steps::pair].state, StepState::failed);
         QCOMPARE(queued->steps()[Steps::pair].detail, QStringLiteral("Cancelled"));
         QCOMPARE(busy->state(), ProvisioningRun::State::running);
@@ -504,7 +504,7 @@ private Q_SLOTS:
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(processesUnder(m_fake->androidHome()), QStringList{});
         const QJsonObject entry = lastHistoryEntry();
-        QCOMPARE(entry.value(QStringLiteral("message")).toString(), Messages::cancelled);
+        QCOMPARE(entry.value(QStringLiteral("message")).toString(), Messages::cancelled());
         QCOMPARE(entry.value(QStringLiteral("adbSerial")).toString(), QStringLiteral("USB0001"));
     }
 
@@ -519,8 +519,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("identified"); // the screen answered its getprop reads
 
         const Screen usb = usbScreen(QStringLiteral("USB0001"));
-        QTest::newRow("success, local APK") << withDefaults({}) << usb << false << false << Messages::success << true;
-        QTest::newRow("success, published APK") << withDefaults({}) << usb << true << false << Messages::success << true;
+        QTest::newRow("success, local APK") << withDefaults({}) << usb << false << false << Messages::success() << true;
+        QTest::newRow("success, published APK") << withDefaults({}) << usb << true << false << Messages::success() << true;
         QTest::newRow("failure")
             << withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"), QStringLiteral("**")},
                                            QStringLiteral("Performing Streamed Install\n"),
@@ -529,12 +529,12 @@ private Q_SLOTS:
                                                                                    "package com.tessary.app signatures do not "
                                                                                    "match newer version; ignoring!]\n\n")},
                                             {QStringLiteral("rc"), 1}})})
-            << usb << false << false << Messages::differentKey << true;
+            << usb << false << false << Messages::differentKey() << true;
         QTest::newRow("failure before the screen answered")
             << withDefaults({}) << wirelessScreen(std::nullopt, FakeScreen::connectAddress) << false << false
             << Messages::connectFailed(FakeScreen::connectAddress) << false;
         QTest::newRow("cancelled") << withDefaults({hangOn(installOn(QStringLiteral("USB0001")))}) << usb << true << true
-                                   << Messages::cancelled << true;
+                                   << Messages::cancelled() << true;
     }
     void historyEntry()
     {
@@ -562,7 +562,7 @@ private Q_SLOTS:
         const auto text = [&](const char *key) { return entry.value(QLatin1String(key)); };
         const auto nullUnless = [](bool known, const QString &value) { return known ? QJsonValue(value) : QJsonValue(); };
 
-        QCOMPARE(text("success").toBool(), message == Messages::success);
+        QCOMPARE(text("success").toBool(), message == Messages::success());
         QCOMPARE(text("message").toString(), message);
         QCOMPARE(QDateTime::fromString(text("finished").toString(), Qt::ISODateWithMs), run->finishedAt());
         QCOMPARE(QDateTime::fromString(text("started").toString(), Qt::ISODateWithMs), run->startedAt());

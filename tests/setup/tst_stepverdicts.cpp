@@ -157,11 +157,11 @@ private Q_SLOTS:
         // The unauthorized error is one string over four lines; `adb shell` prefixes it
         // "adb:" since 2020, the query commands and adb 29 "error:".
         row("unauthorized (adb 29)", answered(1, QStringLiteral("error: device unauthorized.\n") + unauthorizedTail),
-            Messages::screenUnauthorized);
+            Messages::screenUnauthorized());
         row("unauthorized (adb 30+ shell)", answered(1, QStringLiteral("adb: device unauthorized.\n") + unauthorizedTail),
-            Messages::screenUnauthorized);
+            Messages::screenUnauthorized());
         row("unauthorized (Windows)", answered(1, QStringLiteral("adb.exe: device unauthorized.\n") + unauthorizedTail),
-            Messages::screenUnauthorized);
+            Messages::screenUnauthorized());
         row("still authorizing", answered(1, QStringLiteral("adb: device still authorizing")),
             Messages::screenStoppedAnswering(QStringLiteral("adb: device still authorizing")));
         // Only adb's prefixed lines are its own: the screen may print these words.
@@ -215,7 +215,7 @@ private Q_SLOTS:
                StepState::done);
         // adb up to 34 reports every failure on stdout with status 0.
         addRow("wrong code, old adb", answered(0, QStringLiteral("Failed: Wrong password or connection was dropped.")),
-               StepState::failed, Messages::pairingFailed);
+               StepState::failed, Messages::pairingFailed());
         addRow("unreachable, old adb", answered(0, QStringLiteral("Failed: Unable to start pairing client.")), StepState::failed,
                Messages::nothingAnsweredAt(QStringLiteral("192.168.1.130:37099")));
         addRow("connection refused", answered(1, QStringLiteral("error: failed to connect to 192.168.1.130:37099: Connection refused")),
@@ -223,19 +223,19 @@ private Q_SLOTS:
         // Since late 2023 every failure is this one line: note the "Success" at its end.
         addRow("wrong code, new adb",
                answered(1, QStringLiteral("error: protocol fault (couldn't read status message): Success")),
-               StepState::failed, Messages::pairingFailed);
+               StepState::failed, Messages::pairingFailed());
         addRow("wrong code, new adb on macOS",
                answered(1, QStringLiteral("error: protocol fault (couldn't read status message): Undefined error: 0")),
-               StepState::failed, Messages::pairingFailed);
+               StepState::failed, Messages::pairingFailed());
         addRow("no port", answered(0, QStringLiteral("Invalid port while parsing address [192.168.1.130]")), StepState::failed,
-               Messages::pairingFailed);
+               Messages::pairingFailed());
         addRow("no code", answered(1, QStringLiteral("adb: No pairing code provided")), StepState::failed,
-               Messages::pairingFailed);
+               Messages::pairingFailed());
         addRow("unknown command (adb 29)", answered(1, QStringLiteral("adb: unknown command pair")), StepState::failed,
                Messages::oldAdb());
-        addRow("time-out", timedOut({}, 30), StepState::failed, Messages::pairingUnanswered);
+        addRow("time-out", timedOut({}, 30), StepState::failed, Messages::pairingUnanswered());
         addRow("time-out after the prompt", timedOut(QStringLiteral("Enter pairing code:"), 30), StepState::failed,
-               Messages::pairingUnanswered);
+               Messages::pairingUnanswered());
         // Every failed pairing is a protocol fault since late 2023 (rows above); a lost server is not the code's fault.
         addTransportRows(
             [](QTestData &row, const TransportError &error) {
@@ -319,31 +319,31 @@ private Q_SLOTS:
         addRow("downgrade", answered(1, QStringLiteral("Performing Streamed Install\nadb: failed to install Tessary-2.3.1.apk: "
                                                        "Failure [INSTALL_FAILED_VERSION_DOWNGRADE: Downgrade detected: Update "
                                                        "version code 34 is older than current 35]")),
-               StepState::warning, Messages::downgradeKept);
+               StepState::warning, Messages::downgradeKept());
         addRow("downgrade, bare code", answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure "
                                                                   "[INSTALL_FAILED_VERSION_DOWNGRADE]")),
-               StepState::warning, Messages::downgradeKept);
+               StepState::warning, Messages::downgradeKept());
         addRow("other key", answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure "
                                                        "[INSTALL_FAILED_UPDATE_INCOMPATIBLE: Existing package com.tessary.app "
                                                        "signatures do not match newer version; ignoring!]")),
-               StepState::failed, Messages::differentKey);
+               StepState::failed, Messages::differentKey());
         addRow("other key, older wording",
                answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_FAILED_UPDATE_INCOMPATIBLE: "
                                           "Package com.tessary.app signatures do not match previously installed version; "
                                           "ignoring!]")),
-               StepState::failed, Messages::differentKey);
+               StepState::failed, Messages::differentKey());
         addRow("not an APK", answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure "
                                                         "[INSTALL_PARSE_FAILED_NOT_APK: Failed to parse "
                                                         "/data/app/vmdl1013252374.tmp/base.apk]")),
-               StepState::failed, Messages::installFailed);
+               StepState::failed, Messages::installFailed());
         // Before Android 7 the screen's pm status does not reach adb's: 0 on failure.
         addRow("failure with status 0 (Android 6)",
                answered(0, QStringLiteral("Performing Push Install\n\tpkg: /data/local/tmp/Tessary-2.3.1.apk\n"
                                           "Failure [INSTALL_FAILED_TEST_ONLY]")),
-               StepState::failed, Messages::installFailed);
+               StepState::failed, Messages::installFailed());
         addRow("file gone", answered(1, QStringLiteral("Performing Streamed Install\nadb: failed to stat Tessary-2.3.1.apk: No "
                                                        "such file or directory")),
-               StepState::failed, Messages::installFailed);
+               StepState::failed, Messages::installFailed());
         addRow("device offline", answered(1, QStringLiteral("adb: device offline")), StepState::failed,
                Messages::screenStoppedAnswering(QStringLiteral("adb: device offline")));
         // adb 29 printed its banner before asking for the screen.
@@ -354,16 +354,16 @@ private Q_SLOTS:
         addRow("unauthorized", answered(1, QStringLiteral("adb: device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is "
                                                           "not set\nTry 'adb kill-server' if that seems wrong.\nOtherwise "
                                                           "check for a confirmation dialog on your device.")),
-               StepState::failed, Messages::screenUnauthorized);
+               StepState::failed, Messages::screenUnauthorized());
         addTransportRows([](QTestData &row, const TransportError &error) {
             row << transportFailure(error) << stepStateName(StepState::failed) << stoppedAt(error);
         });
         addRow("success in other case", answered(0, QStringLiteral("Performing Streamed Install\nSUCCESS")), StepState::failed,
-               Messages::installFailed);
+               Messages::installFailed());
         addRow("time-out after success", timedOut(QStringLiteral("Performing Streamed Install\nSuccess"), 600),
-               StepState::failed, Messages::installFailed);
+               StepState::failed, Messages::installFailed());
         addRow("time-out", timedOut(QStringLiteral("Performing Streamed Install"), 600), StepState::failed,
-               Messages::installFailed);
+               Messages::installFailed());
     }
     void installing() { compareVerdict(StepVerdicts::installing(fetched())); }
 
@@ -387,35 +387,35 @@ private Q_SLOTS:
                                                                  "owner because there are already some accounts on the device.\n"
                                                                  "\tat com.android.server.devicepolicy.DevicePolicyManagerService."
                                                                  "enforceCanSetDeviceOwnerLocked(DevicePolicyManagerService.java:9021)")),
-               StepState::failed, Messages::alreadySetUp);
+               StepState::failed, Messages::alreadySetUp());
         addRow("accounts, Android 7 wording", answered(1, QStringLiteral("java.lang.IllegalStateException: Not allowed to set the "
                                                                          "device owner because there are already some accounts "
                                                                          "on the device")),
-               StepState::failed, Messages::alreadySetUp);
+               StepState::failed, Messages::alreadySetUp());
         addRow("already provisioned, Android 5",
                answered(1, QStringLiteral("java.lang.IllegalStateException: Trying to set device owner but device is already "
                                           "provisioned.")),
-               StepState::failed, Messages::alreadySetUp);
+               StepState::failed, Messages::alreadySetUp());
         addRow("several users", answered(255, header + QStringLiteral("java.lang.IllegalStateException: Not allowed to set the "
                                                                       "device owner because there are already several users on "
                                                                       "the device.")),
-               StepState::failed, Messages::androidRefused);
+               StepState::failed, Messages::androidRefused());
         // Android 12+ reports the real failure after a misleading "already an admin" line.
         addRow("receiver missing, Android 12+",
                answered(255, QStringLiteral("com.tessary.app/.AdminReceiver was already an admin for user 0. No need to set it "
                                             "again.\n")
                                  + header + QStringLiteral("java.lang.IllegalArgumentException: Not active admin: ") + component),
-               StepState::failed, Messages::androidRefused);
+               StepState::failed, Messages::androidRefused());
         // Android 11 and older print the usage and the error with status 0.
         addRow("unknown admin, Android 11",
                answered(0, QStringLiteral("usage: dpm [subcommand] [options]\nusage: dpm set-device-owner [ --user <USER_ID> | "
                                           "current *EXPERIMENTAL* ] [ --name <NAME> ] <COMPONENT>\n\nError: Unknown admin: ")
                                + component),
-               StepState::failed, Messages::androidRefused);
+               StepState::failed, Messages::androidRefused());
         addRow("missing permission (Xiaomi)",
                answered(255, header + QStringLiteral("java.lang.SecurityException: Neither user 2000 nor current process has "
                                                      "android.permission.MANAGE_DEVICE_ADMINS.")),
-               StepState::failed, Messages::androidRefused);
+               StepState::failed, Messages::androidRefused());
         addRow("time-out", timedOut({}, 60), StepState::failed,
                Messages::screenStoppedAnswering(QStringLiteral("timed out after 60 s")));
         // Android answers set-device-owner either way: silence is no refusal and no success.
@@ -499,19 +499,19 @@ private Q_SLOTS:
                                           "not connected)")),
                StepState::done);
         addRow("no launcher activity", answered(252, QStringLiteral("** No activities found to run, monkey aborted.")),
-               StepState::warning, Messages::startFailed);
+               StepState::warning, Messages::startFailed());
         addRow("no launcher activity, status 0 (Android 6)",
                answered(0, QStringLiteral("// Warning: no activities found for category android.intent.category.LAUNCHER\n"
                                           "** No activities found to run, monkey aborted.")),
-               StepState::warning, Messages::startFailed);
+               StepState::warning, Messages::startFailed());
         addRow("no monkey", answered(127, QStringLiteral("/system/bin/sh: monkey: inaccessible or not found")),
-               StepState::warning, Messages::startFailed);
-        addRow("adb error with status 0", answered(0, QStringLiteral("error: closed")), StepState::warning, Messages::startFailed);
-        addRow("time-out", timedOut({}, 30), StepState::warning, Messages::startFailed);
+               StepState::warning, Messages::startFailed());
+        addRow("adb error with status 0", answered(0, QStringLiteral("error: closed")), StepState::warning, Messages::startFailed());
+        addRow("time-out", timedOut({}, 30), StepState::warning, Messages::startFailed());
         // Tessary is installed and verified by now: a screen gone before the app started is
         // still set up, so it only warns.
         addTransportRows([](QTestData &row, const TransportError &error) {
-            row << transportFailure(error) << stepStateName(StepState::warning) << Messages::startFailed;
+            row << transportFailure(error) << stepStateName(StepState::warning) << Messages::startFailed();
         });
     }
     void starting()

@@ -105,11 +105,11 @@ void writeHistory()
     };
     const Run runs[] = {
         {"2025-05-12T08:02:41Z", "Lobby Display (USB)", "R58M123ABCD", "Lobby Display", "14", {}},
-        {"2025-05-12T08:09:13Z", "192.168.1.70", "R58N77QRS", "Galaxy Tab A9", "14", Messages::anotherOwner},
+        {"2025-05-12T08:09:13Z", "192.168.1.70", "R58N77QRS", "Galaxy Tab A9", "14", Messages::anotherOwner()},
         {"2025-05-12T08:21:55Z", "192.168.1.70", "R58N77QRS", "Galaxy Tab A9", "14", {}},
-        {"2025-05-13T13:40:02Z", "192.168.1.50", "R58N40XYZ", "Panel A10", "13", Messages::pairingFailed},
+        {"2025-05-13T13:40:02Z", "192.168.1.50", "R58N40XYZ", "Panel A10", "13", Messages::pairingFailed()},
         {"2025-05-13T13:44:30Z", "192.168.1.50", "R58N40XYZ", "Panel A10", "13", {}},
-        {"2025-05-14T09:15:12Z", "Hall Display (USB)", "R58M456EFGH", "Hall Display", "12", Messages::cancelled},
+        {"2025-05-14T09:15:12Z", "Hall Display (USB)", "R58M456EFGH", "Hall Display", "12", Messages::cancelled()},
     };
     for (const Run &run : runs) {
         const QString serial = QString::fromLatin1(run.serial);
@@ -124,7 +124,7 @@ void writeHistory()
             {QStringLiteral("apkSource"), QStringLiteral("published")},
             {QStringLiteral("apkVersion"), QStringLiteral("3.4.1")},
             {QStringLiteral("success"), run.failure.isEmpty()},
-            {QStringLiteral("message"), run.failure.isEmpty() ? Messages::success : run.failure},
+            {QStringLiteral("message"), run.failure.isEmpty() ? Messages::success() : run.failure},
             {QStringLiteral("log"), QStringLiteral("$ adb -s ") + serial + QStringLiteral(" shell getprop ro.product.model\n")
                                         + QString::fromLatin1(run.model) + QLatin1Char('\n')},
         };

@@ -190,8 +190,8 @@ private Q_SLOTS:
         QTest::mouseClick(cancel, Qt::LeftButton);
         QTRY_VERIFY(shown->isFinished());
         QVERIFY(shown->wasCancelled());
-        QCOMPARE(shown->resultMessage(), std::optional(Messages::cancelled));
-        QVERIFY(visibleWithText(&pane, Messages::cancelled));
+        QCOMPARE(shown->resultMessage(), std::optional(Messages::cancelled()));
+        QVERIFY(visibleWithText(&pane, Messages::cancelled()));
         QVERIFY(!cancel->isVisible());
         // Only the shown run.
         QCOMPARE(first->isFinished(), !queued);

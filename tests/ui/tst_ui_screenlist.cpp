@@ -209,9 +209,9 @@ private Q_SLOTS:
 
         ProvisioningRun *failed = start(QStringLiteral("R58M111BBBB"));
         QVERIFY(rig.waitForRunEnd());
-        QCOMPARE(failed->resultMessage(), std::optional(Messages::anotherOwner));
+        QCOMPARE(failed->resultMessage(), std::optional(Messages::anotherOwner()));
         ElidedLabel *failure = pane->statusLine(QStringLiteral("R58M111BBBB"));
-        QCOMPARE(failure->fullText(), QStringLiteral("Failed: ") + Messages::anotherOwner);
+        QCOMPARE(failure->fullText(), QStringLiteral("Failed: ") + Messages::anotherOwner());
         QCOMPARE(failure->toolTip(), failure->fullText());
         // Far too long for the row: cut, with the button still in the row.
         QVERIFY(failure->shownText().endsWith(QChar(0x2026)));
@@ -240,12 +240,12 @@ private Q_SLOTS:
         QTest::mouseClick(pane->setUpButton(QStringLiteral("R58M111BBBB"))->parentWidget(), Qt::LeftButton, {},
                           QPoint(2, 2));
         QCOMPARE(content.selection()->selectedRun(), failed);
-        QCOMPARE(content.selection()->resultMessage(), std::optional(Messages::anotherOwner));
+        QCOMPARE(content.selection()->resultMessage(), std::optional(Messages::anotherOwner()));
 
         rig.model->cancelAll();
         QVERIFY(rig.waitForRunEnd());
         QVERIFY(hanging->wasCancelled());
-        QCOMPARE(pane->statusLine(QStringLiteral("R58M222CCCC"))->fullText(), QStringLiteral("Failed: ") + Messages::cancelled);
+        QCOMPARE(pane->statusLine(QStringLiteral("R58M222CCCC"))->fullText(), QStringLiteral("Failed: ") + Messages::cancelled());
     }
 
     void severalScreensAtOnce()

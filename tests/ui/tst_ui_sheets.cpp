@@ -43,12 +43,12 @@ QList<QJsonObject> historyEntries()
                            {QStringLiteral("android"), android},
                            {QStringLiteral("apkVersion"), version},
                            {QStringLiteral("success"), failure.isEmpty()},
-                           {QStringLiteral("message"), failure.isEmpty() ? Messages::success : failure},
+                           {QStringLiteral("message"), failure.isEmpty() ? Messages::success() : failure},
                            {QStringLiteral("log"), QStringLiteral("$ adb -s ") + serial + QStringLiteral(" shell\n")}};
     };
     return {
         entry(QStringLiteral("2024-03-06T09:30:00.000Z"), QStringLiteral("Kitchen"), QStringLiteral("R58M111BBBB"),
-              QStringLiteral("Panel B"), QStringLiteral("13"), QStringLiteral("2.1.0"), Messages::installFailed),
+              QStringLiteral("Panel B"), QStringLiteral("13"), QStringLiteral("2.1.0"), Messages::installFailed()),
         entry(QStringLiteral("2024-03-05T10:00:00.000Z"), QStringLiteral("Lobby"), QStringLiteral("R58M000AAAA"),
               QStringLiteral("Panel A"), QStringLiteral("14"), QStringLiteral("2.1.0"), {}),
         entry(QStringLiteral("2024-03-07T08:15:00.000Z"), QStringLiteral("Hall"), QStringLiteral("R58M222CCCC"),
@@ -216,7 +216,7 @@ private Q_SLOTS:
             return;
         // Same screen, the failure under the field, the code ready to be typed over.
         QCOMPARE(again->screen(), livingRoom);
-        QVERIFY(visibleWithText(again, Messages::pairingFailed));
+        QVERIFY(visibleWithText(again, Messages::pairingFailed()));
         auto *field = byAccessibleName<QLineEdit>(again, QStringLiteral("Pairing code"));
         QCOMPARE(field->text(), QStringLiteral("123456"));
         QCOMPARE(field->selectedText(), QStringLiteral("123456"));
@@ -457,7 +457,7 @@ private Q_SLOTS:
                                       .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         QCOMPARE(kitchen, (QStringList{localTime, QStringLiteral("Kitchen"), QStringLiteral("R58M111BBBB"),
                                        QStringLiteral("Panel B"), QStringLiteral("13"), QStringLiteral("2.1.0"),
-                                       QStringLiteral("Failed: ") + Messages::installFailed}));
+                                       QStringLiteral("Failed: ") + Messages::installFailed()}));
         QCOMPARE(rows->index(0, 6).data().toString(), QStringLiteral("Set up"));
         QVERIFY(showsNote(sheet, QStringLiteral("1 damaged line")));
 

@@ -278,7 +278,7 @@ private Q_SLOTS:
             QCOMPARE(rig.model->unfinishedRunCount(), 0);
             for (const ProvisioningRun *run : rig.model->runs()) {
                 QVERIFY(run->wasCancelled());
-                QCOMPARE(run->resultMessage(), std::optional(Messages::cancelled));
+                QCOMPARE(run->resultMessage(), std::optional(Messages::cancelled()));
             }
         } else {
             QCOMPARE(rig.model->unfinishedRunCount(), runs);

@@ -1,0 +1,661 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>ApkDownload</name>
+    <message>
+        <source>The server&apos;s version answer is larger than %1 bytes: that is no version record.</source>
+        <translation>Die Versionsantwort des Servers ist größer als %1 Byte: Das ist keine Versionsangabe.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s version answer names no APK file (no &quot;url&quot; or &quot;apkUrl&quot;).</source>
+        <translation>Die Versionsantwort des Servers nennt keine APK-Datei (kein „url“ oder „apkUrl“).</translation>
+    </message>
+    <message>
+        <source>The APK location &quot;%1&quot; is not a valid URL.</source>
+        <translation>Der APK-Speicherort „%1“ ist keine gültige URL.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder %1: %2</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not write in %1: %2</source>
+        <translation>In %1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not save the download in %1: %2</source>
+        <translation>Der Download konnte nicht in %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1</source>
+        <translation>Der Server antwortete mit HTTP %1</translation>
+    </message>
+    <message>
+        <source>The download broke off after %1 of %2 bytes.</source>
+        <translation>Der Download brach nach %1 von %2 Byte ab.</translation>
+    </message>
+    <message>
+        <source>Could not move the download to %1: %2</source>
+        <translation>Der Download konnte nicht nach %1 verschoben werden: %2</translation>
+    </message>
+    <message>
+        <source>The Halvex server address &quot;%1&quot; is not a valid URL.</source>
+        <translation>Die Halvex-Serveradresse „%1“ ist keine gültige URL.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>adb could not list the screens: </source>
+        <translation>adb konnte die Bildschirme nicht auflisten: </translation>
+    </message>
+    <message>
+        <source>No screens found yet.</source>
+        <translation>Noch keine Bildschirme gefunden.</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>LABEL</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>STATUS</source>
+        <translation>STATUS</translation>
+    </message>
+    <message>
+        <source>PAIRING</source>
+        <translation>KOPPLUNG</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <translation>VERBINDUNG</translation>
+    </message>
+    <message>
+        <source>No runs recorded yet.</source>
+        <translation>Noch keine Durchläufe aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>FINISHED</source>
+        <translation>BEENDET</translation>
+    </message>
+    <message>
+        <source>SCREEN</source>
+        <translation>BILDSCHIRM</translation>
+    </message>
+    <message>
+        <source>SERIAL</source>
+        <translation>SERIENNUMMER</translation>
+    </message>
+    <message>
+        <source>APK</source>
+        <translation>APK</translation>
+    </message>
+    <message>
+        <source>RESULT</source>
+        <translation>ERGEBNIS</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>failed: </source>
+        <translation>fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>pending</source>
+        <translation>wartet</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>läuft</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>erledigt</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>--server needs an http or https URL with a host, not %1</source>
+        <translation>--server braucht eine http- oder https-URL mit Host, nicht %1</translation>
+    </message>
+    <message>
+        <source>no such APK file: %1</source>
+        <translation>APK-Datei nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>not a readable file: %1</source>
+        <translation>keine lesbare Datei: %1</translation>
+    </message>
+    <message>
+        <source>not an .apk file: %1</source>
+        <translation>keine .apk-Datei: %1</translation>
+    </message>
+    <message>
+        <source>--jobs needs a whole number from 1 to 64</source>
+        <translation>--jobs braucht eine ganze Zahl von 1 bis 64</translation>
+    </message>
+    <message>
+        <source>a pairing code is the 6 digits shown on the screen</source>
+        <translation>der Kopplungscode besteht aus den 6 Ziffern, die der Bildschirm anzeigt</translation>
+    </message>
+    <message>
+        <source>give SCREEN-IDs, --all, or --pair-address and/or --connect-address</source>
+        <translation>geben Sie SCREEN-IDs an, --all oder --pair-address und/oder --connect-address</translation>
+    </message>
+    <message>
+        <source>--all sets up attached screens, which need no --code</source>
+        <translation>--all richtet angeschlossene Bildschirme ein, die keinen --code brauchen</translation>
+    </message>
+    <message>
+        <source>with several screens, give each its code as SCREEN-ID=CODE</source>
+        <translation>bei mehreren Bildschirmen geben Sie jedem seinen Code als SCREEN-ID=CODE</translation>
+    </message>
+    <message>
+        <source>screen %1: %2</source>
+        <translation>Bildschirm %1: %2</translation>
+    </message>
+    <message>
+        <source>empty SCREEN-ID in %1</source>
+        <translation>leere SCREEN-ID in %1</translation>
+    </message>
+    <message>
+        <source>screen %1 is named twice</source>
+        <translation>Bildschirm %1 ist doppelt genannt</translation>
+    </message>
+    <message>
+        <source>no screen is attached by USB or connected over Wi-Fi</source>
+        <translation>kein Bildschirm ist per USB angeschlossen oder über WLAN verbunden</translation>
+    </message>
+    <message>
+        <source>unknown screen: %1 (see tessary-setup list)</source>
+        <translation>unbekannter Bildschirm: %1 (siehe tessary-setup list)</translation>
+    </message>
+    <message>
+        <source>screen %1 is waiting to pair: give its 6-digit code as %1=CODE or with --code</source>
+        <translation>Bildschirm %1 wartet auf die Kopplung: geben Sie seinen 6-stelligen Code als %1=CODE oder mit --code an</translation>
+    </message>
+    <message>
+        <source>pair-qr takes no SCREEN-ID</source>
+        <translation>pair-qr nimmt keine SCREEN-ID</translation>
+    </message>
+    <message>
+        <source>--timeout needs a whole number of seconds from 1 to 86400</source>
+        <translation>--timeout braucht eine ganze Zahl von Sekunden von 1 bis 86400</translation>
+    </message>
+    <message>
+        <source>On the screen: Settings → Developer options → Wireless debugging → Pair device with QR code, then scan this code.</source>
+        <translation>Auf dem Bildschirm: Einstellungen → Entwickleroptionen → Kabelloses Debugging → Gerät über QR-Code koppeln, dann diesen Code scannen.</translation>
+    </message>
+    <message>
+        <source>Interrupted before a screen scanned the code.</source>
+        <translation>Abgebrochen, bevor ein Bildschirm den Code gescannt hat.</translation>
+    </message>
+    <message>
+        <source>No screen scanned the code within %1 s.</source>
+        <translation>Kein Bildschirm hat den Code innerhalb von %1 s gescannt.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t write the report: </source>
+        <translation>Der Bericht konnte nicht geschrieben werden: </translation>
+    </message>
+    <message>
+        <source>Turns Android screens into Tessary kiosks. Without a command, opens the window.
+
+Commands:
+  list [--json]                     find screens over USB and Wi-Fi and print them
+  setup SCREEN-ID[=CODE] ...        set up listed screens, --jobs at a time (CODE: the
+                                    6-digit pairing code of a screen waiting to pair)
+  setup --all                       set up every screen attached by USB or connected
+  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
+                                    set up a screen by its addresses
+  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up
+  history [--json | --csv]          the runs recorded on this computer
+
+setup and pair-qr install the Halvex server&apos;s published build unless --apk is given.
+A screen id that begins with &apos;-&apos; goes after &apos;--&apos;: tessary-setup setup -- ID
+Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels every run and still prints
+the reports.
+Exit status: 0 every run succeeded, 1 a run or listing failed or the report could not be
+written, 2 usage error or unknown screen, 130 interrupted.</source>
+        <translation>Macht Android-Bildschirme zu Tessary-Kiosken. Ohne Befehl öffnet sich das Fenster.
+
+Befehle:
+  list [--json]                     Bildschirme über USB und WLAN finden und ausgeben
+  setup SCREEN-ID[=CODE] ...        die genannten Bildschirme einrichten, --jobs zugleich (CODE:
+                                    6-stelliger Kopplungscode eines Bildschirms, der wartet)
+  setup --all                       jeden per USB angeschlossenen oder verbundenen
+                                    Bildschirm einrichten
+  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
+                                    einen Bildschirm über seine Adressen einrichten
+  pair-qr [--timeout SECONDS]       einen QR-Code zum Scannen zeigen, dann den Bildschirm
+                                    einrichten
+  history [--json | --csv]          die auf diesem Computer aufgezeichneten Durchläufe
+
+setup und pair-qr installieren den veröffentlichten Build des Halvex-Servers, außer
+mit --apk. Eine Bildschirm-ID, die mit &apos;-&apos; beginnt, steht nach &apos;--&apos;:
+tessary-setup setup -- ID
+Strg+C (SIGINT), SIGTERM, SIGHUP, SIGQUIT oder SIGUSR1 bricht alle Durchläufe ab und
+gibt die Berichte trotzdem aus.
+Exit-Status: 0 alle Durchläufe erfolgreich, 1 ein Durchlauf oder die Auflistung ist
+fehlgeschlagen oder der Bericht konnte nicht geschrieben werden, 2 Aufruffehler oder
+unbekannter Bildschirm, 130 abgebrochen.</translation>
+    </message>
+    <message>
+        <source>list, setup, pair-qr or history</source>
+        <translation>list, setup, pair-qr oder history</translation>
+    </message>
+    <message>
+        <source>Print JSON on standard output instead of text.</source>
+        <translation>JSON statt Text auf der Standardausgabe ausgeben.</translation>
+    </message>
+    <message>
+        <source>history: print RFC 4180 CSV with a header row.</source>
+        <translation>history: CSV nach RFC 4180 mit Kopfzeile ausgeben.</translation>
+    </message>
+    <message>
+        <source>The pairing code shown on the screen.</source>
+        <translation>Der Kopplungscode, den der Bildschirm anzeigt.</translation>
+    </message>
+    <message>
+        <source>The screen&apos;s pairing IP and port.</source>
+        <translation>IP-Adresse und Port des Bildschirms für die Kopplung.</translation>
+    </message>
+    <message>
+        <source>The IP and port under Wireless debugging.</source>
+        <translation>IP-Adresse und Port unter „Kabelloses Debugging“.</translation>
+    </message>
+    <message>
+        <source>setup: every screen attached by USB or connected over Wi-Fi.</source>
+        <translation>setup: jeder per USB angeschlossene oder über WLAN verbundene Bildschirm.</translation>
+    </message>
+    <message>
+        <source>setup: screens set up at the same time (default: the preference, 4).</source>
+        <translation>setup: Bildschirme, die gleichzeitig eingerichtet werden (Standard: die Einstellung, 4).</translation>
+    </message>
+    <message>
+        <source>Install this APK file instead of the published build.</source>
+        <translation>Diese APK-Datei statt des veröffentlichten Builds installieren.</translation>
+    </message>
+    <message>
+        <source>Halvex server for this run only (not stored).</source>
+        <translation>Halvex-Server nur für diesen Durchlauf (wird nicht gespeichert).</translation>
+    </message>
+    <message>
+        <source>pair-qr: seconds to wait for a scan (default 180).</source>
+        <translation>pair-qr: Sekunden, die auf einen Scan gewartet wird (Standard 180).</translation>
+    </message>
+    <message>
+        <source>Screen ids that begin with &apos;-&apos; go after &apos;--&apos;: tessary-setup setup -- ID</source>
+        <translation>Bildschirm-IDs, die mit &apos;-&apos; beginnen, stehen nach &apos;--&apos;: tessary-setup setup -- ID</translation>
+    </message>
+    <message>
+        <source>missing command (list, setup, pair-qr or history); see --help</source>
+        <translation>Befehl fehlt (list, setup, pair-qr oder history); siehe --help</translation>
+    </message>
+    <message>
+        <source>options go after the command, as in: tessary-setup setup %1</source>
+        <translation>Optionen stehen nach dem Befehl, etwa so: tessary-setup setup %1</translation>
+    </message>
+    <message>
+        <source>unknown command: %1 (list, setup, pair-qr or history)</source>
+        <translation>unbekannter Befehl: %1 (list, setup, pair-qr oder history)</translation>
+    </message>
+    <message>
+        <source>%1 does not take --%2</source>
+        <translation>%1 nimmt kein --%2</translation>
+    </message>
+    <message>
+        <source>history takes no arguments</source>
+        <translation>history nimmt keine Argumente</translation>
+    </message>
+    <message>
+        <source>give --json or --csv, not both</source>
+        <translation>geben Sie --json oder --csv an, nicht beides</translation>
+    </message>
+    <message>
+        <source>list takes no arguments</source>
+        <translation>list nimmt keine Argumente</translation>
+    </message>
+</context>
+<context>
+    <name>Discovery</name>
+    <message>
+        <source>adb exited with status %1</source>
+        <translation>adb wurde mit Status %1 beendet</translation>
+    </message>
+</context>
+<context>
+    <name>History</name>
+    <message>
+        <source>Could not create the folder of %1: %2</source>
+        <translation>Der Ordner für %1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not open %1: %2</source>
+        <translation>%1 konnte nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ManualEntry</name>
+    <message>
+        <source>Enter an address as IP:port, for example 192.168.1.50:37001.</source>
+        <translation>Geben Sie eine Adresse als IP:Port ein, zum Beispiel 192.168.1.50:37001.</translation>
+    </message>
+    <message>
+        <source>Put the port after the bracketed IPv6 address, as [address]:port.</source>
+        <translation>Setzen Sie den Port hinter die IPv6-Adresse in eckigen Klammern, als [Adresse]:Port.</translation>
+    </message>
+    <message>
+        <source>Add the port after a colon, as IP:port.</source>
+        <translation>Ergänzen Sie den Port nach einem Doppelpunkt, als IP:Port.</translation>
+    </message>
+    <message>
+        <source>Put an IPv6 address in brackets, as [address]:port.</source>
+        <translation>Setzen Sie eine IPv6-Adresse in eckige Klammern, als [Adresse]:Port.</translation>
+    </message>
+    <message>
+        <source>The address needs a host before the colon.</source>
+        <translation>Vor dem Doppelpunkt fehlt der Host.</translation>
+    </message>
+    <message>
+        <source>The host can&apos;t contain spaces.</source>
+        <translation>Der Host darf keine Leerzeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>The port must be a number from 1 to 65535.</source>
+        <translation>Der Port muss eine Zahl von 1 bis 65535 sein.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>this Mac</source>
+        <translation>dieser Mac</translation>
+    </message>
+    <message>
+        <source>this computer</source>
+        <translation>dieser Computer</translation>
+    </message>
+    <message>
+        <source>This adb can&apos;t find or pair screens over Wi-Fi. Install Android platform-tools 31 or newer and point ANDROID_HOME at it.</source>
+        <translation>Dieses adb kann Bildschirme über WLAN weder finden noch koppeln. Installieren Sie die Android-platform-tools 31 oder neuer und lassen Sie ANDROID_HOME darauf zeigen.</translation>
+    </message>
+    <message>
+        <source> Or install Debian&apos;s newer adb, which can pair: add bookworm-backports to the apt sources, then sudo apt install -t bookworm-backports adb</source>
+        <translation> Oder installieren Sie das neuere adb von Debian, das koppeln kann: Fügen Sie bookworm-backports zu den apt-Quellen hinzu, dann sudo apt install -t bookworm-backports adb</translation>
+    </message>
+    <message>
+        <source> Or install Debian&apos;s newer adb, which can pair: sudo apt install adb</source>
+        <translation> Oder installieren Sie das neuere adb von Debian, das koppeln kann: sudo apt install adb</translation>
+    </message>
+    <message>
+        <source>The screen stopped answering (%1). Check its cable or Wi-Fi connection, then click Set up again.</source>
+        <translation>Der Bildschirm antwortet nicht mehr (%1). Prüfen Sie das Kabel oder die WLAN-Verbindung und klicken Sie dann erneut auf „Einrichten“.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t connect to %1. Make sure Wireless debugging is still on. If %2 hasn&apos;t paired with this screen before, tap &quot;Pair device with pairing code&quot; on the screen, then click Set up again.</source>
+        <translation>Keine Verbindung zu %1. Achten Sie darauf, dass „Kabelloses Debugging“ noch eingeschaltet ist. Wenn %2 noch nie mit diesem Bildschirm gekoppelt war, tippen Sie auf dem Bildschirm auf „Gerät über Kopplungscode koppeln“ und klicken Sie dann erneut auf „Einrichten“.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account is signed in on this screen. Android only allows a device owner when no accounts exist. Remove them in Settings → Accounts (or factory reset and skip sign-in), then try again.</source>
+        <translation>
+            <numerusform>Auf diesem Bildschirm ist %n Konto angemeldet. Android erlaubt einen Geräteinhaber nur, wenn kein Konto vorhanden ist. Entfernen Sie es unter Einstellungen → Konten (oder setzen Sie den Bildschirm auf die Werkseinstellungen zurück und überspringen Sie die Anmeldung) und versuchen Sie es dann erneut.</numerusform>
+            <numerusform>Auf diesem Bildschirm sind %n Konten angemeldet. Android erlaubt einen Geräteinhaber nur, wenn kein Konto vorhanden ist. Entfernen Sie sie unter Einstellungen → Konten (oder setzen Sie den Bildschirm auf die Werkseinstellungen zurück und überspringen Sie die Anmeldung) und versuchen Sie es dann erneut.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n accounts are signed in on this screen. Android only allows a device owner when no accounts exist. Remove them in Settings → Accounts (or factory reset and skip sign-in), then try again.</source>
+        <translation>
+            <numerusform>Auf diesem Bildschirm ist %n Konto angemeldet. Android erlaubt einen Geräteinhaber nur, wenn kein Konto vorhanden ist. Entfernen Sie es unter Einstellungen → Konten (oder setzen Sie den Bildschirm auf die Werkseinstellungen zurück und überspringen Sie die Anmeldung) und versuchen Sie es dann erneut.</numerusform>
+            <numerusform>Auf diesem Bildschirm sind %n Konten angemeldet. Android erlaubt einen Geräteinhaber nur, wenn kein Konto vorhanden ist. Entfernen Sie sie unter Einstellungen → Konten (oder setzen Sie den Bildschirm auf die Werkseinstellungen zurück und überspringen Sie die Anmeldung) und versuchen Sie es dann erneut.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The APK file %1 can&apos;t be read any more. Choose it again, then click Set up.</source>
+        <translation>Die APK-Datei %1 kann nicht mehr gelesen werden. Wählen Sie sie erneut aus und klicken Sie dann auf „Einrichten“.</translation>
+    </message>
+    <message>
+        <source>%1 is not an executable file. Choose the adb program inside Android platform-tools (platform-tools/adb).</source>
+        <translation>%1 ist keine ausführbare Datei. Wählen Sie das Programm adb in den Android-platform-tools (platform-tools/adb).</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read %1: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Done. Tessary is installed, locked in as device owner, and will update silently from Halvex. Pair it in Halvex with the code it shows.</source>
+        <translation>Fertig. Tessary ist installiert, als Geräteinhaber fest eingerichtet und aktualisiert sich unbemerkt über Halvex. Koppeln Sie es in Halvex mit dem Code, den es anzeigt.</translation>
+    </message>
+    <message>
+        <source>This adb can pair but can&apos;t find screens on the network, and the Avahi service isn&apos;t running. Start it (sudo systemctl enable --now avahi-daemon), or enter the screen&apos;s addresses with Enter IP address manually.</source>
+        <translation>Dieses adb kann koppeln, aber keine Bildschirme im Netzwerk finden, und der Avahi-Dienst läuft nicht. Starten Sie ihn (sudo systemctl enable --now avahi-daemon) oder geben Sie die Adressen des Bildschirms über „IP-Adresse manuell eingeben“ ein.</translation>
+    </message>
+    <message>
+        <source>Pairing failed. Check the 6-digit code and that the pairing dialog is still open on the screen.</source>
+        <translation>Kopplung fehlgeschlagen. Prüfen Sie den 6-stelligen Code und ob der Kopplungsdialog auf dem Bildschirm noch geöffnet ist.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t find the screen&apos;s Wireless debugging port. Enter the IP address &amp; port shown under Wireless debugging.</source>
+        <translation>Der Port für „Kabelloses Debugging“ des Bildschirms wurde nicht gefunden. Geben Sie die IP-Adresse und den Port ein, die unter „Kabelloses Debugging“ angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>Another app is already device owner on this screen (often the screen maker&apos;s management app). Remove it or factory reset the screen first.</source>
+        <translation>Auf diesem Bildschirm ist bereits eine andere App Geräteinhaber (oft die Verwaltungs-App des Herstellers). Entfernen Sie sie oder setzen Sie den Bildschirm zuerst auf die Werkseinstellungen zurück.</translation>
+    </message>
+    <message>
+        <source>This screen has more than one user or profile (for example a work profile or Secure Folder). Android only allows a device owner when there is a single user. Remove the others in Settings → System → Multiple users (or factory reset), then try again.</source>
+        <translation>Dieser Bildschirm hat mehr als einen Nutzer oder ein weiteres Profil (zum Beispiel ein Arbeitsprofil oder einen Sicheren Ordner). Android erlaubt einen Geräteinhaber nur, wenn es einen einzigen Nutzer gibt. Entfernen Sie die anderen unter Einstellungen → System → Mehrere Nutzer (oder setzen Sie ihn auf die Werkseinstellungen zurück) und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>A newer Tessary is already installed; keeping it.</source>
+        <translation>Eine neuere Version von Tessary ist bereits installiert; sie bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>The Tessary already on the screen was signed with a different key. Uninstall it on the screen, then try again.</source>
+        <translation>Das Tessary auf dem Bildschirm wurde mit einem anderen Schlüssel signiert. Deinstallieren Sie es auf dem Bildschirm und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>Install failed. See the log for details.</source>
+        <translation>Installation fehlgeschlagen. Details finden Sie im Protokoll.</translation>
+    </message>
+    <message>
+        <source>Android says the screen is already set up or has accounts. Factory reset it, skip every sign-in, and run this again.</source>
+        <translation>Laut Android ist der Bildschirm bereits eingerichtet oder hat Konten. Setzen Sie ihn auf die Werkseinstellungen zurück, überspringen Sie jede Anmeldung und starten Sie die Einrichtung erneut.</translation>
+    </message>
+    <message>
+        <source>Android refused. See the log for the exact reason.</source>
+        <translation>Android hat abgelehnt. Den genauen Grund finden Sie im Protokoll.</translation>
+    </message>
+    <message>
+        <source>Tessary is not listed as device owner. See the log.</source>
+        <translation>Tessary ist nicht als Geräteinhaber eingetragen. Siehe Protokoll.</translation>
+    </message>
+    <message>
+        <source>Choose an APK file first.</source>
+        <translation>Wählen Sie zuerst eine APK-Datei aus.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t download the published app: </source>
+        <translation>Die veröffentlichte App konnte nicht heruntergeladen werden: </translation>
+    </message>
+    <message>
+        <source>The Halvex server stopped answering.</source>
+        <translation>Der Halvex-Server antwortet nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The server gave an unencrypted download address for the app.</source>
+        <translation>Der Server hat eine unverschlüsselte Download-Adresse für die App angegeben.</translation>
+    </message>
+    <message>
+        <source>The Halvex server sent a damaged compressed answer.</source>
+        <translation>Der Halvex-Server hat eine beschädigte komprimierte Antwort gesendet.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Downloaded file failed its integrity check</source>
+        <translation>Die heruntergeladene Datei hat die Integritätsprüfung nicht bestanden</translation>
+    </message>
+    <message>
+        <source>The screen didn&apos;t answer the pairing request. Check that it is on the same network as this computer and that its pairing dialog is still open, then try again.</source>
+        <translation>Der Bildschirm hat auf die Kopplungsanfrage nicht geantwortet. Prüfen Sie, ob er im selben Netzwerk wie dieser Computer ist und sein Kopplungsdialog noch geöffnet ist, und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>Allow USB debugging on the screen (tap Allow in the dialog it shows), then click Set up again.</source>
+        <translation>Erlauben Sie USB-Debugging auf dem Bildschirm (tippen Sie im angezeigten Dialog auf „Zulassen“) und klicken Sie dann erneut auf „Einrichten“.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t turn off the Play Protect prompt. See the log for details.</source>
+        <translation>Die Play Protect-Abfrage konnte nicht ausgeschaltet werden. Details finden Sie im Protokoll.</translation>
+    </message>
+    <message>
+        <source>Start it from the screen&apos;s app list.</source>
+        <translation>Starten Sie es über die App-Liste des Bildschirms.</translation>
+    </message>
+    <message>
+        <source>Cancelled. The screen may be partly set up: click Set up to run it again.</source>
+        <translation>Abgebrochen. Der Bildschirm ist womöglich nur teilweise eingerichtet: Klicken Sie auf „Einrichten“, um die Einrichtung erneut zu starten.</translation>
+    </message>
+    <message>
+        <source>adb not found</source>
+        <translation>adb nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>ProvisioningSteps</name>
+    <message>
+        <source>Already connected</source>
+        <translation>Bereits verbunden</translation>
+    </message>
+    <message>
+        <source>Already paired</source>
+        <translation>Bereits gekoppelt</translation>
+    </message>
+    <message>
+        <source>, Tessary is already device owner</source>
+        <translation>, Tessary ist bereits Geräteinhaber</translation>
+    </message>
+    <message>
+        <source>, no accounts</source>
+        <translation>, keine Konten</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Already device owner</source>
+        <translation>Bereits Geräteinhaber</translation>
+    </message>
+    <message>
+        <source>Tessary is device owner</source>
+        <translation>Tessary ist Geräteinhaber</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenStatus</name>
+    <message>
+        <source>Connected by USB</source>
+        <translation>Per USB verbunden</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Waiting to pair: enter the 6-digit code</source>
+        <translation>Wartet auf Kopplung: 6-stelligen Code eingeben</translation>
+    </message>
+    <message>
+        <source>Wireless debugging on</source>
+        <translation>Kabelloses Debugging an</translation>
+    </message>
+    <message>
+        <source>Not reachable</source>
+        <translation>Nicht erreichbar</translation>
+    </message>
+</context>
+<context>
+    <name>StepVerdicts</name>
+    <message>
+        <source>timed out after %1 s</source>
+        <translation>Zeitüberschreitung nach %1 s</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>Exit-Status %1</translation>
+    </message>
+</context>
+<context>
+    <name>Steps</name>
+    <message>
+        <source>Pair with the screen</source>
+        <translation>Mit dem Bildschirm koppeln</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Check the screen</source>
+        <translation>Bildschirm prüfen</translation>
+    </message>
+    <message>
+        <source>Get the Tessary app</source>
+        <translation>Tessary-App holen</translation>
+    </message>
+    <message>
+        <source>Install Tessary</source>
+        <translation>Tessary installieren</translation>
+    </message>
+    <message>
+        <source>Make Tessary the device owner</source>
+        <translation>Tessary zum Geräteinhaber machen</translation>
+    </message>
+    <message>
+        <source>Turn off the Play Protect install prompt</source>
+        <translation>Play Protect-Abfrage bei Installationen ausschalten</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Überprüfen</translation>
+    </message>
+    <message>
+        <source>Start Tessary</source>
+        <translation>Tessary starten</translation>
+    </message>
+</context>
+<context>
+    <name>VersionAnswer</name>
+    <message>
+        <source>The server&apos;s version answer is not valid JSON (%1 at byte %2).</source>
+        <translation>Die Versionsantwort des Servers ist kein gültiges JSON (%1 bei Byte %2).</translation>
+    </message>
+    <message>
+        <source>The server&apos;s version answer is not a JSON object.</source>
+        <translation>Die Versionsantwort des Servers ist kein JSON-Objekt.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s version answer has a &quot;%1&quot; that is not text.</source>
+        <translation>Die Versionsantwort des Servers enthält ein „%1“, das kein Text ist.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,659 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>ApkDownload</name>
+    <message>
+        <source>The server&apos;s version answer is larger than %1 bytes: that is no version record.</source>
+        <translation>La réponse de version du serveur dépasse %1 octets : ce n&apos;est pas une fiche de version.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s version answer names no APK file (no &quot;url&quot; or &quot;apkUrl&quot;).</source>
+        <translation>La réponse de version du serveur n&apos;indique aucun fichier APK (ni « url » ni « apkUrl »).</translation>
+    </message>
+    <message>
+        <source>The APK location &quot;%1&quot; is not a valid URL.</source>
+        <translation>L&apos;emplacement de l&apos;APK « %1 » n&apos;est pas une URL valide.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder %1: %2</source>
+        <translation>Impossible de créer le dossier %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not write in %1: %2</source>
+        <translation>Impossible d&apos;écrire dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not save the download in %1: %2</source>
+        <translation>Impossible d&apos;enregistrer le téléchargement dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1</source>
+        <translation>Le serveur a répondu HTTP %1</translation>
+    </message>
+    <message>
+        <source>The download broke off after %1 of %2 bytes.</source>
+        <translation>Le téléchargement s&apos;est interrompu après %1 octets sur %2.</translation>
+    </message>
+    <message>
+        <source>Could not move the download to %1: %2</source>
+        <translation>Impossible de déplacer le téléchargement vers %1 : %2</translation>
+    </message>
+    <message>
+        <source>The Halvex server address &quot;%1&quot; is not a valid URL.</source>
+        <translation>L&apos;adresse du serveur Halvex « %1 » n&apos;est pas une URL valide.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>adb could not list the screens: </source>
+        <translation>adb n&apos;a pas pu lister les écrans : </translation>
+    </message>
+    <message>
+        <source>No screens found yet.</source>
+        <translation>Aucun écran trouvé pour le moment.</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>LABEL</source>
+        <translation>NOM</translation>
+    </message>
+    <message>
+        <source>STATUS</source>
+        <translation>ÉTAT</translation>
+    </message>
+    <message>
+        <source>PAIRING</source>
+        <translation>ASSOCIATION</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <translation>CONNEXION</translation>
+    </message>
+    <message>
+        <source>No runs recorded yet.</source>
+        <translation>Aucune exécution enregistrée pour le moment.</translation>
+    </message>
+    <message>
+        <source>FINISHED</source>
+        <translation>TERMINÉ</translation>
+    </message>
+    <message>
+        <source>SCREEN</source>
+        <translation>ÉCRAN</translation>
+    </message>
+    <message>
+        <source>SERIAL</source>
+        <translation>NUMÉRO DE SÉRIE</translation>
+    </message>
+    <message>
+        <source>APK</source>
+        <translation>APK</translation>
+    </message>
+    <message>
+        <source>RESULT</source>
+        <translation>RÉSULTAT</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>failed: </source>
+        <translation>échec : </translation>
+    </message>
+    <message>
+        <source>pending</source>
+        <translation>en attente</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>en cours</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>terminé</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>avertissement</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>échec</translation>
+    </message>
+    <message>
+        <source>--server needs an http or https URL with a host, not %1</source>
+        <translation>--server attend une URL http ou https avec un hôte, pas %1</translation>
+    </message>
+    <message>
+        <source>no such APK file: %1</source>
+        <translation>fichier APK introuvable : %1</translation>
+    </message>
+    <message>
+        <source>not a readable file: %1</source>
+        <translation>fichier illisible : %1</translation>
+    </message>
+    <message>
+        <source>not an .apk file: %1</source>
+        <translation>pas un fichier .apk : %1</translation>
+    </message>
+    <message>
+        <source>--jobs needs a whole number from 1 to 64</source>
+        <translation>--jobs attend un nombre entier de 1 à 64</translation>
+    </message>
+    <message>
+        <source>a pairing code is the 6 digits shown on the screen</source>
+        <translation>le code d&apos;association se compose des 6 chiffres affichés sur l&apos;écran</translation>
+    </message>
+    <message>
+        <source>give SCREEN-IDs, --all, or --pair-address and/or --connect-address</source>
+        <translation>indiquez des SCREEN-ID, --all, ou --pair-address et/ou --connect-address</translation>
+    </message>
+    <message>
+        <source>--all sets up attached screens, which need no --code</source>
+        <translation>--all configure les écrans branchés, qui n&apos;ont pas besoin de --code</translation>
+    </message>
+    <message>
+        <source>with several screens, give each its code as SCREEN-ID=CODE</source>
+        <translation>avec plusieurs écrans, donnez à chacun son code sous la forme SCREEN-ID=CODE</translation>
+    </message>
+    <message>
+        <source>screen %1: %2</source>
+        <translation>écran %1 : %2</translation>
+    </message>
+    <message>
+        <source>empty SCREEN-ID in %1</source>
+        <translation>SCREEN-ID vide dans %1</translation>
+    </message>
+    <message>
+        <source>screen %1 is named twice</source>
+        <translation>l&apos;écran %1 est indiqué deux fois</translation>
+    </message>
+    <message>
+        <source>no screen is attached by USB or connected over Wi-Fi</source>
+        <translation>aucun écran n&apos;est branché en USB ni connecté en Wi-Fi</translation>
+    </message>
+    <message>
+        <source>unknown screen: %1 (see tessary-setup list)</source>
+        <translation>écran inconnu : %1 (voir tessary-setup list)</translation>
+    </message>
+    <message>
+        <source>screen %1 is waiting to pair: give its 6-digit code as %1=CODE or with --code</source>
+        <translation>l&apos;écran %1 attend l&apos;association : donnez son code à 6 chiffres sous la forme %1=CODE ou avec --code</translation>
+    </message>
+    <message>
+        <source>pair-qr takes no SCREEN-ID</source>
+        <translation>pair-qr ne prend pas de SCREEN-ID</translation>
+    </message>
+    <message>
+        <source>--timeout needs a whole number of seconds from 1 to 86400</source>
+        <translation>--timeout attend un nombre entier de secondes de 1 à 86400</translation>
+    </message>
+    <message>
+        <source>On the screen: Settings → Developer options → Wireless debugging → Pair device with QR code, then scan this code.</source>
+        <translation>Sur l&apos;écran : Paramètres → Options pour les développeurs → Débogage sans fil → Associer l&apos;appareil avec un code QR, puis scannez ce code.</translation>
+    </message>
+    <message>
+        <source>Interrupted before a screen scanned the code.</source>
+        <translation>Interrompu avant qu&apos;un écran ait scanné le code.</translation>
+    </message>
+    <message>
+        <source>No screen scanned the code within %1 s.</source>
+        <translation>Aucun écran n&apos;a scanné le code en %1 s.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t write the report: </source>
+        <translation>Impossible d&apos;écrire le rapport : </translation>
+    </message>
+    <message>
+        <source>Turns Android screens into Tessary kiosks. Without a command, opens the window.
+
+Commands:
+  list [--json]                     find screens over USB and Wi-Fi and print them
+  setup SCREEN-ID[=CODE] ...        set up listed screens, --jobs at a time (CODE: the
+                                    6-digit pairing code of a screen waiting to pair)
+  setup --all                       set up every screen attached by USB or connected
+  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
+                                    set up a screen by its addresses
+  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up
+  history [--json | --csv]          the runs recorded on this computer
+
+setup and pair-qr install the Halvex server&apos;s published build unless --apk is given.
+A screen id that begins with &apos;-&apos; goes after &apos;--&apos;: tessary-setup setup -- ID
+Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels every run and still prints
+the reports.
+Exit status: 0 every run succeeded, 1 a run or listing failed or the report could not be
+written, 2 usage error or unknown screen, 130 interrupted.</source>
+        <translation>Transforme des écrans Android en bornes Tessary. Sans commande, ouvre la fenêtre.
+
+Commandes :
+  list [--json]                     trouver les écrans en USB et en Wi-Fi et les afficher
+  setup SCREEN-ID[=CODE] ...        configurer les écrans indiqués, --jobs à la fois (CODE :
+                                    code d&apos;association à 6 chiffres d&apos;un écran en attente)
+  setup --all                       configurer chaque écran branché en USB ou connecté
+  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
+                                    configurer un écran d&apos;après ses adresses
+  pair-qr [--timeout SECONDS]       afficher un code QR à scanner sur l&apos;écran, puis le
+                                    configurer
+  history [--json | --csv]          les exécutions enregistrées sur cet ordinateur
+
+setup et pair-qr installent la version publiée par le serveur Halvex, sauf avec --apk.
+Un ID d&apos;écran qui commence par &apos;-&apos; se place après &apos;--&apos; : tessary-setup setup -- ID
+Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT ou SIGUSR1 annule toutes les exécutions et
+affiche quand même les rapports.
+Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la recherche a
+échoué ou le rapport n&apos;a pas pu être écrit, 2 erreur d&apos;utilisation ou écran inconnu,
+130 interrompu.</translation>
+    </message>
+    <message>
+        <source>list, setup, pair-qr or history</source>
+        <translation>list, setup, pair-qr ou history</translation>
+    </message>
+    <message>
+        <source>Print JSON on standard output instead of text.</source>
+        <translation>Afficher du JSON sur la sortie standard au lieu du texte.</translation>
+    </message>
+    <message>
+        <source>history: print RFC 4180 CSV with a header row.</source>
+        <translation>history : afficher du CSV RFC 4180 avec une ligne d&apos;en-tête.</translation>
+    </message>
+    <message>
+        <source>The pairing code shown on the screen.</source>
+        <translation>Le code d&apos;association affiché sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>The screen&apos;s pairing IP and port.</source>
+        <translation>L&apos;adresse IP et le port d&apos;association de l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>The IP and port under Wireless debugging.</source>
+        <translation>L&apos;adresse IP et le port indiqués sous « Débogage sans fil ».</translation>
+    </message>
+    <message>
+        <source>setup: every screen attached by USB or connected over Wi-Fi.</source>
+        <translation>setup : chaque écran branché en USB ou connecté en Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>setup: screens set up at the same time (default: the preference, 4).</source>
+        <translation>setup : écrans configurés en même temps (par défaut : la préférence, 4).</translation>
+    </message>
+    <message>
+        <source>Install this APK file instead of the published build.</source>
+        <translation>Installer ce fichier APK au lieu de la version publiée.</translation>
+    </message>
+    <message>
+        <source>Halvex server for this run only (not stored).</source>
+        <translation>Serveur Halvex pour cette exécution seulement (non enregistré).</translation>
+    </message>
+    <message>
+        <source>pair-qr: seconds to wait for a scan (default 180).</source>
+        <translation>pair-qr : secondes d&apos;attente d&apos;un scan (180 par défaut).</translation>
+    </message>
+    <message>
+        <source>Screen ids that begin with &apos;-&apos; go after &apos;--&apos;: tessary-setup setup -- ID</source>
+        <translation>Les ID d&apos;écran qui commencent par &apos;-&apos; se placent après &apos;--&apos; : tessary-setup setup -- ID</translation>
+    </message>
+    <message>
+        <source>missing command (list, setup, pair-qr or history); see --help</source>
+        <translation>commande manquante (list, setup, pair-qr ou history) ; voir --help</translation>
+    </message>
+    <message>
+        <source>options go after the command, as in: tessary-setup setup %1</source>
+        <translation>les options se placent après la commande, par exemple : tessary-setup setup %1</translation>
+    </message>
+    <message>
+        <source>unknown command: %1 (list, setup, pair-qr or history)</source>
+        <translation>commande inconnue : %1 (list, setup, pair-qr ou history)</translation>
+    </message>
+    <message>
+        <source>%1 does not take --%2</source>
+        <translation>%1 ne prend pas --%2</translation>
+    </message>
+    <message>
+        <source>history takes no arguments</source>
+        <translation>history ne prend pas d&apos;arguments</translation>
+    </message>
+    <message>
+        <source>give --json or --csv, not both</source>
+        <translation>indiquez --json ou --csv, pas les deux</translation>
+    </message>
+    <message>
+        <source>list takes no arguments</source>
+        <translation>list ne prend pas d&apos;arguments</translation>
+    </message>
+</context>
+<context>
+    <name>Discovery</name>
+    <message>
+        <source>adb exited with status %1</source>
+        <translation>adb s&apos;est terminé avec le code %1</translation>
+    </message>
+</context>
+<context>
+    <name>History</name>
+    <message>
+        <source>Could not create the folder of %1: %2</source>
+        <translation>Impossible de créer le dossier de %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not open %1: %2</source>
+        <translation>Impossible d&apos;ouvrir %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>ManualEntry</name>
+    <message>
+        <source>Enter an address as IP:port, for example 192.168.1.50:37001.</source>
+        <translation>Saisissez une adresse sous la forme IP:port, par exemple 192.168.1.50:37001.</translation>
+    </message>
+    <message>
+        <source>Put the port after the bracketed IPv6 address, as [address]:port.</source>
+        <translation>Placez le port après l&apos;adresse IPv6 entre crochets, sous la forme [adresse]:port.</translation>
+    </message>
+    <message>
+        <source>Add the port after a colon, as IP:port.</source>
+        <translation>Ajoutez le port après deux-points, sous la forme IP:port.</translation>
+    </message>
+    <message>
+        <source>Put an IPv6 address in brackets, as [address]:port.</source>
+        <translation>Mettez une adresse IPv6 entre crochets, sous la forme [adresse]:port.</translation>
+    </message>
+    <message>
+        <source>The address needs a host before the colon.</source>
+        <translation>Il manque l&apos;hôte avant les deux-points.</translation>
+    </message>
+    <message>
+        <source>The host can&apos;t contain spaces.</source>
+        <translation>L&apos;hôte ne peut pas contenir d&apos;espaces.</translation>
+    </message>
+    <message>
+        <source>The port must be a number from 1 to 65535.</source>
+        <translation>Le port doit être un nombre de 1 à 65535.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>this Mac</source>
+        <translation>ce Mac</translation>
+    </message>
+    <message>
+        <source>this computer</source>
+        <translation>cet ordinateur</translation>
+    </message>
+    <message>
+        <source>This adb can&apos;t find or pair screens over Wi-Fi. Install Android platform-tools 31 or newer and point ANDROID_HOME at it.</source>
+        <translation>Cet adb ne peut ni trouver ni associer des écrans en Wi-Fi. Installez les platform-tools Android 31 ou plus récents et faites pointer ANDROID_HOME vers eux.</translation>
+    </message>
+    <message>
+        <source> Or install Debian&apos;s newer adb, which can pair: add bookworm-backports to the apt sources, then sudo apt install -t bookworm-backports adb</source>
+        <translation> Ou installez l&apos;adb plus récent de Debian, qui sait associer : ajoutez bookworm-backports aux sources apt, puis sudo apt install -t bookworm-backports adb</translation>
+    </message>
+    <message>
+        <source> Or install Debian&apos;s newer adb, which can pair: sudo apt install adb</source>
+        <translation> Ou installez l&apos;adb plus récent de Debian, qui sait associer : sudo apt install adb</translation>
+    </message>
+    <message>
+        <source>The screen stopped answering (%1). Check its cable or Wi-Fi connection, then click Set up again.</source>
+        <translation>L&apos;écran ne répond plus (%1). Vérifiez son câble ou sa connexion Wi-Fi, puis cliquez à nouveau sur « Configurer ».</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t connect to %1. Make sure Wireless debugging is still on. If %2 hasn&apos;t paired with this screen before, tap &quot;Pair device with pairing code&quot; on the screen, then click Set up again.</source>
+        <translation>Impossible de se connecter à %1. Vérifiez que le « Débogage sans fil » est toujours activé. Si %2 n&apos;a encore jamais été associé à cet écran, appuyez sur « Associer l&apos;appareil avec un code d&apos;association » sur l&apos;écran, puis cliquez à nouveau sur « Configurer ».</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account is signed in on this screen. Android only allows a device owner when no accounts exist. Remove them in Settings → Accounts (or factory reset and skip sign-in), then try again.</source>
+        <translation>
+            <numerusform>%n compte est connecté sur cet écran. Android n&apos;autorise un propriétaire de l&apos;appareil que s&apos;il n&apos;existe aucun compte. Supprimez-le dans Paramètres → Comptes (ou rétablissez la configuration d&apos;usine et ignorez la connexion), puis réessayez.</numerusform>
+            <numerusform>%n comptes sont connectés sur cet écran. Android n&apos;autorise un propriétaire de l&apos;appareil que s&apos;il n&apos;existe aucun compte. Supprimez-les dans Paramètres → Comptes (ou rétablissez la configuration d&apos;usine et ignorez la connexion), puis réessayez.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n accounts are signed in on this screen. Android only allows a device owner when no accounts exist. Remove them in Settings → Accounts (or factory reset and skip sign-in), then try again.</source>
+        <translation>
+            <numerusform>%n compte est connecté sur cet écran. Android n&apos;autorise un propriétaire de l&apos;appareil que s&apos;il n&apos;existe aucun compte. Supprimez-le dans Paramètres → Comptes (ou rétablissez la configuration d&apos;usine et ignorez la connexion), puis réessayez.</numerusform>
+            <numerusform>%n comptes sont connectés sur cet écran. Android n&apos;autorise un propriétaire de l&apos;appareil que s&apos;il n&apos;existe aucun compte. Supprimez-les dans Paramètres → Comptes (ou rétablissez la configuration d&apos;usine et ignorez la connexion), puis réessayez.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The APK file %1 can&apos;t be read any more. Choose it again, then click Set up.</source>
+        <translation>Le fichier APK %1 ne peut plus être lu. Choisissez-le à nouveau, puis cliquez sur « Configurer ».</translation>
+    </message>
+    <message>
+        <source>%1 is not an executable file. Choose the adb program inside Android platform-tools (platform-tools/adb).</source>
+        <translation>%1 n&apos;est pas un fichier exécutable. Choisissez le programme adb des platform-tools Android (platform-tools/adb).</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read %1: %2</source>
+        <translation>Impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>Done. Tessary is installed, locked in as device owner, and will update silently from Halvex. Pair it in Halvex with the code it shows.</source>
+        <translation>Terminé. Tessary est installé, verrouillé comme propriétaire de l&apos;appareil, et se mettra à jour en silence depuis Halvex. Associez-le dans Halvex avec le code qu&apos;il affiche.</translation>
+    </message>
+    <message>
+        <source>This adb can pair but can&apos;t find screens on the network, and the Avahi service isn&apos;t running. Start it (sudo systemctl enable --now avahi-daemon), or enter the screen&apos;s addresses with Enter IP address manually.</source>
+        <translation>Cet adb sait associer mais ne trouve pas les écrans sur le réseau, et le service Avahi ne fonctionne pas. Démarrez-le (sudo systemctl enable --now avahi-daemon), ou saisissez les adresses de l&apos;écran avec « Saisir l&apos;adresse IP manuellement ».</translation>
+    </message>
+    <message>
+        <source>Pairing failed. Check the 6-digit code and that the pairing dialog is still open on the screen.</source>
+        <translation>L&apos;association a échoué. Vérifiez le code à 6 chiffres et que la fenêtre d&apos;association est toujours ouverte sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t find the screen&apos;s Wireless debugging port. Enter the IP address &amp; port shown under Wireless debugging.</source>
+        <translation>Impossible de trouver le port de « Débogage sans fil » de l&apos;écran. Saisissez l&apos;adresse IP et le port affichés sous « Débogage sans fil ».</translation>
+    </message>
+    <message>
+        <source>Another app is already device owner on this screen (often the screen maker&apos;s management app). Remove it or factory reset the screen first.</source>
+        <translation>Une autre application est déjà propriétaire de l&apos;appareil sur cet écran (souvent l&apos;application de gestion du fabricant). Supprimez-la ou rétablissez d&apos;abord la configuration d&apos;usine de l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>This screen has more than one user or profile (for example a work profile or Secure Folder). Android only allows a device owner when there is a single user. Remove the others in Settings → System → Multiple users (or factory reset), then try again.</source>
+        <translation>Cet écran a plus d&apos;un utilisateur ou profil (par exemple un profil professionnel ou un Dossier sécurisé). Android n&apos;autorise un propriétaire de l&apos;appareil que s&apos;il n&apos;y a qu&apos;un seul utilisateur. Supprimez les autres dans Paramètres → Système → Utilisateurs multiples (ou rétablissez la configuration d&apos;usine), puis réessayez.</translation>
+    </message>
+    <message>
+        <source>A newer Tessary is already installed; keeping it.</source>
+        <translation>Une version plus récente de Tessary est déjà installée ; elle est conservée.</translation>
+    </message>
+    <message>
+        <source>The Tessary already on the screen was signed with a different key. Uninstall it on the screen, then try again.</source>
+        <translation>Le Tessary déjà présent sur l&apos;écran a été signé avec une autre clé. Désinstallez-le sur l&apos;écran, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Install failed. See the log for details.</source>
+        <translation>L&apos;installation a échoué. Consultez le journal pour les détails.</translation>
+    </message>
+    <message>
+        <source>Android says the screen is already set up or has accounts. Factory reset it, skip every sign-in, and run this again.</source>
+        <translation>Android indique que l&apos;écran est déjà configuré ou possède des comptes. Rétablissez sa configuration d&apos;usine, ignorez toute connexion, puis relancez la configuration.</translation>
+    </message>
+    <message>
+        <source>Android refused. See the log for the exact reason.</source>
+        <translation>Android a refusé. Consultez le journal pour la raison exacte.</translation>
+    </message>
+    <message>
+        <source>Tessary is not listed as device owner. See the log.</source>
+        <translation>Tessary n&apos;apparaît pas comme propriétaire de l&apos;appareil. Consultez le journal.</translation>
+    </message>
+    <message>
+        <source>Choose an APK file first.</source>
+        <translation>Choisissez d&apos;abord un fichier APK.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t download the published app: </source>
+        <translation>Impossible de télécharger l&apos;application publiée : </translation>
+    </message>
+    <message>
+        <source>The Halvex server stopped answering.</source>
+        <translation>Le serveur Halvex ne répond plus.</translation>
+    </message>
+    <message>
+        <source>The server gave an unencrypted download address for the app.</source>
+        <translation>Le serveur a fourni une adresse de téléchargement non chiffrée pour l&apos;application.</translation>
+    </message>
+    <message>
+        <source>The Halvex server sent a damaged compressed answer.</source>
+        <translation>Le serveur Halvex a envoyé une réponse compressée endommagée.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Annulé.</translation>
+    </message>
+    <message>
+        <source>Downloaded file failed its integrity check</source>
+        <translation>Le fichier téléchargé n&apos;a pas passé le contrôle d&apos;intégrité</translation>
+    </message>
+    <message>
+        <source>The screen didn&apos;t answer the pairing request. Check that it is on the same network as this computer and that its pairing dialog is still open, then try again.</source>
+        <translation>L&apos;écran n&apos;a pas répondu à la demande d&apos;association. Vérifiez qu&apos;il est sur le même réseau que cet ordinateur et que sa fenêtre d&apos;association est toujours ouverte, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Allow USB debugging on the screen (tap Allow in the dialog it shows), then click Set up again.</source>
+        <translation>Autorisez le débogage USB sur l&apos;écran (appuyez sur « Autoriser » dans la fenêtre qu&apos;il affiche), puis cliquez à nouveau sur « Configurer ».</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t turn off the Play Protect prompt. See the log for details.</source>
+        <translation>Impossible de désactiver l&apos;invite Play Protect. Consultez le journal pour les détails.</translation>
+    </message>
+    <message>
+        <source>Start it from the screen&apos;s app list.</source>
+        <translation>Lancez-le depuis la liste des applications de l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>Cancelled. The screen may be partly set up: click Set up to run it again.</source>
+        <translation>Annulé. L&apos;écran est peut-être partiellement configuré : cliquez sur « Configurer » pour relancer la configuration.</translation>
+    </message>
+    <message>
+        <source>adb not found</source>
+        <translation>adb introuvable</translation>
+    </message>
+</context>
+<context>
+    <name>ProvisioningSteps</name>
+    <message>
+        <source>Already connected</source>
+        <translation>Déjà connecté</translation>
+    </message>
+    <message>
+        <source>Already paired</source>
+        <translation>Déjà associé</translation>
+    </message>
+    <message>
+        <source>, Tessary is already device owner</source>
+        <translation>, Tessary est déjà propriétaire de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>, no accounts</source>
+        <translation>, aucun compte</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Already device owner</source>
+        <translation>Déjà propriétaire de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Tessary is device owner</source>
+        <translation>Tessary est propriétaire de l&apos;appareil</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenStatus</name>
+    <message>
+        <source>Connected by USB</source>
+        <translation>Connecté en USB</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Waiting to pair: enter the 6-digit code</source>
+        <translation>En attente d&apos;association : saisissez le code à 6 chiffres</translation>
+    </message>
+    <message>
+        <source>Wireless debugging on</source>
+        <translation>Débogage sans fil activé</translation>
+    </message>
+    <message>
+        <source>Not reachable</source>
+        <translation>Injoignable</translation>
+    </message>
+</context>
+<context>
+    <name>StepVerdicts</name>
+    <message>
+        <source>timed out after %1 s</source>
+        <translation>délai dépassé après %1 s</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>code de sortie %1</translation>
+    </message>
+</context>
+<context>
+    <name>Steps</name>
+    <message>
+        <source>Pair with the screen</source>
+        <translation>Associer l&apos;écran</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Se connecter</translation>
+    </message>
+    <message>
+        <source>Check the screen</source>
+        <translation>Vérifier l&apos;écran</translation>
+    </message>
+    <message>
+        <source>Get the Tessary app</source>
+        <translation>Obtenir l&apos;application Tessary</translation>
+    </message>
+    <message>
+        <source>Install Tessary</source>
+        <translation>Installer Tessary</translation>
+    </message>
+    <message>
+        <source>Make Tessary the device owner</source>
+        <translation>Faire de Tessary le propriétaire de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Turn off the Play Protect install prompt</source>
+        <translation>Désactiver l&apos;invite d&apos;installation Play Protect</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Vérifier</translation>
+    </message>
+    <message>
+        <source>Start Tessary</source>
+        <translation>Lancer Tessary</translation>
+    </message>
+</context>
+<context>
+    <name>VersionAnswer</name>
+    <message>
+        <source>The server&apos;s version answer is not valid JSON (%1 at byte %2).</source>
+        <translation>La réponse de version du serveur n&apos;est pas du JSON valide (%1 à l&apos;octet %2).</translation>
+    </message>
+    <message>
+        <source>The server&apos;s version answer is not a JSON object.</source>
+        <translation>La réponse de version du serveur n&apos;est pas un objet JSON.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s version answer has a &quot;%1&quot; that is not text.</source>
+        <translation>La réponse de version du serveur contient un « %1 » qui n&apos;est pas du texte.</translation>
+    </message>
+</context>
+</TS>
