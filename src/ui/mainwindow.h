@@ -27,7 +27,10 @@ public:
     // is `available`, with `frame` taken by the window's title bar and borders.
     static QSize fittedMinimum(const QSize &comfortable, const QSize &available, const QMargins &frame);
 
-    static QString quitQuestion(int unfinishedRuns);
+    // "Still setting up: Lobby (USB), Panel A 10 (192.168.1.70)", and its two answers.
+    static QString quitQuestion(const QStringList &unfinishedScreens);
+    static QString quitText();
+    static QString keepRunningText();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -37,6 +40,7 @@ private:
     // Recomputes the minimum for the screen the window is on (it may have moved or changed).
     void fitToScreen();
     QMargins frameAllowance() const;
+    QStringList unfinishedScreens() const;
 
     SetupModel *m_model;
     ContentView *m_content;
