@@ -1,7 +1,10 @@
 #include "ui/mainwindow.h"
 
 #include "setup/screenlistmodel.h"
+#include "ui/preferencesdialog.h"
 #include "ui/screenlistpane.h"
+
+#include <QAction>
 
 #include "setup/setupmodel.h"
 #include "ui/contentview.h"
@@ -28,6 +31,13 @@ MainWindow::MainWindow(SetupModel *model, QWidget *parent)
     // While runs are unfinished the title tells how far the batch is, in the task bar too.
     ScreenListModel *list = m_content->screenListPane()->listModel();
     connect(list, &ScreenListModel::summaryChanged, this, [this, list] { setWindowTitle(list->windowTitle()); });
+    // The preferences are always reachable, also while runs go on.
+    auto *preferences = new QAction(tr("Preferences…"), this);
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setShortcutContext(Qt::ApplicationShortcut);
+    connect(preferences, &QAction::triggered, this, &MainWindow::openPreferences);
+    addAction(preferences);
+    connect(m_content->screenListPane(), &ScreenListPane::preferencesRequested, this, &MainWindow::openPreferences);
     setCentralWidget(m_content);
     fitToScreen();
 
@@ -92,6 +102,18 @@ void MainWindow::showEvent(QShowEvent *event)
     raise();
     activateWindow();
     m_model->startDiscovery();
+}
+
+void MainWindow::openPreferences()
+{
+    if (m_preferences) {
+        m_preferences->raise();
+        m_preferences->activateWindow();
+        return;
+    }
+    m_preferences = new PreferencesDialog(m_model, this);
+    m_preferences->setAttribute(Qt::WA_DeleteOnClose);
+    m_preferences->open();
 }
 
 QString MainWindow::quitQuestion(const QStringList &unfinishedScreens)

@@ -3,8 +3,10 @@
 #include "ui/runselection.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class ContentView;
+class PreferencesDialog;
 class QScreen;
 class SetupModel;
 
@@ -22,6 +24,9 @@ public:
     RunSelection *selection() const;
 
     ContentView *contentView() const { return m_content; }
+    // Opens the preferences (Ctrl+,), or brings them forward.
+    void openPreferences();
+    PreferencesDialog *preferencesDialog() const { return m_preferences; }
 
     // The minimum size for content that wants `comfortable` on a screen whose usable area
     // is `available`, with `frame` taken by the window's title bar and borders.
@@ -46,4 +51,5 @@ private:
     ContentView *m_content;
     QScreen *m_watchedScreen = nullptr;
     bool m_closing = false;
+    QPointer<PreferencesDialog> m_preferences;
 };

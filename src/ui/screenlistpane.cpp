@@ -432,6 +432,11 @@ QWidget *ScreenListPane::buildScreensHeader()
     m_adbWarning = label(QString(), Style::caption, header);
     m_adbWarning->setWordWrap(true);
     stack->addWidget(m_adbWarning);
+    // An adb too old for Wi-Fi: another one is chosen in the preferences, where it is checked.
+    m_oldAdbChoose = new QPushButton(tr("Choose adb…"), header);
+    m_oldAdbChoose->setAccessibleName(tr("Choose another adb"));
+    connect(m_oldAdbChoose, &QPushButton::clicked, this, &ScreenListPane::preferencesRequested);
+    stack->addWidget(m_oldAdbChoose, 0, Qt::AlignLeft);
 
     auto *summaryRow = new QHBoxLayout;
     summaryRow->setSpacing(6);
@@ -599,6 +604,7 @@ void ScreenListPane::showAdbState()
     m_adbMissing->setVisible(!found);
     m_adbWarning->setText(m_model->adbWarning());
     m_adbWarning->setVisible(!m_model->adbWarning().isEmpty());
+    m_oldAdbChoose->setVisible(found && !m_model->adbWarning().isEmpty());
 
     // Without adb the list area says why it stays empty and how to get one.
     m_noAdbPanel->setVisible(!found);

@@ -68,6 +68,8 @@ Q_SIGNALS:
     void setUpAllRequested(const QList<Screen> &screens);
     void manualEntryRequested();
     void qrPairingRequested();
+    // The adb is too old for Wi-Fi: the operator wants to choose another.
+    void preferencesRequested();
 
 private:
     QWidget *buildInstructions();
@@ -118,6 +120,7 @@ private:
     IconWidget *m_adbMissingIcon = nullptr;
     QLabel *m_adbMissing = nullptr;
     QLabel *m_adbWarning = nullptr;
+    QPushButton *m_oldAdbChoose = nullptr;
     QWidget *m_noAdbPanel = nullptr;
     QWidget *m_lookedIn = nullptr;
     QPushButton *m_chooseAdbButton = nullptr;
