@@ -104,6 +104,11 @@ void MainWindow::showEvent(QShowEvent *event)
     m_model->startDiscovery();
 }
 
+PreferencesDialog *MainWindow::preferencesDialog() const
+{
+    return m_preferences;
+}
+
 void MainWindow::openPreferences()
 {
     if (m_preferences) {

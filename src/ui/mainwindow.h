@@ -26,7 +26,7 @@ public:
     ContentView *contentView() const { return m_content; }
     // Opens the preferences (Ctrl+,), or brings them forward.
     void openPreferences();
-    PreferencesDialog *preferencesDialog() const { return m_preferences; }
+    PreferencesDialog *preferencesDialog() const;
 
     // The minimum size for content that wants `comfortable` on a screen whose usable area
     // is `available`, with `frame` taken by the window's title bar and borders.

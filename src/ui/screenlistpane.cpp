@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace TextStyles;
@@ -309,6 +310,17 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     connect(m_list, &QAbstractItemModel::dataChanged, this, &ScreenListPane::showRuns);
     connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::showSummary);
     connect(m_selection, &RunSelection::selectedRunChanged, this, &ScreenListPane::showRuns);
+    // The spinner turns while the list changes; once it has stood still for a while the
+    // search goes on, but nothing moves in the corner of the operator's eye.
+    m_quiet = new QTimer(this);
+    m_quiet->setSingleShot(true);
+    m_quiet->setInterval(std::chrono::seconds(30));
+    connect(m_quiet, &QTimer::timeout, this, [this] { m_spinner->setPaused(true); });
+    connect(m_model, &SetupModel::screensChanged, this, [this] {
+        m_spinner->setPaused(false);
+        m_quiet->start();
+    });
+    m_quiet->start();
 
     showApkSource();
     showLocalApk();
@@ -668,6 +680,12 @@ void ScreenListPane::showScreens()
     m_emptyHint->setVisible(m_list->rowCount() == 0 && m_model->adbPath());
     showRuns();
     updateTabOrder();
+}
+
+void ScreenListPane::setQuietAfter(std::chrono::milliseconds quiet)
+{
+    m_quiet->setInterval(quiet);
+    m_quiet->start();
 }
 
 void ScreenListPane::selectRow(ScreenRow *row)

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <chrono>
+
 #include <functional>
 #include <optional>
 
@@ -20,6 +22,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 class ScreenListModel;
 class ScreenRow;
@@ -58,6 +61,10 @@ public:
     QPushButton *setUpAllButton() const { return m_setUpAll; }
     QLabel *summaryLine() const { return m_summary; }
     QLabel *setUpAllNote() const { return m_setUpAllNote; }
+
+    // "Searching…" stops turning once the list has not changed for this long (tests shorten it).
+    void setQuietAfter(std::chrono::milliseconds quiet);
+    Spinner *searchingSpinner() const { return m_spinner; }
 
     // The open-file dialog for the local APK; `then` runs after a file was accepted.
     void chooseApk(std::function<void()> then = {});
@@ -116,6 +123,7 @@ private:
     ElidedLabel *m_fileName = nullptr;
     QPushButton *m_chooseButton = nullptr;
     Spinner *m_spinner = nullptr;
+    QTimer *m_quiet = nullptr;
     QLabel *m_searching = nullptr;
     IconWidget *m_adbMissingIcon = nullptr;
     QLabel *m_adbMissing = nullptr;

@@ -389,6 +389,26 @@ private Q_SLOTS:
         QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("Tessary Setup"));
     }
 
+    // "Searching…" stops turning while the list stands still, and turns again on a change.
+    void searchingSpinnerRestsWhenNothingChanges()
+    {
+        Rig rig(listingRules({}, devicesListing));
+        ContentView content(rig.model.get());
+        content.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        ScreenListPane *pane = content.screenListPane();
+        QVERIFY(pane->searchingSpinner()->isSpinning());
+        pane->setQuietAfter(std::chrono::milliseconds(20));
+        QTRY_VERIFY(!pane->searchingSpinner()->isSpinning());
+        QVERIFY(pane->searchingSpinner()->isVisible());
+        QCoro::waitFor(rig.model->refresh());
+        QTRY_VERIFY(!pane->searchingSpinner()->isSpinning());
+        rig.fake.setRules(listingRules(mdnsListing, devicesListing));
+        pane->setQuietAfter(std::chrono::seconds(60));
+        QCoro::waitFor(rig.model->refresh());
+        QVERIFY(pane->searchingSpinner()->isSpinning());
+    }
+
     void severalScreensAtOnce()
     {
         QJsonArray rules{
