@@ -134,12 +134,12 @@ QList<ConnectedDevice> ConnectedDevice::parse(const QString &output)
         // Only ready devices: unauthorized, offline and the rest cannot take commands.
         if (tokens.size() < 2 || tokens[1] != u"device")
             continue;
-        ConnectedDevice device{tokens[0].toString(), std::nullopt};
-        for (QStringView token : tokens) {
-            if (token.startsWith(u"model:")) {
+        ConnectedDevice device{tokens[0].toString(), std::nullopt, std::nullopt};
+        for (QStringView token : tokens.sliced(2)) {
+            if (token.startsWith(u"model:") && !device.model)
                 device.model = token.sliced(6).toString().replace(QLatin1Char('_'), QLatin1Char(' '));
-                break;
-            }
+            else if (token.startsWith(u"usb:") && token.size() > 4 && !device.usbPort)
+                device.usbPort = token.sliced(4).toString();
         }
         devices << device;
     }

@@ -27,6 +27,8 @@ struct ConnectedDevice
 {
     QString serial;
     std::optional<QString> model;
+    // The USB port adb names the device by ("1-4" of "usb:1-4"), for devices attached by USB.
+    std::optional<QString> usbPort;
 
     static QList<ConnectedDevice> parse(const QString &output);
 };

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -40,6 +41,15 @@ QString modelLabel(const QString &model, const QString &host)
     return model + QStringLiteral(" (") + host + QLatin1Char(')');
 }
 
+// An mDNS-named screen, "adb-<ro.serialno>-<suffix>", carries its serial number inside.
+std::optional<QString> serialInMdnsName(const QString &name)
+{
+    static const QRegularExpression mdnsName(QStringLiteral("^adb-([^-]+)-"));
+    if (const QRegularExpressionMatch match = mdnsName.match(name); match.hasMatch())
+        return match.captured(1);
+    return std::nullopt;
+}
+
 } // namespace
 
 // Folds one pass's two listings into screens, sorted by label in code-point order.
@@ -61,6 +71,8 @@ QList<Screen> Discovery::merge(const QList<MdnsService> &services, const QList<C
             screen.pairingAddress = address;
         else
             screen.connectAddress = address;
+        if (!screen.serialNumber)
+            screen.serialNumber = serialInMdnsName(service.instance);
         byKey.insert(service.host, screen);
     }
 
@@ -76,7 +88,7 @@ QList<Screen> Discovery::merge(const QList<MdnsService> &services, const QList<C
             byKey.insert(host, screen);
         } else if (!serial.contains(QLatin1String("_adb-tls-connect"))) {
             const QString label = device.model.value_or(serial) + QStringLiteral(" (USB)");
-            byKey.insert(serial, Screen{serial, label, std::nullopt, std::nullopt, serial, true});
+            byKey.insert(serial, Screen{serial, label, std::nullopt, std::nullopt, serial, true, serial, device.usbPort});
         } else {
             // adb names auto-connected devices after their mDNS service instance.
             const auto match = std::find_if(services.cbegin(), services.cend(), [&](const MdnsService &s) {
@@ -86,6 +98,8 @@ QList<Screen> Discovery::merge(const QList<MdnsService> &services, const QList<C
                 continue;
             Screen screen = screenFor(match->host);
             screen.adbSerial = serial;
+            if (const std::optional<QString> inside = serialInMdnsName(serial))
+                screen.serialNumber = inside;
             if (device.model)
                 screen.label = modelLabel(*device.model, match->host);
             byKey.insert(match->host, screen);

@@ -32,9 +32,23 @@ QString codeDigits(const QString &text)
     return digits;
 }
 
+QString cleanAddress(const QString &text)
+{
+    QString address = trimSpacesAndTabs(text);
+    for (const QLatin1String scheme : {QLatin1String("http://"), QLatin1String("https://")}) {
+        if (address.startsWith(scheme, Qt::CaseInsensitive)) {
+            address.remove(0, scheme.size());
+            break;
+        }
+    }
+    if (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
+}
+
 std::optional<QString> addressProblem(const QString &typed)
 {
-    const QString address = trimSpacesAndTabs(typed);
+    const QString address = cleanAddress(typed);
     if (address.isEmpty())
         return QCoreApplication::translate("ManualEntry", "Enter an address as IP:port, for example 192.168.1.50:37001.");
     QString host;
@@ -83,8 +97,8 @@ QString trimSpacesAndTabs(const QString &text)
 
 Request fromTypedAddresses(const QString &pairAddress, const QString &code, const QString &connectAddress)
 {
-    const QString pair = trimSpacesAndTabs(pairAddress);
-    const QString connect = trimSpacesAndTabs(connectAddress);
+    const QString pair = cleanAddress(pairAddress);
+    const QString connect = cleanAddress(connectAddress);
     const QString host = connect.isEmpty() ? pair : connect;
     const QStringList pieces = host.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     const QString label = pieces.isEmpty() ? QStringLiteral("screen") : pieces.first();

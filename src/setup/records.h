@@ -16,6 +16,10 @@ struct Screen
     std::optional<QString> connectAddress;
     std::optional<QString> adbSerial;
     bool isUSB = false;
+    // What tells the physical screen apart: its serial number (the USB serial, or the one
+    // inside an mDNS-named serial "adb-SERIAL-…") and, over USB, its port ("1-4").
+    std::optional<QString> serialNumber;
+    std::optional<QString> usbPort;
 
     friend bool operator==(const Screen &, const Screen &) = default;
 };

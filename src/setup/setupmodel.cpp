@@ -144,6 +144,14 @@ QString SetupModel::setAdbPath(const QString &filePath)
     return {};
 }
 
+void SetupModel::useFoundAdb()
+{
+    m_preferences.setAdbPath(std::nullopt);
+    m_adbPath = findAdb(m_preferences, m_adbCandidates);
+    m_discovery->setChannel(adbChannel());
+    Q_EMIT adbPathChanged();
+}
+
 ProvisioningRun *SetupModel::setUp(const Screen &screen, const QString &pairingCode,
                                    const std::optional<QString> &manualPairAddress,
                                    const std::optional<QString> &manualConnectAddress)

@@ -71,6 +71,8 @@ public:
     // otherwise kept, looked at first from now on, and discovery starts if it was asked
     // for while no adb was known. Returns the refusal, empty on success.
     QString setAdbPath(const QString &filePath);
+    // Forgets the operator's own adb: the first one found in the usual places is used again.
+    void useFoundAdb();
 
     // For the runs started from now on, and for discovery at once.
     void setTimings(const Timings &timings);

@@ -76,6 +76,13 @@ ContentView::ContentView(SetupModel *model, QWidget *parent)
     m_splitter->setSizes({std::max(leftIdeal, m_leftScroll->minimumWidth()), 600});
 
     connect(m_left, &ScreenListPane::setUpRequested, this, &ContentView::setUpScreen);
+    connect(m_left, &ScreenListPane::setUpAllRequested, this, [this](const QList<Screen> &screens) {
+        // Attached screens only: none of them asks for a code.
+        whenApkChosen([this, screens] {
+            for (const Screen &screen : screens)
+                m_model->setUp(screen, QString(), std::nullopt, std::nullopt);
+        });
+    });
     connect(m_left, &ScreenListPane::manualEntryRequested, this, &ContentView::openManualSheet);
     connect(m_left, &ScreenListPane::qrPairingRequested, this, &ContentView::openQrPairSheet);
     connect(m_right, &ProgressPane::historyRequested, this, &ContentView::openHistorySheet);
@@ -187,10 +194,21 @@ void ContentView::openManualSheet()
         if (sheetOpen())
             return;
         m_manualSheet = new ManualSheet(window());
-        connect(m_manualSheet, &ManualSheet::started, m_model,
-                [model = m_model](const QString &pair, const QString &code, const QString &connect) {
-                    const ManualEntry::Request request = ManualEntry::fromTypedAddresses(pair, code, connect);
-                    model->setUp(request.screen, request.code, request.pairAddress, request.connectAddress);
+        if (m_lastManualEntry)
+            m_manualSheet->setValues(m_lastManualEntry->at(0), m_lastManualEntry->at(1), m_lastManualEntry->at(2));
+        connect(m_manualSheet, &ManualSheet::started, this,
+                [this](const QString &pair, const QString &code, const QString &address) {
+                    const ManualEntry::Request request = ManualEntry::fromTypedAddresses(pair, code, address);
+                    ProvisioningRun *run =
+                        m_model->setUp(request.screen, request.code, request.pairAddress, request.connectAddress);
+                    if (!run)
+                        return;
+                    // Kept until the run succeeds: a retry after a failure needs no retyping.
+                    m_lastManualEntry = QStringList{pair, code, address};
+                    connect(run, &ProvisioningRun::finished, this, [this, run] {
+                        if (run->succeeded())
+                            m_lastManualEntry.reset();
+                    });
                 });
         m_manualSheet->open();
     });

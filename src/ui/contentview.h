@@ -76,6 +76,8 @@ private:
     QScrollArea *m_rightScroll;
     QPointer<PairSheet> m_pairSheet;
     QPointer<ManualSheet> m_manualSheet;
+    // The manual sheet's last started values (pairing address, code, address).
+    std::optional<QStringList> m_lastManualEntry;
     QPointer<QrPairSheet> m_qrSheet;
     QPointer<HistorySheet> m_historySheet;
     std::chrono::milliseconds m_qrPatience;

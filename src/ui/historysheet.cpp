@@ -4,6 +4,7 @@
 #include "setup/messages.h"
 #include "ui/textstyles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -39,11 +40,19 @@ QDateTime finishedAt(const QJsonObject &entry)
     return QDateTime::fromString(text(entry, QStringLiteral("finished")), Qt::ISODateWithMs);
 }
 
+bool wasCancelled(const QJsonObject &entry)
+{
+    return !entry.value(QStringLiteral("success")).toBool() && text(entry, QStringLiteral("message")) == Messages::cancelled;
+}
+
 QString resultText(const QJsonObject &entry)
 {
     if (entry.value(QStringLiteral("success")).toBool())
-        return QStringLiteral("Set up");
-    return QStringLiteral("Failed: ") + text(entry, QStringLiteral("message"));
+        return QCoreApplication::translate("HistorySheet", "Set up");
+    // A cancelled run is no failure: it has its own word, in grey.
+    if (wasCancelled(entry))
+        return QCoreApplication::translate("HistorySheet", "Cancelled");
+    return QCoreApplication::translate("HistorySheet", "Failed: %1").arg(text(entry, QStringLiteral("message")));
 }
 
 } // namespace
@@ -170,6 +179,8 @@ void HistorySheet::fill()
             auto *item = new QStandardItem(cell);
             item->setData(int(i), entryRole);
             item->setToolTip(cell);
+            if (wasCancelled(entry))
+                item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
             row << item;
         }
         m_rows->appendRow(row);
@@ -204,10 +215,11 @@ bool HistorySheet::exportCsv(const QString &filePath)
     QSaveFile file(filePath);
     const QByteArray csv = History::toCsv(shownEntries()).toUtf8();
     const bool written = file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size() && file.commit();
-    if (!written) {
-        m_note->setText(QStringLiteral("Couldn't save %1: %2. Choose another folder.").arg(filePath, file.errorString()));
-        m_note->show();
-    }
+    if (!written)
+        m_note->setText(tr("Couldn't save %1: %2. Choose another folder.").arg(filePath, file.errorString()));
+    else
+        m_note->setText(tr("Saved to %1").arg(QDir::toNativeSeparators(filePath)));
+    m_note->show();
     return written;
 }
 

@@ -1,5 +1,11 @@
 #include "ui/mainwindow.h"
 
+#include "setup/screenlistmodel.h"
+#include "ui/preferencesdialog.h"
+#include "ui/screenlistpane.h"
+
+#include <QAction>
+
 #include "setup/setupmodel.h"
 #include "ui/contentview.h"
 
@@ -7,6 +13,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QScreen>
 #include <QShowEvent>
@@ -20,7 +27,17 @@ MainWindow::MainWindow(SetupModel *model, QWidget *parent)
     , m_model(model)
     , m_content(new ContentView(model, this))
 {
-    setWindowTitle(QStringLiteral("Tessary Setup"));
+    setWindowTitle(tr("Tessary Setup"));
+    // While runs are unfinished the title tells how far the batch is, in the task bar too.
+    ScreenListModel *list = m_content->screenListPane()->listModel();
+    connect(list, &ScreenListModel::summaryChanged, this, [this, list] { setWindowTitle(list->windowTitle()); });
+    // The preferences are always reachable, also while runs go on.
+    auto *preferences = new QAction(tr("Preferences…"), this);
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setShortcutContext(Qt::ApplicationShortcut);
+    connect(preferences, &QAction::triggered, this, &MainWindow::openPreferences);
+    addAction(preferences);
+    connect(m_content->screenListPane(), &ScreenListPane::preferencesRequested, this, &MainWindow::openPreferences);
     setCentralWidget(m_content);
     fitToScreen();
 
@@ -87,9 +104,39 @@ void MainWindow::showEvent(QShowEvent *event)
     m_model->startDiscovery();
 }
 
-QString MainWindow::quitQuestion(int unfinishedRuns)
+PreferencesDialog *MainWindow::preferencesDialog() const
 {
-    return QStringLiteral("%1 screen(s) are still being set up. Quit anyway?").arg(unfinishedRuns);
+    return m_preferences;
+}
+
+void MainWindow::openPreferences()
+{
+    if (m_preferences) {
+        m_preferences->raise();
+        m_preferences->activateWindow();
+        return;
+    }
+    m_preferences = new PreferencesDialog(m_model, this);
+    m_preferences->setAttribute(Qt::WA_DeleteOnClose);
+    m_preferences->open();
+}
+
+QString MainWindow::quitQuestion(const QStringList &unfinishedScreens)
+{
+    return tr("Still setting up: %1").arg(unfinishedScreens.join(QStringLiteral(", ")));
+}
+
+QString MainWindow::quitText() { return tr("Quit and cancel them"); }
+QString MainWindow::keepRunningText() { return tr("Keep running"); }
+
+QStringList MainWindow::unfinishedScreens() const
+{
+    QStringList labels;
+    for (const ProvisioningRun *run : m_model->runs()) {
+        if (!run->isFinished())
+            labels << run->screen().label;
+    }
+    return labels;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -99,19 +146,33 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    const int unfinished = m_model->unfinishedRunCount();
-    if (unfinished == 0) {
+    if (m_model->unfinishedRunCount() == 0) {
         QMainWindow::closeEvent(event);
         return;
     }
     m_closing = true;
-    QMessageBox question(QMessageBox::Warning, QStringLiteral("Tessary Setup"), quitQuestion(unfinished),
-                         QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox question(QMessageBox::Warning, tr("Tessary Setup"), quitQuestion(unfinishedScreens()),
+                         QMessageBox::NoButton, this);
     question.setInformativeText(
-        QStringLiteral("Their setup is cancelled; a screen may be left partly set up and can be set up again later."));
-    question.setDefaultButton(QMessageBox::No);
-    question.setEscapeButton(QMessageBox::No);
-    if (question.exec() != QMessageBox::Yes) {
+        tr("Their setup is cancelled; a screen may be left partly set up and can be set up again later."));
+    QPushButton *quit = question.addButton(quitText(), QMessageBox::DestructiveRole);
+    QPushButton *keep = question.addButton(keepRunningText(), QMessageBox::RejectRole);
+    question.setDefaultButton(keep);
+    question.setEscapeButton(keep);
+    // The question follows the runs: it names those still going, and goes once none is,
+    // as nothing is left to cancel.
+    bool allEnded = false;
+    const QMetaObject::Connection following = connect(m_model, &SetupModel::runsChanged, &question, [&] {
+        if (m_model->unfinishedRunCount() == 0) {
+            allEnded = true;
+            question.done(QDialog::Accepted);
+        } else {
+            question.setText(quitQuestion(unfinishedScreens()));
+        }
+    });
+    question.exec();
+    disconnect(following);
+    if (!allEnded && question.clickedButton() != quit) {
         m_closing = false;
         event->ignore();
         return;

@@ -3,8 +3,10 @@
 #include "ui/runselection.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class ContentView;
+class PreferencesDialog;
 class QScreen;
 class SetupModel;
 
@@ -22,12 +24,18 @@ public:
     RunSelection *selection() const;
 
     ContentView *contentView() const { return m_content; }
+    // Opens the preferences (Ctrl+,), or brings them forward.
+    void openPreferences();
+    PreferencesDialog *preferencesDialog() const;
 
     // The minimum size for content that wants `comfortable` on a screen whose usable area
     // is `available`, with `frame` taken by the window's title bar and borders.
     static QSize fittedMinimum(const QSize &comfortable, const QSize &available, const QMargins &frame);
 
-    static QString quitQuestion(int unfinishedRuns);
+    // "Still setting up: Lobby (USB), Panel A 10 (192.168.1.70)", and its two answers.
+    static QString quitQuestion(const QStringList &unfinishedScreens);
+    static QString quitText();
+    static QString keepRunningText();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -37,9 +45,11 @@ private:
     // Recomputes the minimum for the screen the window is on (it may have moved or changed).
     void fitToScreen();
     QMargins frameAllowance() const;
+    QStringList unfinishedScreens() const;
 
     SetupModel *m_model;
     ContentView *m_content;
     QScreen *m_watchedScreen = nullptr;
     bool m_closing = false;
+    QPointer<PreferencesDialog> m_preferences;
 };

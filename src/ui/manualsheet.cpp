@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace TextStyles;
 
 namespace {
@@ -21,6 +23,7 @@ ManualSheet::ManualSheet(QWidget *parent)
     , m_codeField(new QLineEdit(this))
     , m_connectField(new QLineEdit(this))
     , m_pairProblem(new QLabel(this))
+    , m_codeProblem(new QLabel(this))
     , m_connectProblem(new QLabel(this))
     , m_startButton(new QPushButton(QStringLiteral("Set up"), this))
 {
@@ -51,7 +54,7 @@ ManualSheet::ManualSheet(QWidget *parent)
         QLabel *problem;
     } rows[] = {
         {QStringLiteral("Pairing IP & port"), QStringLiteral("192.168.1.50:37123"), m_pairField, m_pairProblem},
-        {QStringLiteral("Pairing code"), QStringLiteral("123456"), m_codeField, nullptr},
+        {QStringLiteral("Pairing code"), QStringLiteral("123456"), m_codeField, m_codeProblem},
         {QStringLiteral("IP address & port"), QStringLiteral("192.168.1.50:41567 (under Wireless debugging)"),
          m_connectField, m_connectProblem},
     };
@@ -62,12 +65,12 @@ ManualSheet::ManualSheet(QWidget *parent)
         // No buddy: with one, the "&" of the labels would turn into a mnemonic.
         r.field->setPlaceholderText(r.placeholder);
         r.field->setAccessibleName(r.label);
-        connect(r.field, &QLineEdit::textChanged, this, &ManualSheet::checkAddresses);
-        if (!r.problem) {
-            grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-            grid->addWidget(r.field, row++, 1);
-            continue;
-        }
+        // Checked when the operator leaves the field (and on Start), not while typing.
+        connect(r.field, &QLineEdit::textChanged, this, &ManualSheet::updateStart);
+        connect(r.field, &QLineEdit::editingFinished, this, [this, field = r.field] {
+            if (!m_started)
+                check(field);
+        });
         // The message sits in the field's cell, so that a hidden one takes no room at all.
         r.problem->setTextFormat(Qt::PlainText);
         r.problem->setWordWrap(true);
@@ -88,37 +91,70 @@ ManualSheet::ManualSheet(QWidget *parent)
     connect(m_startButton, &QPushButton::clicked, this, &ManualSheet::start);
     layout->addLayout(buttonRow(m_startButton));
 
-    checkAddresses();
+    updateStart();
     fixWidth(sheetWidth);
     m_pairField->setFocus();
 }
 
-void ManualSheet::checkAddresses()
+void ManualSheet::setValues(const QString &pairAddress, const QString &code, const QString &connectAddress)
 {
-    // Either address may stay empty, not both; whatever is typed must be a usable host:port.
-    bool usable = true;
-    for (const auto &[field, problem] : {std::pair(m_pairField, m_pairProblem), std::pair(m_connectField, m_connectProblem)}) {
-        const std::optional<QString> wrong =
-            field->text().isEmpty() ? std::nullopt : ManualEntry::addressProblem(field->text());
-        usable = usable && !wrong;
-        if (problem->text() != wrong.value_or(QString())) {
-            problem->setText(wrong.value_or(QString()));
-            problem->setVisible(wrong.has_value());
-            // The sheet's height follows its content: a message line more or less.
-            fixWidth(sheetWidth);
-        }
+    m_pairField->setText(pairAddress);
+    m_codeField->setText(code);
+    m_connectField->setText(connectAddress);
+}
+
+void ManualSheet::updateStart()
+{
+    // Either address may stay empty, not both.
+    m_startButton->setEnabled(!m_pairField->text().isEmpty() || !m_connectField->text().isEmpty());
+}
+
+std::optional<QString> ManualSheet::problem(QLineEdit *field) const
+{
+    if (field == m_codeField) {
+        // Pairing needs the screen's 6 digits; a code with no pairing address is not used.
+        const QString digits = ManualEntry::codeDigits(m_codeField->text());
+        const bool pairing = !ManualEntry::trimSpacesAndTabs(m_pairField->text()).isEmpty();
+        if (digits.size() == 6 || (digits.isEmpty() && m_codeField->text().trimmed().isEmpty() && !pairing))
+            return std::nullopt;
+        return tr("Type the 6-digit pairing code shown on the screen.");
     }
-    m_startButton->setEnabled(usable && (!m_pairField->text().isEmpty() || !m_connectField->text().isEmpty()));
+    // Whatever is typed must be a usable host:port.
+    if (field->text().isEmpty())
+        return std::nullopt;
+    return ManualEntry::addressProblem(field->text());
+}
+
+bool ManualSheet::check(QLineEdit *field)
+{
+    QLabel *label = field == m_pairField ? m_pairProblem : field == m_codeField ? m_codeProblem : m_connectProblem;
+    const std::optional<QString> wrong = problem(field);
+    if (label->text() != wrong.value_or(QString()) || label->isHidden() == wrong.has_value()) {
+        label->setText(wrong.value_or(QString()));
+        label->setVisible(wrong.has_value());
+        // The sheet's height follows its content: a message line more or less.
+        fixWidth(sheetWidth);
+    }
+    return !wrong;
 }
 
 void ManualSheet::start()
 {
     if (m_started || !m_startButton->isEnabled())
         return;
+    QLineEdit *firstWrong = nullptr;
+    for (QLineEdit *field : {m_pairField, m_codeField, m_connectField}) {
+        if (!check(field) && !firstWrong)
+            firstWrong = field;
+    }
+    if (firstWrong) {
+        firstWrong->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_started = true;
-    const QString pair = ManualEntry::trimSpacesAndTabs(m_pairField->text());
+    const QString pair = ManualEntry::cleanAddress(m_pairField->text());
     const QString code = ManualEntry::codeDigits(m_codeField->text());
-    const QString connect = ManualEntry::trimSpacesAndTabs(m_connectField->text());
+    const QString connect = ManualEntry::cleanAddress(m_connectField->text());
     accept();
     Q_EMIT started(pair, code, connect);
 }

@@ -296,6 +296,17 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     showCancel();
     showSteps();
     showResult();
+    // The range grows when the text is laid out, which may be after showLog(): a view that
+    // follows the end goes there again. The operator's own scrolling decides whether it follows.
+    QScrollBar *vertical = m_logView->verticalScrollBar();
+    connect(vertical, &QScrollBar::rangeChanged, this, [this, vertical](int, int maximum) {
+        if (m_followLog)
+            vertical->setValue(maximum);
+    });
+    connect(vertical, &QScrollBar::valueChanged, this, [this, vertical](int value) {
+        if (!m_settingLog)
+            m_followLog = value >= vertical->maximum();
+    });
     m_logView->setPlainText(QStringLiteral(" "));
     showLog();
 }
@@ -343,14 +354,17 @@ void ProgressPane::showLog()
         return;
 
     // The view follows new lines while it shows the end, and stays put while the operator
-    // reads further up.
+    // reads further up. Another run's log starts at its end.
     QScrollBar *vertical = m_logView->verticalScrollBar();
     QScrollBar *horizontal = m_logView->horizontalScrollBar();
     const int top = vertical->value();
     const int left = horizontal->value();
-    const bool following = top >= vertical->maximum();
+    const bool continues = !m_shownLog.isEmpty() && log.startsWith(m_shownLog);
+    if (!continues)
+        m_followLog = true;
 
-    if (!m_shownLog.isEmpty() && log.startsWith(m_shownLog)) {
+    m_settingLog = true;
+    if (continues) {
         // Appending keeps the operator's selection as well as the position.
         QTextCursor end(m_logView->document());
         end.movePosition(QTextCursor::End);
@@ -360,9 +374,9 @@ void ProgressPane::showLog()
         m_logView->setPlainText(log.isEmpty() ? QStringLiteral(" ") : log);
     }
     m_shownLog = log;
-
-    vertical->setValue(following ? vertical->maximum() : top);
+    vertical->setValue(m_followLog ? vertical->maximum() : top);
     horizontal->setValue(left);
+    m_settingLog = false;
 }
 
 QString ProgressPane::logForClipboard() const

@@ -68,4 +68,7 @@ private:
     QPlainTextEdit *m_logView = nullptr;
     // The log text the view holds; the view itself shows a space while it is empty.
     QString m_shownLog;
+    // The log view shows its end and keeps doing so until the operator scrolls up.
+    bool m_followLog = true;
+    bool m_settingLog = false;
 };

@@ -1,8 +1,7 @@
 #include "ui/screenlistpane.h"
 
 #include "adb/adbrunner.h"
-#include "setup/history.h"
-#include "setup/screenstatus.h"
+#include "setup/screenlistmodel.h"
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
@@ -20,30 +19,34 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace TextStyles;
 
-// One screen in the list: icon, name, status line (the screen's run when it has one) and its
-// "Set up" button. A click anywhere but on the button selects the row's run.
+// One screen in the list, drawn from its model row: icon, name with what identifies the
+// physical screen, status line and the "Set up" button. The row takes focus itself: Up and
+// Down move between rows, Return starts its "Set up", Delete or Escape cancels its run. A
+// click anywhere but on the button selects the row.
 class ScreenRow : public QWidget
 {
 public:
-    enum class Tone { plain, failure };
-
     explicit ScreenRow(QWidget *parent)
         : QWidget(parent)
         , m_icon(new IconWidget(Icon::tv, 18, this))
         , m_name(new ElidedLabel(this))
+        , m_identity(new ElidedLabel(this))
         , m_spinner(new Spinner(10, this))
         , m_status(new ElidedLabel(this))
-        , m_setUp(new QPushButton(QStringLiteral("Set up"), this))
+        , m_setUp(new QPushButton(ScreenListModel::setUpText(), this))
     {
+        setFocusPolicy(Qt::StrongFocus);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(8, 3, 8, 3);
         layout->setSpacing(8);
@@ -58,6 +61,13 @@ public:
         QFont nameFont = TextStyles::font(Style::body);
         nameFont.setWeight(QFont::Medium);
         m_name->setFont(nameFont);
+        apply(m_identity, Style::caption);
+        makeSecondary(m_identity);
+        m_identity->setElideMode(Qt::ElideMiddle);
+        auto *nameLine = new QHBoxLayout;
+        nameLine->setSpacing(8);
+        nameLine->addWidget(m_name, 3);
+        nameLine->addWidget(m_identity, 2);
         apply(m_status, Style::caption);
         m_status->setElideMode(Qt::ElideRight);
         auto *statusLine = new QHBoxLayout;
@@ -67,7 +77,7 @@ public:
         m_spinner->hide();
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(m_name);
+        texts->addLayout(nameLine);
         texts->addLayout(statusLine);
         // The texts give way to the button, however long the screen's name.
         layout->addLayout(texts, 1);
@@ -76,31 +86,42 @@ public:
         applyTone();
     }
 
-    void setScreen(const Screen &screen)
+    // Everything the row shows comes from its model row.
+    void showRow(const QModelIndex &index)
     {
-        m_screen = screen;
-        m_icon->setIcon(screen.isUSB ? Icon::cableConnector : Icon::tv);
-        m_icon->setAccessibleName(screen.isUSB ? QStringLiteral("USB") : QStringLiteral("Network screen"));
+        m_screenId = index.data(ScreenListModel::ScreenIdRole).toString();
+        const QString label = index.data(ScreenListModel::LabelRole).toString();
+        const bool usb = index.data(ScreenListModel::IsUSBRole).toBool();
+        m_icon->setIcon(usb ? Icon::cableConnector : Icon::tv);
+        m_icon->setAccessibleName(usb ? QCoreApplication::translate("ScreenListPane", "USB")
+                                      : QCoreApplication::translate("ScreenListPane", "Network screen"));
         // Long names shorten in the middle; the whole name is in the tooltip.
-        m_name->setFullText(screen.label);
-    }
+        if (m_name->fullText() != label)
+            m_name->setFullText(label);
+        const QString identity = index.data(ScreenListModel::IdentityRole).toString();
+        if (m_identity->fullText() != identity)
+            m_identity->setFullText(identity);
+        m_identity->setVisible(!identity.isEmpty());
+        setToolTip(index.data(ScreenListModel::ToolTipRole).toString());
 
-    void setStatus(const QString &text, Tone tone, bool spinning)
-    {
-        if (m_status->fullText() != text)
-            m_status->setFullText(text);
-        m_tone = tone;
-        m_spinner->setVisible(spinning);
+        const QString status = index.data(ScreenListModel::StatusRole).toString();
+        if (m_status->fullText() != status)
+            m_status->setFullText(status);
+        m_tone = index.data(ScreenListModel::ToneRole).value<ScreenListModel::Tone>();
+        m_spinner->setVisible(m_tone == ScreenListModel::Tone::running);
         applyTone();
-    }
 
-    void setButton(const QString &text, bool enabled, const QString &toolTip)
-    {
-        m_setUp->setText(text);
+        const QString action = index.data(ScreenListModel::ActionRole).toString();
+        m_setUp->setVisible(!action.isEmpty());
+        m_setUp->setText(action);
         // Every row's button reads the same; the name tells them apart for screen readers.
-        m_setUp->setAccessibleName(text + QLatin1Char(' ') + m_screen.label);
+        m_setUp->setAccessibleName(action + QLatin1Char(' ') + label);
+        const bool enabled = index.data(ScreenListModel::EnabledRole).toBool();
         m_setUp->setEnabled(enabled);
-        m_setUp->setToolTip(toolTip);
+        m_setUp->setToolTip(enabled ? action + QLatin1Char(' ') + label
+                                    : index.data(ScreenListModel::WhyNotRole).toString());
+        setAccessibleName(label);
+        setAccessibleDescription(status);
     }
 
     void setSelected(bool selected)
@@ -111,11 +132,14 @@ public:
         update();
     }
 
-    void setOnClick(std::function<void()> onClick) { m_onClick = std::move(onClick); }
-
-    const Screen &screen() const { return m_screen; }
+    const QString &screenId() const { return m_screenId; }
     QPushButton *setUpButton() const { return m_setUp; }
     ElidedLabel *statusLabel() const { return m_status; }
+    ElidedLabel *identityLabel() const { return m_identity; }
+
+    std::function<void()> onClick;
+    std::function<void(int step)> onMove;
+    std::function<void()> onCancel;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -129,17 +153,61 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
-            m_onClick();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) {
+            setFocus(Qt::MouseFocusReason);
+            onClick();
+        }
         QWidget::mouseReleaseEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (onMove)
+                onMove(event->key() == Qt::Key_Up ? -1 : 1);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_setUp->isVisible() && m_setUp->isEnabled())
+                m_setUp->click();
+            return;
+        case Qt::Key_Delete:
+        case Qt::Key_Escape:
+            if (onCancel)
+                onCancel();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+        if (event->reason() != Qt::MouseFocusReason && onClick)
+            onClick();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_selected)
-            return;
         QPainter painter(this);
-        painter.fillRect(rect(), Colors::tint(palette().color(QPalette::Highlight), 0.18));
+        if (m_selected)
+            painter.fillRect(rect(), Colors::tint(palette().color(QPalette::Highlight), 0.18));
+        if (hasFocus()) {
+            QPen pen(palette().color(QPalette::Highlight));
+            pen.setWidth(2);
+            painter.setPen(pen);
+            painter.drawRect(rect().adjusted(1, 1, -1, -1));
+        }
     }
 
     void changeEvent(QEvent *event) override
@@ -153,21 +221,23 @@ protected:
 private:
     void applyTone()
     {
-        if (m_tone == Tone::failure)
+        if (m_tone == ScreenListModel::Tone::failed)
             Colors::setForeground(m_status, Colors::red(palette()));
+        else if (m_tone == ScreenListModel::Tone::cancelled)
+            Colors::setForeground(m_status, palette().color(QPalette::Disabled, QPalette::WindowText));
         else
             makeSecondary(m_status);
     }
 
-    Screen m_screen;
+    QString m_screenId;
     IconWidget *m_icon;
     ElidedLabel *m_name;
+    ElidedLabel *m_identity;
     Spinner *m_spinner;
     ElidedLabel *m_status;
     QPushButton *m_setUp;
-    Tone m_tone = Tone::plain;
+    ScreenListModel::Tone m_tone = ScreenListModel::Tone::neutral;
     bool m_selected = false;
-    std::function<void()> m_onClick;
 };
 
 namespace {
@@ -201,6 +271,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     : QWidget(parent)
     , m_model(model)
     , m_selection(selection)
+    , m_list(new ScreenListModel(model, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
@@ -232,20 +303,25 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     connect(m_model, &SetupModel::serverURLChanged, this, &ScreenListPane::showServerURL);
     connect(m_model, &SetupModel::adbWarningChanged, this, &ScreenListPane::showAdbState);
     connect(m_model, &SetupModel::adbPathChanged, this, &ScreenListPane::showAdbState);
-    connect(m_model, &SetupModel::screensChanged, this, &ScreenListPane::showScreens);
-    connect(m_model, &SetupModel::runsChanged, this, &ScreenListPane::showRuns);
+    // The rows are the list model's: added, removed or changed there, drawn here.
+    connect(m_list, &QAbstractItemModel::rowsInserted, this, &ScreenListPane::showScreens);
+    connect(m_list, &QAbstractItemModel::rowsRemoved, this, &ScreenListPane::showScreens);
+    connect(m_list, &QAbstractItemModel::modelReset, this, &ScreenListPane::showScreens);
+    connect(m_list, &QAbstractItemModel::dataChanged, this, &ScreenListPane::showRuns);
+    connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::showSummary);
     connect(m_selection, &RunSelection::selectedRunChanged, this, &ScreenListPane::showRuns);
-    connect(m_model, &SetupModel::runStarted, this, [this](ProvisioningRun *run) {
-        // A running row shows its current step.
-        connect(run, &ProvisioningRun::stepsChanged, this, &ScreenListPane::showRuns);
+    // The spinner turns while the list changes; once it has stood still for a while the
+    // search goes on, but nothing moves in the corner of the operator's eye.
+    m_quiet = new QTimer(this);
+    m_quiet->setSingleShot(true);
+    m_quiet->setInterval(std::chrono::seconds(30));
+    connect(m_quiet, &QTimer::timeout, this, [this] { m_spinner->setPaused(true); });
+    connect(m_model, &SetupModel::screensChanged, this, [this] {
+        m_spinner->setPaused(false);
+        m_quiet->start();
     });
-    connect(m_model, &SetupModel::runFinished, this, [this] {
-        // Another window or the command line may have appended too.
-        readHistory();
-        showRuns();
-    });
+    m_quiet->start();
 
-    readHistory();
     showApkSource();
     showLocalApk();
     showServerURL();
@@ -368,6 +444,27 @@ QWidget *ScreenListPane::buildScreensHeader()
     m_adbWarning = label(QString(), Style::caption, header);
     m_adbWarning->setWordWrap(true);
     stack->addWidget(m_adbWarning);
+    // An adb too old for Wi-Fi: another one is chosen in the preferences, where it is checked.
+    m_oldAdbChoose = new QPushButton(tr("Choose adb…"), header);
+    m_oldAdbChoose->setAccessibleName(tr("Choose another adb"));
+    connect(m_oldAdbChoose, &QPushButton::clicked, this, &ScreenListPane::preferencesRequested);
+    stack->addWidget(m_oldAdbChoose, 0, Qt::AlignLeft);
+
+    auto *summaryRow = new QHBoxLayout;
+    summaryRow->setSpacing(6);
+    m_summary = label(QString(), Style::callout, header);
+    m_summary->setAccessibleName(tr("Summary"));
+    summaryRow->addWidget(m_summary, 1);
+    m_setUpAll = new QPushButton(tr("Set up all"), header);
+    m_setUpAll->setAccessibleName(m_setUpAll->text());
+    m_setUpAll->setToolTip(tr("Set up every attached screen that has not been set up in this session"));
+    connect(m_setUpAll, &QPushButton::clicked, this, &ScreenListPane::setUpAll);
+    summaryRow->addWidget(m_setUpAll);
+    stack->addLayout(summaryRow);
+    m_setUpAllNote = label(QString(), Style::caption, header);
+    m_setUpAllNote->setWordWrap(true);
+    makeSecondary(m_setUpAllNote);
+    stack->addWidget(m_setUpAllNote);
     return header;
 }
 
@@ -519,6 +616,7 @@ void ScreenListPane::showAdbState()
     m_adbMissing->setVisible(!found);
     m_adbWarning->setText(m_model->adbWarning());
     m_adbWarning->setVisible(!m_model->adbWarning().isEmpty());
+    m_oldAdbChoose->setVisible(found && !m_model->adbWarning().isEmpty());
 
     // Without adb the list area says why it stays empty and how to get one.
     m_noAdbPanel->setVisible(!found);
@@ -538,100 +636,102 @@ void ScreenListPane::showAdbState()
     } else {
         m_adbRefused->hide();
     }
-    m_emptyHint->setVisible(found && m_model->screens().isEmpty());
+    m_emptyHint->setVisible(found && m_list->rowCount() == 0);
     showRuns();
     updateTabOrder();
 }
 
 void ScreenListPane::showScreens()
 {
-    // Rows are kept by screen id, so a refreshed list keeps the focused button.
+    // Rows are kept by screen id, so a refreshed list keeps the focused row and button.
     QHash<QString, ScreenRow *> previous = std::move(m_rows);
     m_rows.clear();
     for (ScreenRow *row : std::as_const(m_rowOrder))
         m_rowsLayout->removeWidget(row);
     m_rowOrder.clear();
 
-    const QList<Screen> &screens = m_model->screens();
-    for (const Screen &screen : screens) {
-        ScreenRow *row = previous.take(screen.id);
+    for (int i = 0; i < m_list->rowCount(); ++i) {
+        const QString id = m_list->index(i).data(ScreenListModel::ScreenIdRole).toString();
+        ScreenRow *row = previous.take(id);
         if (!row) {
             row = new ScreenRow(m_rowsLayout->parentWidget());
-            connect(row->setUpButton(), &QPushButton::clicked, this,
-                    [this, row] { Q_EMIT setUpRequested(row->screen()); });
-            row->setOnClick([this, row] {
-                if (ProvisioningRun *run = m_model->latestRun(row->screen().id))
-                    m_selection->selectRun(run);
+            connect(row->setUpButton(), &QPushButton::clicked, this, [this, row] {
+                if (const std::optional<Screen> screen = m_model->screen(row->screenId()))
+                    Q_EMIT setUpRequested(*screen);
             });
+            row->onClick = [this, row] { selectRow(row); };
+            row->onMove = [this, row](int step) {
+                const qsizetype index = m_rowOrder.indexOf(row) + step;
+                if (index >= 0 && index < m_rowOrder.size())
+                    m_rowOrder[index]->setFocus(Qt::TabFocusReason);
+            };
+            row->onCancel = [this, row] { askToCancel(row->screenId()); };
         }
-        row->setScreen(screen);
         m_rowsLayout->insertWidget(int(m_rowOrder.size()), row);
         // Layouts show new children only from the event loop; the row is ready now.
         row->show();
         m_rowOrder << row;
-        m_rows.insert(screen.id, row);
+        m_rows.insert(id, row);
     }
+    if (previous.contains(m_currentScreenId))
+        m_currentScreenId.clear();
     qDeleteAll(previous);
 
-    m_emptyHint->setVisible(screens.isEmpty() && m_model->adbPath());
+    m_emptyHint->setVisible(m_list->rowCount() == 0 && m_model->adbPath());
     showRuns();
     updateTabOrder();
 }
 
-void ScreenListPane::readHistory()
+void ScreenListPane::setQuietAfter(std::chrono::milliseconds quiet)
 {
-    m_history = History::read(SetupModel::historyFile());
+    m_quiet->setInterval(quiet);
+    m_quiet->start();
 }
 
-std::optional<QDateTime> ScreenListPane::lastSuccess(const Screen &screen) const
+void ScreenListPane::selectRow(ScreenRow *row)
 {
-    if (!screen.adbSerial)
-        return std::nullopt;
-    std::optional<QDateTime> newest = History::lastSuccess(m_history, *screen.adbSerial);
-    // An mDNS-named serial, "adb-<ro.serialno>-<suffix>", carries the serial number inside.
-    static const QRegularExpression mdnsName(QStringLiteral("^adb-([^-]+)-"));
-    if (const QRegularExpressionMatch match = mdnsName.match(*screen.adbSerial); match.hasMatch()) {
-        const std::optional<QDateTime> inside = History::lastSuccess(m_history, match.captured(1));
-        if (inside && (!newest || *inside > *newest))
-            newest = inside;
-    }
-    return newest;
+    m_currentScreenId = row->screenId();
+    // The right pane follows the row: its newest run, or nothing for a screen without one.
+    m_selection->selectRun(m_model->latestRun(row->screenId()));
+    showRuns();
+}
+
+void ScreenListPane::askToCancel(const QString &screenId)
+{
+    ProvisioningRun *run = m_model->latestRun(screenId);
+    if (!run || run->isFinished())
+        return;
+    QPointer<ProvisioningRun> guarded(run);
+    auto *question = new QMessageBox(QMessageBox::Question, tr("Cancel set-up?"),
+                                     tr("Cancel setting up %1?").arg(run->screen().label), QMessageBox::NoButton,
+                                     window());
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *cancelRun = question->addButton(tr("Cancel Set-up"), QMessageBox::DestructiveRole);
+    question->addButton(tr("Keep Running"), QMessageBox::RejectRole);
+    question->setWindowModality(Qt::WindowModal);
+    connect(question, &QMessageBox::buttonClicked, this, [guarded, cancelRun](QAbstractButton *button) {
+        if (button == cancelRun && guarded)
+            guarded->cancel();
+    });
+    // A run that ends while the question is up needs no answer.
+    connect(run, &ProvisioningRun::finished, question, &QMessageBox::reject);
+    question->open();
 }
 
 void ScreenListPane::showRuns()
 {
     QWidget *focused = window()->focusWidget();
     ScreenRow *losesFocus = nullptr;
-    for (ScreenRow *row : std::as_const(m_rowOrder)) {
-        const Screen &screen = row->screen();
-        ProvisioningRun *run = m_model->latestRun(screen.id);
-        const bool unfinished = run && !run->isFinished();
-        bool succeeded = run && run->isFinished() && run->succeeded();
-        if (!run) {
-            if (const std::optional<QDateTime> when = lastSuccess(screen)) {
-                succeeded = true;
-                row->setStatus(QStringLiteral("Set up \u2713 ") + when->toLocalTime().toString(QStringLiteral("yyyy-MM-dd")),
-                               ScreenRow::Tone::plain, false);
-            } else {
-                row->setStatus(ScreenStatus::line(screen), ScreenRow::Tone::plain, false);
-            }
-        } else if (run->state() == ProvisioningRun::State::queued) {
-            row->setStatus(queuedText, ScreenRow::Tone::plain, false);
-        } else if (run->state() == ProvisioningRun::State::running) {
-            const std::optional<int> step = run->runningStep();
-            row->setStatus(step ? run->steps().at(*step).title : startingText, ScreenRow::Tone::plain, true);
-        } else if (run->succeeded()) {
-            row->setStatus(QStringLiteral("Set up \u2713 ") + run->finishedAt().toLocalTime().toString(QStringLiteral("HH:mm")),
-                           ScreenRow::Tone::plain, false);
-        } else {
-            row->setStatus(QStringLiteral("Failed: ") + run->resultMessage().value_or(QString()), ScreenRow::Tone::failure,
-                           false);
-        }
-        const QString action = succeeded ? QStringLiteral("Set up again") : QStringLiteral("Set up");
-        if (unfinished && focused == row->setUpButton())
+    ProvisioningRun *selected = m_selection->selectedRun();
+    for (qsizetype i = 0; i < m_rowOrder.size(); ++i) {
+        ScreenRow *row = m_rowOrder[i];
+        const QModelIndex index = m_list->index(int(i));
+        row->showRow(index);
+        const bool enabled = index.data(ScreenListModel::EnabledRole).toBool();
+        if (!enabled && focused == row->setUpButton())
             losesFocus = row;
-        row->setButton(action, !unfinished, unfinished ? runningReason : action + QLatin1Char(' ') + screen.label);
-        row->setSelected(run && run == m_selection->selectedRun());
+        ProvisioningRun *run = m_model->latestRun(row->screenId());
+        row->setSelected(selected ? run == selected : row->screenId() == m_currentScreenId);
     }
     if (losesFocus)
         passFocusOn(losesFocus);
@@ -646,6 +746,29 @@ void ScreenListPane::showRuns()
     m_qrButton->setEnabled(reason.isEmpty());
     m_manualButton->setToolTip(reason.isEmpty() ? QStringLiteral("Type a screen's addresses by hand (Ctrl+M)") : reason);
     m_qrButton->setToolTip(reason.isEmpty() ? QStringLiteral("Show a code for a screen to scan (Ctrl+R)") : reason);
+    showSummary();
+}
+
+void ScreenListPane::showSummary()
+{
+    m_summary->setText(m_list->summary());
+    m_summary->setVisible(m_list->rowCount() > 0);
+    const int count = int(m_list->screensToSetUpAll().size());
+    m_setUpAll->setEnabled(count > 0 && m_model->adbPath());
+    const int waiting = m_list->screensWaitingToPair();
+    m_setUpAllNote->setText(waiting
+                                ? tr("Left out: %n screen(s) waiting to pair. Set each up with its code.", nullptr,
+                                     waiting)
+                                      .replace(QLatin1String("(s)"), waiting == 1 ? QString() : QStringLiteral("s"))
+                                : QString());
+    m_setUpAllNote->setVisible(waiting > 0);
+}
+
+void ScreenListPane::setUpAll()
+{
+    const QList<Screen> screens = m_list->screensToSetUpAll();
+    if (!screens.isEmpty())
+        Q_EMIT setUpAllRequested(screens);
 }
 
 void ScreenListPane::passFocusOn(ScreenRow *from)
@@ -675,8 +798,9 @@ void ScreenListPane::updateTabOrder()
     for (QAbstractButton *segment : m_sourceGroup->buttons())
         chain << segment;
     chain << m_serverField << m_chooseButton;
+    chain << m_setUpAll;
     for (ScreenRow *row : std::as_const(m_rowOrder))
-        chain << row->setUpButton();
+        chain << row << row->setUpButton();
     chain << m_manualButton << m_qrButton;
     if (!m_model->adbPath())
         chain.insert(chain.indexOf(m_manualButton), m_chooseAdbButton);
@@ -694,4 +818,23 @@ ElidedLabel *ScreenListPane::statusLine(const QString &screenId) const
 {
     ScreenRow *row = m_rows.value(screenId);
     return row ? row->statusLabel() : nullptr;
+}
+
+QWidget *ScreenListPane::row(const QString &screenId) const
+{
+    return m_rows.value(screenId);
+}
+
+ElidedLabel *ScreenListPane::identityLine(const QString &screenId) const
+{
+    ScreenRow *row = m_rows.value(screenId);
+    return row ? row->identityLabel() : nullptr;
+}
+
+QStringList ScreenListPane::rowOrder() const
+{
+    QStringList ids;
+    for (ScreenRow *row : m_rowOrder)
+        ids << row->screenId();
+    return ids;
 }

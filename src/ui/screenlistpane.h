@@ -10,6 +10,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <chrono>
+
 #include <functional>
 #include <optional>
 
@@ -20,7 +22,9 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
+class ScreenListModel;
 class ScreenRow;
 class SetupModel;
 class Spinner;
@@ -38,12 +42,6 @@ public:
         "Install Android platform-tools 31 or newer (developer.android.com/tools/releases/platform-tools), "
         "set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. "
         "Or choose the adb program yourself.");
-    // Why a button is disabled, in its tooltip.
-    static inline const QString runningReason =
-        QStringLiteral("This screen is being set up. Click its row to follow it, or cancel it there.");
-    // A row's status line while its run waits for a free slot, or before its first step.
-    static inline const QString queuedText = QStringLiteral("Queued");
-    static inline const QString startingText = QStringLiteral("Starting…");
     static inline const QString noAdbReason =
         QStringLiteral("adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….");
     static QString missingApkNote(const QString &path);
@@ -54,14 +52,31 @@ public:
     QPushButton *setUpButton(const QString &screenId) const;
     // The status line under a screen's name.
     ElidedLabel *statusLine(const QString &screenId) const;
+    // What identifies the physical screen, beside its name.
+    ElidedLabel *identityLine(const QString &screenId) const;
+    // A screen's row (it takes focus for the keyboard), and the screens in row order.
+    QWidget *row(const QString &screenId) const;
+    QStringList rowOrder() const;
+    ScreenListModel *listModel() const { return m_list; }
+    QPushButton *setUpAllButton() const { return m_setUpAll; }
+    QLabel *summaryLine() const { return m_summary; }
+    QLabel *setUpAllNote() const { return m_setUpAllNote; }
+
+    // "Searching…" stops turning once the list has not changed for this long (tests shorten it).
+    void setQuietAfter(std::chrono::milliseconds quiet);
+    Spinner *searchingSpinner() const { return m_spinner; }
 
     // The open-file dialog for the local APK; `then` runs after a file was accepted.
     void chooseApk(std::function<void()> then = {});
 
 Q_SIGNALS:
     void setUpRequested(const Screen &screen);
+    // "Set up all": the attached screens without a run, in row order.
+    void setUpAllRequested(const QList<Screen> &screens);
     void manualEntryRequested();
     void qrPairingRequested();
+    // The adb is too old for Wi-Fi: the operator wants to choose another.
+    void preferencesRequested();
 
 private:
     QWidget *buildInstructions();
@@ -78,9 +93,11 @@ private:
     void showAdbState();
     void showScreens();
     void showRuns();
-    void readHistory();
-    // The newest successful run of the screen in the history, by its adb serial.
-    std::optional<QDateTime> lastSuccess(const Screen &screen) const;
+    void showSummary();
+    void setUpAll();
+    void selectRow(ScreenRow *row);
+    // Asks before cancelling the screen's unfinished run.
+    void askToCancel(const QString &screenId);
     // The focused row's button is about to be disabled by its own run.
     void passFocusOn(ScreenRow *from);
     void updateTabOrder();
@@ -92,7 +109,12 @@ private:
 
     SetupModel *m_model;
     RunSelection *m_selection;
-    QList<QJsonObject> m_history;
+    ScreenListModel *m_list;
+    // The row picked last, for a screen that has no run to select.
+    QString m_currentScreenId;
+    QLabel *m_summary = nullptr;
+    QPushButton *m_setUpAll = nullptr;
+    QLabel *m_setUpAllNote = nullptr;
     QButtonGroup *m_sourceGroup = nullptr;
     QLabel *m_missingApkNote = nullptr;
     QWidget *m_serverRow = nullptr;
@@ -101,10 +123,12 @@ private:
     ElidedLabel *m_fileName = nullptr;
     QPushButton *m_chooseButton = nullptr;
     Spinner *m_spinner = nullptr;
+    QTimer *m_quiet = nullptr;
     QLabel *m_searching = nullptr;
     IconWidget *m_adbMissingIcon = nullptr;
     QLabel *m_adbMissing = nullptr;
     QLabel *m_adbWarning = nullptr;
+    QPushButton *m_oldAdbChoose = nullptr;
     QWidget *m_noAdbPanel = nullptr;
     QWidget *m_lookedIn = nullptr;
     QPushButton *m_chooseAdbButton = nullptr;

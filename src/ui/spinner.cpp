@@ -24,10 +24,20 @@ QSize Spinner::sizeHint() const
     return {m_size, m_size};
 }
 
+void Spinner::setPaused(bool paused)
+{
+    m_paused = paused;
+    if (paused)
+        m_timer.stop();
+    else if (isVisible())
+        m_timer.start();
+}
+
 void Spinner::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_timer.start();
+    if (!m_paused)
+        m_timer.start();
 }
 
 void Spinner::hideEvent(QHideEvent *event)

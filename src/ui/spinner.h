@@ -12,6 +12,8 @@ public:
     explicit Spinner(int size = 16, QWidget *parent = nullptr);
 
     bool isSpinning() const { return m_timer.isActive(); }
+    // A paused spinner stays drawn, still; it turns again once resumed while visible.
+    void setPaused(bool paused);
     QSize sizeHint() const override;
 
 protected:
@@ -23,4 +25,5 @@ private:
     QTimer m_timer;
     int m_size;
     int m_phase = 0;
+    bool m_paused = false;
 };

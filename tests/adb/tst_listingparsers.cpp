@@ -134,6 +134,30 @@ private Q_SLOTS:
         QCOMPARE(describe(ConnectedDevice::parse(output)), expected);
     }
 
+    // The USB port is the "usb:" token of a ready device; Wi-Fi devices have none.
+    void devicePorts_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("real listing") << FIXTURE_TEXT("adb/data/adb_devices_l.txt")
+                                      << QStringList{QStringLiteral("1-1"), QStringLiteral("-"), QStringLiteral("-")};
+        QTest::newRow("port after the model") << QStringLiteral("h\nSER1 device model:X usb:3-2.1")
+                                              << QStringList{QStringLiteral("3-2.1")};
+        QTest::newRow("bare usb token") << QStringLiteral("h\nSER1 device usb: model:X") << QStringList{QStringLiteral("-")};
+        QTest::newRow("no port") << QStringLiteral("h\nSER1\tdevice") << QStringList{QStringLiteral("-")};
+        QTest::newRow("first of two") << QStringLiteral("h\nSER1 device usb:1-1 usb:1-2")
+                                      << QStringList{QStringLiteral("1-1")};
+    }
+    void devicePorts()
+    {
+        QFETCH(QString, output);
+        QFETCH(QStringList, expected);
+        QStringList ports;
+        for (const ConnectedDevice &device : ConnectedDevice::parse(output))
+            ports << device.usbPort.value_or(QStringLiteral("-"));
+        QCOMPARE(ports, expected);
+    }
+
     void pairingPrompt_data()
     {
         QTest::addColumn<QString>("output");

@@ -19,24 +19,26 @@ namespace {
 using namespace std::chrono_literals;
 
 Screen network(const QString &host, const QString &label, std::optional<QString> pair,
-               std::optional<QString> connect, std::optional<QString> serial = std::nullopt)
+               std::optional<QString> connect, std::optional<QString> serial = std::nullopt,
+               std::optional<QString> serialNumber = std::nullopt)
 {
-    return Screen{host, label, std::move(pair), std::move(connect), std::move(serial), false};
+    return Screen{host, label, std::move(pair), std::move(connect), std::move(serial), false, std::move(serialNumber), {}};
 }
 
-Screen usb(const QString &serial, const QString &label)
+Screen usb(const QString &serial, const QString &label, std::optional<QString> port = std::nullopt)
 {
-    return Screen{serial, label, std::nullopt, std::nullopt, serial, true};
+    return Screen{serial, label, std::nullopt, std::nullopt, serial, true, serial, std::move(port)};
 }
 
 QString describe(const QList<Screen> &screens)
 {
     QStringList lines;
     for (const Screen &s : screens) {
-        lines << QStringLiteral("%1 | %2 | pair=%3 | connect=%4 | serial=%5 | usb=%6")
+        lines << QStringLiteral("%1 | %2 | pair=%3 | connect=%4 | serial=%5 | usb=%6 | number=%7 | port=%8")
                      .arg(s.id, s.label, s.pairingAddress.value_or(QStringLiteral("-")),
                           s.connectAddress.value_or(QStringLiteral("-")), s.adbSerial.value_or(QStringLiteral("-")),
-                          s.isUSB ? QStringLiteral("yes") : QStringLiteral("no"));
+                          s.isUSB ? QStringLiteral("yes") : QStringLiteral("no"),
+                          s.serialNumber.value_or(QStringLiteral("-")), s.usbPort.value_or(QStringLiteral("-")));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -67,18 +69,20 @@ private Q_SLOTS:
         const QString pairAddress = QStringLiteral("192.168.1.50:37001");
         const QString connectAddress = QStringLiteral("192.168.1.50:41567");
         const QString mdnsSerial = QStringLiteral("adb-R58M123ABCD-Xyz12a._adb-tls-connect._tcp");
+        // The serial number inside the instance names "adb-R58M123ABCD-…".
+        const QString number = QStringLiteral("R58M123ABCD");
 
         QTest::newRow("nothing") << mdnsHeader << devicesHeader << QList<Screen>{};
         QTest::newRow("pair and connect of one host")
             << mdnsHeader + pairLine + connectLine << devicesHeader
-            << QList<Screen>{network(host, host, pairAddress, connectAddress)};
+            << QList<Screen>{network(host, host, pairAddress, connectAddress, std::nullopt, number)};
         QTest::newRow("connected by address, with model")
             << mdnsHeader + connectLine
             << devicesHeader + QStringLiteral("192.168.1.50:41567     device product:a52qnsxx model:SM_A525F device:a52q transport_id:3\n")
-            << QList<Screen>{network(host, QStringLiteral("SM A525F (192.168.1.50)"), std::nullopt, connectAddress, connectAddress)};
+            << QList<Screen>{network(host, QStringLiteral("SM A525F (192.168.1.50)"), std::nullopt, connectAddress, connectAddress, number)};
         QTest::newRow("connected by address, no model")
             << mdnsHeader + connectLine << devicesHeader + QStringLiteral("192.168.1.50:41567\tdevice\n")
-            << QList<Screen>{network(host, host, std::nullopt, connectAddress, connectAddress)};
+            << QList<Screen>{network(host, host, std::nullopt, connectAddress, connectAddress, number)};
         QTest::newRow("connected by address, no service")
             << mdnsHeader
             << devicesHeader + QStringLiteral("10.0.0.7:5555          device product:p model:Panel_A10 device:d transport_id:2\n")
@@ -87,22 +91,22 @@ private Q_SLOTS:
         QTest::newRow("mDNS-named serial with its service")
             << mdnsHeader + pairLine + connectLine
             << devicesHeader + mdnsSerial + QStringLiteral(" device product:a52qnsxx model:SM_A525F device:a52q transport_id:4\n")
-            << QList<Screen>{network(host, QStringLiteral("SM A525F (192.168.1.50)"), pairAddress, connectAddress, mdnsSerial)};
+            << QList<Screen>{network(host, QStringLiteral("SM A525F (192.168.1.50)"), pairAddress, connectAddress, mdnsSerial, number)};
         QTest::newRow("mDNS-named serial without model")
             << mdnsHeader + connectLine << devicesHeader + mdnsSerial + QStringLiteral("\tdevice\n")
-            << QList<Screen>{network(host, host, std::nullopt, connectAddress, mdnsSerial)};
+            << QList<Screen>{network(host, host, std::nullopt, connectAddress, mdnsSerial, number)};
         QTest::newRow("mDNS-named serial, no matching instance")
             << mdnsHeader + QStringLiteral("adb-OTHER0000-abcdef\t_adb-tls-connect._tcp\t192.168.1.60:40000\n")
             << devicesHeader + mdnsSerial + QStringLiteral(" device product:a52qnsxx model:SM_A525F device:a52q transport_id:4\n")
             << QList<Screen>{network(QStringLiteral("192.168.1.60"), QStringLiteral("192.168.1.60"), std::nullopt,
-                                     QStringLiteral("192.168.1.60:40000"))};
+                                     QStringLiteral("192.168.1.60:40000"), std::nullopt, QStringLiteral("OTHER0000"))};
         QTest::newRow("mDNS-named serial, no services") << mdnsHeader
                                                         << devicesHeader + mdnsSerial + QStringLiteral("\tdevice\n")
                                                         << QList<Screen>{};
         QTest::newRow("USB with model")
             << mdnsHeader
             << devicesHeader + QStringLiteral("0123456789ABCDEF       device usb:1-1 product:oriole model:Pixel_6 device:oriole transport_id:1\n")
-            << QList<Screen>{usb(QStringLiteral("0123456789ABCDEF"), QStringLiteral("Pixel 6 (USB)"))};
+            << QList<Screen>{usb(QStringLiteral("0123456789ABCDEF"), QStringLiteral("Pixel 6 (USB)"), QStringLiteral("1-1"))};
         QTest::newRow("USB without model")
             << mdnsHeader << devicesHeader + QStringLiteral("0123456789ABCDEF\tdevice\n")
             << QList<Screen>{usb(QStringLiteral("0123456789ABCDEF"), QStringLiteral("0123456789ABCDEF (USB)"))};
@@ -110,22 +114,22 @@ private Q_SLOTS:
         QTest::newRow("USB screen also advertising")
             << mdnsHeader + connectLine
             << devicesHeader + QStringLiteral("R58M123ABCD            device usb:1-4 product:a52qnsxx model:SM_A525F device:a52q transport_id:5\n")
-            << QList<Screen>{network(host, host, std::nullopt, connectAddress),
-                             usb(QStringLiteral("R58M123ABCD"), QStringLiteral("SM A525F (USB)"))};
+            << QList<Screen>{network(host, host, std::nullopt, connectAddress, std::nullopt, number),
+                             usb(QStringLiteral("R58M123ABCD"), QStringLiteral("SM A525F (USB)"), QStringLiteral("1-4"))};
         QTest::newRow("unauthorized and offline")
             << mdnsHeader + connectLine
             << devicesHeader + QStringLiteral("R58M40ABCDE            unauthorized usb:1-4 transport_id:5\n"
                                               "192.168.1.50:41567     offline transport_id:1\n")
-            << QList<Screen>{network(host, host, std::nullopt, connectAddress)};
+            << QList<Screen>{network(host, host, std::nullopt, connectAddress, std::nullopt, number)};
         QTest::newRow("two connect lines: later wins")
             << mdnsHeader + connectLine + QStringLiteral("adb-R58M123ABCD-Xyz12a\t_adb-tls-connect._tcp\t192.168.1.50:42000\n")
-            << devicesHeader << QList<Screen>{network(host, host, std::nullopt, QStringLiteral("192.168.1.50:42000"))};
+            << devicesHeader << QList<Screen>{network(host, host, std::nullopt, QStringLiteral("192.168.1.50:42000"), std::nullopt, number)};
         QTest::newRow("connect then legacy: legacy wins")
             << mdnsHeader + connectLine + QStringLiteral("adb-R58M123ABCD\t_adb._tcp\t192.168.1.50:5555\n") << devicesHeader
-            << QList<Screen>{network(host, host, std::nullopt, QStringLiteral("192.168.1.50:5555"))};
+            << QList<Screen>{network(host, host, std::nullopt, QStringLiteral("192.168.1.50:5555"), std::nullopt, number)};
         QTest::newRow("legacy then connect: connect wins")
             << mdnsHeader + QStringLiteral("adb-R58M123ABCD\t_adb._tcp.\t192.168.1.50:5555\n") + connectLine << devicesHeader
-            << QList<Screen>{network(host, host, std::nullopt, connectAddress)};
+            << QList<Screen>{network(host, host, std::nullopt, connectAddress, std::nullopt, number)};
         // Code-point order: digits, then upper case, then lower case.
         QTest::newRow("sorted by label")
             << mdnsHeader + QStringLiteral("adb-X-1\t_adb-tls-connect._tcp\t10.0.0.9:40001\n")
@@ -133,17 +137,17 @@ private Q_SLOTS:
                                               "seriala                device usb:1-3 model:Zeta transport_id:3\n"
                                               "serialc                device usb:1-4 model:Beta transport_id:4\n")
             << QList<Screen>{network(QStringLiteral("10.0.0.9"), QStringLiteral("10.0.0.9"), std::nullopt,
-                                     QStringLiteral("10.0.0.9:40001")),
-                             usb(QStringLiteral("serialc"), QStringLiteral("Beta (USB)")),
-                             usb(QStringLiteral("seriala"), QStringLiteral("Zeta (USB)")),
-                             usb(QStringLiteral("serialb"), QStringLiteral("alpha (USB)"))};
+                                     QStringLiteral("10.0.0.9:40001"), std::nullopt, QStringLiteral("X")),
+                             usb(QStringLiteral("serialc"), QStringLiteral("Beta (USB)"), QStringLiteral("1-4")),
+                             usb(QStringLiteral("seriala"), QStringLiteral("Zeta (USB)"), QStringLiteral("1-3")),
+                             usb(QStringLiteral("serialb"), QStringLiteral("alpha (USB)"), QStringLiteral("1-2"))};
         // U+1F600 sorts after U+FF21 by code point, though its UTF-16 form starts with a surrogate.
         QTest::newRow("sorted by code point beyond U+FFFF")
             << mdnsHeader
             << devicesHeader + QStringLiteral("\U0001F600ser          device usb:1-2 transport_id:2\n"
                                               "\uFF21ser              device usb:1-3 transport_id:3\n")
-            << QList<Screen>{usb(QStringLiteral("\uFF21ser"), QStringLiteral("\uFF21ser (USB)")),
-                             usb(QStringLiteral("\U0001F600ser"), QStringLiteral("\U0001F600ser (USB)"))};
+            << QList<Screen>{usb(QStringLiteral("\uFF21ser"), QStringLiteral("\uFF21ser (USB)"), QStringLiteral("1-3")),
+                             usb(QStringLiteral("\U0001F600ser"), QStringLiteral("\U0001F600ser (USB)"), QStringLiteral("1-2"))};
     }
     void merge()
     {
@@ -231,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(model.listingError(), std::nullopt);
         QCOMPARE(warned.count(), warning.isEmpty() ? 0 : 1);
         // The listing itself is unchanged: the USB screen still shows.
-        QCOMPARE(describe(model.screens()), describe({usb(QStringLiteral("R58M40ABCDE"), QStringLiteral("Panel A10 (USB)"))}));
+        QCOMPARE(describe(model.screens()), describe({usb(QStringLiteral("R58M40ABCDE"), QStringLiteral("Panel A10 (USB)"), QStringLiteral("1-4"))}));
         QCoro::waitFor(model.refresh());
         QCOMPARE(warned.count(), warning.isEmpty() ? 0 : 1);
         // What adb can do is read once per adb, not at every pass.

@@ -233,6 +233,50 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), where == QLatin1String("bottom") ? bar->maximum() : position);
         QCOMPARE(pane.logView()->toPlainText(), selection.log());
     }
+
+    // The end of the log is in view once the text is laid out: for a run picked with a long
+    // log, after the final lines, and after the pane narrows and long lines wrap further.
+    void logShowsTheEnd_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("another run picked") << "picked";
+        QTest::newRow("final text") << "final";
+        QTest::newRow("pane narrowed") << "narrowed";
+    }
+    void logShowsTheEnd()
+    {
+        QFETCH(QString, how);
+        Rig rig;
+        RunSelection selection(rig.model.get());
+        ProgressPane pane(rig.model.get(), &selection);
+        pane.resize(600, 400);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const QString longLine = QStringLiteral("a long line of adb output that wraps when the pane is narrow ").repeated(4);
+        ProvisioningRun *first = shownRun(rig, selection);
+        RunProbe::appendLog(first, numberedLines(0, 100) + longLine);
+        QScrollBar *bar = pane.logView()->verticalScrollBar();
+        if (how == QLatin1String("picked")) {
+            ProvisioningRun *second = RunProbe::idleRun(*rig.model, lobby);
+            RunProbe::appendLog(second, numberedLines(0, 300));
+            selection.selectRun(second);
+            bar->setValue(0);
+            selection.selectRun(first);
+        } else if (how == QLatin1String("final")) {
+            RunProbe::fail(first, Steps::check, QStringLiteral("It failed."));
+            RunProbe::appendLog(first, QStringLiteral("\n") + longLine + QStringLiteral("\nFailed.\n"));
+        } else {
+            for (int i = 0; i < 20; ++i)
+                RunProbe::appendLog(first, longLine + QStringLiteral("\n"));
+            pane.resize(320, 400);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        // The last line is on screen.
+        const QTextCursor end = pane.logView()->cursorForPosition(QPoint(4, pane.logView()->viewport()->height() - 6));
+        QVERIFY(end.blockNumber() >= pane.logView()->document()->blockCount() - 2);
+    }
 };
 
 QTEST_MAIN(TestProgress)

@@ -7,6 +7,7 @@
 #include "setup/history.h"
 #include "setup/preferences.h"
 #include "setup/records.h"
+#include "setup/screenlistmodel.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
 #include "ui/elidedlabel.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -160,7 +162,7 @@ private Q_SLOTS:
             QPushButton *button = content.screenListPane()->setUpButton(screen.id);
             QCOMPARE(button->isEnabled(), screen.id != running);
             if (screen.id == running)
-                QCOMPARE(button->toolTip(), ScreenListPane::runningReason);
+                QCOMPARE(button->toolTip(), ScreenListModel::runningReason());
         }
         // Other screens can be started by hand or by QR code meanwhile.
         QVERIFY(manual->isEnabled());
@@ -229,7 +231,7 @@ private Q_SLOTS:
 
         ProvisioningRun *queued = start(QStringLiteral("R58M333DDDD"));
         QCOMPARE(queued->state(), ProvisioningRun::State::queued);
-        QCOMPARE(pane->statusLine(QStringLiteral("R58M333DDDD"))->fullText(), ScreenListPane::queuedText);
+        QCOMPARE(pane->statusLine(QStringLiteral("R58M333DDDD"))->fullText(), ScreenListModel::queuedText());
         QCOMPARE(runningSpinners(pane->setUpButton(QStringLiteral("R58M333DDDD"))->parentWidget()), 0);
         QVERIFY(!pane->setUpButton(QStringLiteral("R58M333DDDD"))->isEnabled());
 
@@ -245,7 +247,166 @@ private Q_SLOTS:
         rig.model->cancelAll();
         QVERIFY(rig.waitForRunEnd());
         QVERIFY(hanging->wasCancelled());
-        QCOMPARE(pane->statusLine(QStringLiteral("R58M222CCCC"))->fullText(), QStringLiteral("Failed: ") + Messages::cancelled());
+        // A cancelled run is no failure: it has its own word.
+        QCOMPARE(pane->statusLine(QStringLiteral("R58M222CCCC"))->fullText(), QStringLiteral("Cancelled"));
+    }
+
+    // Each row names what identifies the physical screen; the tooltip has all of it.
+    void rowsTellScreensApart()
+    {
+        Rig rig(listingRules(mdnsListing, devicesListing));
+        ContentView content(rig.model.get());
+        content.show();
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+        QCOMPARE(pane->identityLine(QStringLiteral("R58M123ABCD"))->fullText(), QStringLiteral("R58M123ABCD · usb:1-1"));
+        QVERIFY(pane->identityLine(QStringLiteral("R58M123ABCD"))->isVisible());
+        QCOMPARE(pane->identityLine(QStringLiteral("192.168.1.50"))->fullText(), QStringLiteral("WAIT"));
+        QVERIFY(!pane->identityLine(QStringLiteral("192.168.1.60"))->isVisible());
+        const QString tip = pane->row(QStringLiteral("R58M123ABCD"))->toolTip();
+        QVERIFY2(tip.contains(QStringLiteral("Serial number: R58M123ABCD")) && tip.contains(QStringLiteral("USB port: usb:1-1")),
+                 qPrintable(tip));
+        QCOMPARE(pane->row(QStringLiteral("R58M123ABCD"))->accessibleName(), QStringLiteral("Panel USB (USB)"));
+        QCOMPARE(pane->row(QStringLiteral("R58M123ABCD"))->accessibleDescription(), QStringLiteral("Connected by USB"));
+    }
+
+    // A screen keeps its row when its label changes; a new one goes to the end of its kind.
+    void rowsKeepTheirPlaces()
+    {
+        Rig rig(listingRules({}, QStringLiteral("BBB device usb:1-2\nAAA device usb:1-1\n")));
+        ContentView content(rig.model.get());
+        content.show();
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+        QCOMPARE(pane->rowOrder(), (QStringList{QStringLiteral("AAA"), QStringLiteral("BBB")}));
+        QWidget *first = pane->row(QStringLiteral("AAA"));
+        rig.fake.setRules(listingRules(mdnsListing, QStringLiteral("AAA device usb:1-1 model:Zulu\n"
+                                                                   "BBB device usb:1-2 model:Alpha\n"
+                                                                   "CCC device usb:1-3\n")));
+        QCoro::waitFor(rig.model->refresh());
+        QCOMPARE(pane->rowOrder(), (QStringList{QStringLiteral("AAA"), QStringLiteral("BBB"), QStringLiteral("CCC"),
+                                                QStringLiteral("192.168.1.50"), QStringLiteral("192.168.1.70")}));
+        QCOMPARE(pane->row(QStringLiteral("AAA")), first);
+        // The rows are laid out in that order too.
+        QTRY_VERIFY(pane->row(QStringLiteral("192.168.1.50"))->y() > pane->row(QStringLiteral("CCC"))->y());
+        QVERIFY(pane->row(QStringLiteral("BBB"))->y() > first->y());
+        QVERIFY(pane->row(QStringLiteral("CCC"))->y() > pane->row(QStringLiteral("BBB"))->y());
+    }
+
+    // Up and Down move between rows and the right pane follows; Return starts the row's
+    // "Set up"; Escape or Delete asks before cancelling its run.
+    void keyboardSelectsRuns()
+    {
+        QJsonArray rules{
+            rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader + usbQuartet),
+            rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
+            rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("getprop"),
+                  QStringLiteral("**")},
+                 {}, {{QStringLiteral("hang"), true}}),
+        };
+        for (const QJsonValue &r : FakeScreen::defaultRules())
+            rules << r;
+        Rig rig(rules);
+        rig.useLocalApk();
+        ContentView content(rig.model.get());
+        content.show();
+        QVERIFY(QTest::qWaitForWindowActive(&content));
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+        const QString a = QStringLiteral("R58M000AAAA");
+        const QString b = QStringLiteral("R58M111BBBB");
+
+        pane->row(a)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pane->row(a), Qt::Key_Return);
+        ProvisioningRun *runA = rig.model->latestRun(a);
+        QVERIFY(runA);
+        QCOMPARE(content.selection()->selectedRun(), runA);
+        QTest::keyClick(pane->row(a), Qt::Key_Down);
+        QVERIFY(pane->row(b)->hasFocus());
+        // A screen without a run: the right pane shows none.
+        QCOMPARE(content.selection()->selectedRun(), nullptr);
+        QTest::keyClick(pane->row(b), Qt::Key_Enter);
+        ProvisioningRun *runB = rig.model->latestRun(b);
+        QVERIFY(runB);
+        QTest::keyClick(pane->row(b), Qt::Key_Up);
+        QVERIFY(pane->row(a)->hasFocus());
+        QCOMPARE(content.selection()->selectedRun(), runA);
+        QTest::keyClick(pane->row(a), Qt::Key_Up);
+        QVERIFY(pane->row(a)->hasFocus());
+
+        // The question first; keeping the run changes nothing.
+        QTest::keyClick(pane->row(a), Qt::Key_Escape);
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY((question = content.findChild<QMessageBox *>()));
+        QVERIFY(question->text().contains(runA->screen().label));
+        for (QAbstractButton *button : question->buttons()) {
+            if (button->text() == QStringLiteral("Keep Running"))
+                button->click();
+        }
+        QTRY_VERIFY(!content.findChild<QMessageBox *>());
+        QVERIFY(!runA->isFinished());
+
+        QTest::keyClick(pane->row(a), Qt::Key_Delete);
+        QTRY_VERIFY((question = content.findChild<QMessageBox *>()));
+        for (QAbstractButton *button : question->buttons()) {
+            if (button->text() == QStringLiteral("Cancel Set-up"))
+                button->click();
+        }
+        QTRY_VERIFY(runA->isFinished());
+        QVERIFY(runA->wasCancelled());
+        QVERIFY(!runB->isFinished());
+        rig.model->cancelAll();
+        QVERIFY(rig.waitForRunEnd());
+    }
+
+    // "Set up all" starts every attached screen without a run and leaves out the ones that
+    // wait for their code, saying so; the summary above the list counts the rows.
+    void setUpAllAndSummary()
+    {
+        Rig rig(listingRules(mdnsListing, devicesListing));
+        ContentView content(rig.model.get());
+        content.show();
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+        QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens"));
+        QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("Tessary Setup"));
+        QVERIFY(pane->setUpAllNote()->isVisible());
+        QVERIFY(pane->setUpAllNote()->text().contains(QStringLiteral("1 screen waiting to pair")));
+
+        QTest::mouseClick(pane->setUpAllButton(), Qt::LeftButton);
+        QVERIFY(!content.pairSheet());
+        QStringList started;
+        for (const ProvisioningRun *run : rig.model->runs())
+            started << run->screen().id;
+        QCOMPARE(started, (QStringList{QStringLiteral("R58M123ABCD"), QStringLiteral("192.168.1.60")}));
+        QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 2 running"));
+        QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("Tessary Setup — 0 of 4 set up"));
+        // Nothing is left to start.
+        QVERIFY(!pane->setUpAllButton()->isEnabled());
+
+        QVERIFY(rig.waitForRunEnd());
+        QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 2 failed"));
+        QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("Tessary Setup"));
+    }
+
+    // "Searching…" stops turning while the list stands still, and turns again on a change.
+    void searchingSpinnerRestsWhenNothingChanges()
+    {
+        Rig rig(listingRules({}, devicesListing));
+        ContentView content(rig.model.get());
+        content.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        ScreenListPane *pane = content.screenListPane();
+        QVERIFY(pane->searchingSpinner()->isSpinning());
+        pane->setQuietAfter(std::chrono::milliseconds(20));
+        QTRY_VERIFY(!pane->searchingSpinner()->isSpinning());
+        QVERIFY(pane->searchingSpinner()->isVisible());
+        QCoro::waitFor(rig.model->refresh());
+        QTRY_VERIFY(!pane->searchingSpinner()->isSpinning());
+        rig.fake.setRules(listingRules(mdnsListing, devicesListing));
+        pane->setQuietAfter(std::chrono::seconds(60));
+        QCoro::waitFor(rig.model->refresh());
+        QVERIFY(pane->searchingSpinner()->isSpinning());
     }
 
     void severalScreensAtOnce()

@@ -12,6 +12,7 @@
 #include "ui/manualsheet.h"
 #include "ui/pairsheet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -307,39 +308,51 @@ private Q_SLOTS:
                                                   << "10.0.0.5:37001" << "10.0.0.6:41567" << "123456";
         QTest::newRow("spaces around") << "" << "" << " \ttv-lobby.local:5555  " << "tv-lobby.local" << ""
                                        << "tv-lobby.local:5555" << "";
+        QTest::newRow("copied from a browser") << "" << "" << "https://192.168.1.50:41567/" << "192.168.1.50" << ""
+                                               << "192.168.1.50:41567" << "";
     }
 
     void manualAddressChecks_data()
     {
         QTest::addColumn<QString>("pair");
+        QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("connect");
         QTest::addColumn<bool>("pairWrong");
+        QTest::addColumn<bool>("codeWrong");
         QTest::addColumn<bool>("connectWrong");
         QTest::addColumn<bool>("startable");
 
-        QTest::newRow("connect address") << "" << "192.168.1.50:41567" << false << false << true;
-        QTest::newRow("pairing address") << "192.168.1.50:37001" << "" << false << false << true;
-        QTest::newRow("highest port") << "" << "10.0.0.1:65535" << false << false << true;
-        QTest::newRow("bracketed IPv6") << "" << "[fe80::1]:5555" << false << false << true;
-        QTest::newRow("spaces and tabs around") << " \t10.0.0.8:37001  " << "" << false << false << true;
-        QTest::newRow("negative port") << "" << "192.168.1.50:-7" << false << true << false;
-        QTest::newRow("port too large") << "" << "192.168.1.50:70000" << false << true << false;
-        QTest::newRow("port zero") << "10.0.0.1:0" << "" << true << false << false;
-        QTest::newRow("a word") << "" << "hello" << false << true << false;
-        QTest::newRow("no port") << "" << "tv-lobby.local" << false << true << false;
-        QTest::newRow("no host") << ":5555" << "" << true << false << false;
-        QTest::newRow("space in the host") << "" << "  10.0.0.7 :5555 " << false << true << false;
-        QTest::newRow("IPv6 without brackets") << "" << "fe80::1:5555" << false << true << false;
-        QTest::newRow("spaces only") << "   " << "\t " << true << true << false;
-        QTest::newRow("one good, one wrong") << "192.168.1.50:37001" << "hello" << false << true << false;
-        QTest::newRow("nothing typed") << "" << "" << false << false << false;
+        QTest::newRow("connect address") << "" << "" << "192.168.1.50:41567" << false << false << false << true;
+        QTest::newRow("pairing address") << "192.168.1.50:37001" << "123456" << "" << false << false << false << true;
+        QTest::newRow("highest port") << "" << "" << "10.0.0.1:65535" << false << false << false << true;
+        QTest::newRow("bracketed IPv6") << "" << "" << "[fe80::1]:5555" << false << false << false << true;
+        QTest::newRow("spaces and tabs around") << " \t10.0.0.8:37001  " << "123456" << "" << false << false << false << true;
+        QTest::newRow("copied from a browser") << "http://10.0.0.8:37001/" << "123456" << "HTTPS://10.0.0.8:5555"
+                                               << false << false << false << true;
+        QTest::newRow("negative port") << "" << "" << "192.168.1.50:-7" << false << false << true << false;
+        QTest::newRow("port too large") << "" << "" << "192.168.1.50:70000" << false << false << true << false;
+        QTest::newRow("port zero") << "10.0.0.1:0" << "123456" << "" << true << false << false << false;
+        QTest::newRow("a word") << "" << "" << "hello" << false << false << true << false;
+        QTest::newRow("no port") << "" << "" << "tv-lobby.local" << false << false << true << false;
+        QTest::newRow("no host") << ":5555" << "123456" << "" << true << false << false << false;
+        QTest::newRow("space in the host") << "" << "" << "  10.0.0.7 :5555 " << false << false << true << false;
+        QTest::newRow("IPv6 without brackets") << "" << "" << "fe80::1:5555" << false << false << true << false;
+        QTest::newRow("spaces only") << "   " << "" << "\t " << true << false << true << false;
+        QTest::newRow("one good, one wrong") << "192.168.1.50:37001" << "123456" << "hello" << false << false << true << false;
+        QTest::newRow("pairing without its code") << "192.168.1.50:37001" << "" << "" << false << true << false << false;
+        QTest::newRow("five digits") << "192.168.1.50:37001" << "12345" << "" << false << true << false << false;
+        QTest::newRow("seven digits") << "" << "1234567" << "10.0.0.1:5555" << false << true << false << false;
+        QTest::newRow("nothing typed") << "" << "" << "" << false << false << false << false;
     }
 
+    // Fields are checked on Start (and when left), never while typing.
     void manualAddressChecks()
     {
         QFETCH(QString, pair);
+        QFETCH(QString, code);
         QFETCH(QString, connect);
         QFETCH(bool, pairWrong);
+        QFETCH(bool, codeWrong);
         QFETCH(bool, connectWrong);
         QFETCH(bool, startable);
 
@@ -351,9 +364,11 @@ private Q_SLOTS:
         QVERIFY(sheet);
         const int height = sheet->height();
         auto *pairField = byAccessibleName<QLineEdit>(sheet, QStringLiteral("Pairing IP & port"));
+        auto *codeField = byAccessibleName<QLineEdit>(sheet, QStringLiteral("Pairing code"));
         auto *connectField = byAccessibleName<QLineEdit>(sheet, QStringLiteral("IP address & port"));
-        typeText(pairField, pair);
-        typeText(connectField, connect);
+        pairField->insert(pair);
+        codeField->insert(code);
+        connectField->insert(connect);
 
         const struct
         {
@@ -361,29 +376,67 @@ private Q_SLOTS:
             QString typed;
             bool wrong;
         } checks[] = {{QStringLiteral("Pairing IP & port"), pair, pairWrong},
+                      {QStringLiteral("Pairing code"), code, codeWrong},
                       {QStringLiteral("IP address & port"), connect, connectWrong}};
-        for (const auto &check : checks) {
-            auto *problem = byAccessibleName<QLabel>(sheet, check.field + QStringLiteral(" problem"));
-            QVERIFY(problem);
-            QCOMPARE(problem->isVisible(), check.wrong);
-            if (check.wrong)
-                QCOMPARE(problem->text(), ManualEntry::addressProblem(check.typed).value());
-        }
-        // The messages fit: the sheet grows to hold them.
-        QCOMPARE(sheet->height() > height, pairWrong || connectWrong);
-        auto *start = byAccessibleName<QPushButton>(sheet, QStringLiteral("Set up"));
-        QCOMPARE(start->isEnabled(), startable);
+        for (const auto &check : checks)
+            QVERIFY(!byAccessibleName<QLabel>(sheet, check.field + QStringLiteral(" problem"))->isVisible());
 
         QTest::keyClick(connectField, Qt::Key_Return);
         if (!startable) {
             QVERIFY(sheet && sheet->isVisible());
             QVERIFY(rig.model->runs().isEmpty());
+            for (const auto &check : checks) {
+                auto *problem = byAccessibleName<QLabel>(sheet, check.field + QStringLiteral(" problem"));
+                QCOMPARE(problem->isVisible(), check.wrong);
+                if (check.wrong && check.field != QLatin1String("Pairing code"))
+                    QCOMPARE(problem->text(), ManualEntry::addressProblem(check.typed).value());
+            }
+            // The messages fit: the sheet grows to hold them.
+            QCOMPARE(sheet->height() > height, pairWrong || codeWrong || connectWrong);
             sheet->reject();
             return;
         }
         QTRY_VERIFY(!sheet);
         QCOMPARE(rig.model->runs().size(), 1);
         QVERIFY(rig.waitForRunEnd());
+    }
+
+    // Leaving a field checks it; a failed run's values are there again for the retry, a
+    // successful one's are not.
+    void manualFieldCheckedWhenLeftAndKeptForRetry()
+    {
+        Rig rig;
+        ContentView content(rig.model.get());
+        content.show();
+        content.openManualSheet();
+        QPointer<ManualSheet> sheet = content.manualSheet();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        auto *pairField = byAccessibleName<QLineEdit>(sheet, QStringLiteral("Pairing IP & port"));
+        auto *codeField = byAccessibleName<QLineEdit>(sheet, QStringLiteral("Pairing code"));
+        auto *connectField = byAccessibleName<QLineEdit>(sheet, QStringLiteral("IP address & port"));
+        auto *pairProblem = byAccessibleName<QLabel>(sheet, QStringLiteral("Pairing IP & port problem"));
+        pairField->setFocus();
+        typeText(pairField, QStringLiteral("10.0.0.9"));
+        QVERIFY(!pairProblem->isVisible());
+        codeField->setFocus();
+        QTRY_VERIFY(pairProblem->isVisible());
+        QCOMPARE(pairProblem->text(), ManualEntry::addressProblem(QStringLiteral("10.0.0.9")).value());
+
+        pairField->setText(QStringLiteral("10.0.0.9:37001"));
+        codeField->setText(QStringLiteral("123456"));
+        connectField->setText(QStringLiteral("10.0.0.9:5555"));
+        QTest::mouseClick(byAccessibleName<QPushButton>(sheet, QStringLiteral("Set up")), Qt::LeftButton);
+        QTRY_VERIFY(!sheet);
+        // The fake pairs, then cannot connect: the run fails.
+        QVERIFY(rig.waitForRunEnd());
+        QVERIFY(!rig.model->runs().first()->succeeded());
+
+        content.openManualSheet();
+        sheet = content.manualSheet();
+        QCOMPARE(byAccessibleName<QLineEdit>(sheet, QStringLiteral("Pairing IP & port"))->text(), QStringLiteral("10.0.0.9:37001"));
+        QCOMPARE(byAccessibleName<QLineEdit>(sheet, QStringLiteral("Pairing code"))->text(), QStringLiteral("123456"));
+        QCOMPARE(byAccessibleName<QLineEdit>(sheet, QStringLiteral("IP address & port"))->text(), QStringLiteral("10.0.0.9:5555"));
+        sheet->reject();
     }
 
     void manualCompletion()
@@ -527,6 +580,8 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(QString::fromUtf8(written.readAll()), History::toCsv(expected));
+        // The sheet confirms where the file went.
+        QVERIFY(showsNote(sheet, QStringLiteral("Saved to ") + QDir::toNativeSeparators(path)));
         sheet->reject();
     }
 

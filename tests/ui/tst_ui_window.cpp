@@ -222,17 +222,17 @@ private Q_SLOTS:
     void closingWhileRunsAreUnfinished_data()
     {
         QTest::addColumn<int>("runs");
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("no runs: no question") << 0 << 0 << true;
-        QTest::newRow("no keeps the window") << 1 << int(QMessageBox::No) << false;
-        QTest::newRow("yes cancels and closes") << 2 << int(QMessageBox::Yes) << true;
+        QTest::newRow("no runs: no question") << 0 << QString() << true;
+        QTest::newRow("keep running keeps the window") << 1 << MainWindow::keepRunningText() << false;
+        QTest::newRow("quit cancels and closes") << 2 << MainWindow::quitText() << true;
     }
 
     void closingWhileRunsAreUnfinished()
     {
         QFETCH(int, runs);
-        QFETCH(int, answer);
+        QFETCH(QString, answer);
         QFETCH(bool, closes);
         // Every screen's first command never answers.
         QJsonArray rules{rule({QStringLiteral("-s"), QStringLiteral("**")}, {}, {{QStringLiteral("hang"), true}})};
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(rig.model->unfinishedRunCount(), runs);
 
         QString asked;
-        QMessageBox::StandardButton defaultAnswer = QMessageBox::NoButton;
+        QString defaultAnswer;
         QTimer answerer;
         answerer.setInterval(10);
         connect(&answerer, &QTimer::timeout, &window, [&] {
@@ -257,8 +257,11 @@ private Q_SLOTS:
             if (!box)
                 return;
             asked = box->text();
-            defaultAnswer = box->standardButton(box->defaultButton());
-            box->button(QMessageBox::StandardButton(answer))->click();
+            defaultAnswer = box->defaultButton()->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
         });
         answerer.start();
         const bool closed = window.close();
@@ -270,9 +273,10 @@ private Q_SLOTS:
             QVERIFY(asked.isEmpty());
             return;
         }
-        QCOMPARE(asked, MainWindow::quitQuestion(runs));
-        QCOMPARE(asked, QStringLiteral("%1 screen(s) are still being set up. Quit anyway?").arg(runs));
-        QCOMPARE(defaultAnswer, QMessageBox::No);
+        // The question names the screens still being set up.
+        const QStringList labels{QStringLiteral("Panel A (USB)"), QStringLiteral("Panel B (USB)")};
+        QCOMPARE(asked, QStringLiteral("Still setting up: ") + labels.first(runs).join(QStringLiteral(", ")));
+        QCOMPARE(defaultAnswer, QStringLiteral("Keep running"));
         if (closes) {
             // Closed only once every run had ended.
             QCOMPARE(rig.model->unfinishedRunCount(), 0);
@@ -284,6 +288,44 @@ private Q_SLOTS:
             QCOMPARE(rig.model->unfinishedRunCount(), runs);
             rig.model->cancelAll();
         }
+    }
+
+    // The question follows the runs: once the last one ends it goes, and the window with it.
+    void quitQuestionGoesWhenTheRunsEnd()
+    {
+        QJsonArray rules{rule({QStringLiteral("-s"), QStringLiteral("**")}, {}, {{QStringLiteral("hang"), true}})};
+        for (const QJsonValue &r : listingRules({}, usbScreens))
+            rules << r;
+        Rig rig(rules);
+        MainWindow window(rig.model.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ScreenListPane *pane = content(window)->screenListPane();
+        QTRY_VERIFY(pane->setUpButton(QStringLiteral("R58M111BBBB")));
+        QTest::mouseClick(pane->setUpButton(QStringLiteral("R58M000AAAA")), Qt::LeftButton);
+        QTest::mouseClick(pane->setUpButton(QStringLiteral("R58M111BBBB")), Qt::LeftButton);
+
+        QStringList asked;
+        int step = 0;
+        QTimer ender;
+        ender.setInterval(10);
+        connect(&ender, &QTimer::timeout, &window, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (asked.isEmpty() || asked.last() != box->text())
+                asked << box->text();
+            // One run ends, then the other, while the question is up.
+            const QList<ProvisioningRun *> &runs = rig.model->runs();
+            if (step == 0 || (step == 1 && runs.at(0)->isFinished()))
+                runs.at(step++)->cancel();
+        });
+        ender.start();
+        const bool closed = window.close();
+        ender.stop();
+        QVERIFY(closed);
+        QCOMPARE(asked.first(), QStringLiteral("Still setting up: Panel A (USB), Panel B (USB)"));
+        QCOMPARE(asked.value(1), QStringLiteral("Still setting up: Panel B (USB)"));
     }
 
     void shortcutsOpenTheSheets_data()

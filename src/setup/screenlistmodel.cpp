@@ -1,0 +1,333 @@
+#include "setup/screenlistmodel.h"
+
+#include "setup/history.h"
+#include "setup/provisioningrun.h"
+#include "setup/screenstatus.h"
+#include "setup/setupmodel.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include <utility>
+
+namespace {
+
+// Without a translation loaded the source text comes back as it is: English then picks its
+// own form from the "(s)" of texts such as "%n screen(s)".
+QString englishPlural(QString text, int n)
+{
+    return text.replace(QLatin1String("(s)"), n == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString jsonText(const QJsonObject &object, const QString &key)
+{
+    return object.value(key).toString();
+}
+
+} // namespace
+
+QString ScreenListModel::setUpText() { return tr("Set up"); }
+QString ScreenListModel::setUpAgainText() { return tr("Set up again"); }
+QString ScreenListModel::queuedText() { return tr("Queued"); }
+QString ScreenListModel::startingText() { return tr("Starting…"); }
+QString ScreenListModel::cancelledText() { return tr("Cancelled"); }
+QString ScreenListModel::runningReason()
+{
+    return tr("This screen is being set up. Click its row to follow it, or cancel it there.");
+}
+
+ScreenListModel::ScreenListModel(SetupModel *model, QObject *parent)
+    : ScreenListModel(model, History::read(SetupModel::historyFile()), parent)
+{
+}
+
+ScreenListModel::ScreenListModel(SetupModel *model, QList<QJsonObject> history, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_model(model)
+    , m_history(std::move(history))
+{
+    connect(m_model, &SetupModel::screensChanged, this, &ScreenListModel::takeScreens);
+    connect(m_model, &SetupModel::runsChanged, this, &ScreenListModel::refreshRows);
+    connect(m_model, &SetupModel::runStarted, this, &ScreenListModel::watch);
+    connect(m_model, &SetupModel::runFinished, this, [this](ProvisioningRun *run) {
+        // The run's own line, as the history file has it now; the file is not read again.
+        m_history << run->record();
+        refreshRows();
+    });
+    for (ProvisioningRun *run : m_model->runs())
+        watch(run);
+    takeScreens();
+}
+
+void ScreenListModel::watch(ProvisioningRun *run)
+{
+    // A running row shows its current step, and the facts the run learns.
+    connect(run, &ProvisioningRun::stepsChanged, this, &ScreenListModel::refreshRows, Qt::UniqueConnection);
+    connect(run, &ProvisioningRun::headingChanged, this, &ScreenListModel::refreshRows, Qt::UniqueConnection);
+}
+
+int ScreenListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ScreenListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case LabelRole:
+        return row.screen.label;
+    case ToolTipRole:
+        return row.toolTip;
+    case ScreenIdRole:
+        return row.screen.id;
+    case IdentityRole:
+        return row.identity;
+    case StatusRole:
+        return row.status;
+    case ToneRole:
+        return QVariant::fromValue(row.tone);
+    case ActionRole:
+        return row.action;
+    case EnabledRole:
+        return row.enabled;
+    case WhyNotRole:
+        return row.whyNot;
+    case IsUSBRole:
+        return row.screen.isUSB;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ScreenListModel::roleNames() const
+{
+    return {
+        {LabelRole, "label"},     {ToolTipRole, "toolTip"}, {ScreenIdRole, "screenId"},
+        {IdentityRole, "identity"}, {StatusRole, "status"}, {ToneRole, "tone"},
+        {ActionRole, "action"},   {EnabledRole, "enabled"}, {WhyNotRole, "whyNot"},
+        {IsUSBRole, "isUSB"},
+    };
+}
+
+int ScreenListModel::rowOf(const QString &screenId) const
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].screen.id == screenId)
+            return int(i);
+    }
+    return -1;
+}
+
+void ScreenListModel::takeScreens()
+{
+    const QList<Screen> &screens = m_model->screens();
+    QSet<QString> found;
+    for (const Screen &screen : screens)
+        found.insert(screen.id);
+
+    // Gone screens leave; from the end, so that the rows before keep their numbers.
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+        if (!found.contains(m_rows[i].screen.id)) {
+            beginRemoveRows({}, int(i), int(i));
+            m_rows.removeAt(i);
+            endRemoveRows();
+        }
+    }
+
+    for (const Screen &screen : screens) {
+        const int existing = rowOf(screen.id);
+        if (existing >= 0) {
+            if (!(m_rows[existing].screen == screen)) {
+                m_rows[existing] = rowFor(screen);
+                Q_EMIT dataChanged(index(existing), index(existing));
+            }
+            continue;
+        }
+        // USB screens first, the network ones after them; a new one ends its kind's block.
+        qsizetype position = m_rows.size();
+        if (screen.isUSB) {
+            position = 0;
+            while (position < m_rows.size() && m_rows[position].screen.isUSB)
+                ++position;
+        }
+        beginInsertRows({}, int(position), int(position));
+        m_rows.insert(position, rowFor(screen));
+        endInsertRows();
+    }
+    Q_EMIT summaryChanged();
+}
+
+void ScreenListModel::refreshRows()
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        Row row = rowFor(m_rows[i].screen);
+        if (row == m_rows[i])
+            continue;
+        m_rows[i] = std::move(row);
+        Q_EMIT dataChanged(index(int(i)), index(int(i)));
+    }
+    Q_EMIT summaryChanged();
+}
+
+std::optional<QJsonObject> ScreenListModel::newestRecord(const Screen &screen,
+                                                         const std::function<bool(const QJsonObject &)> &wanted) const
+{
+    QStringList serials;
+    if (screen.adbSerial)
+        serials << *screen.adbSerial;
+    if (screen.serialNumber)
+        serials << *screen.serialNumber;
+    if (serials.isEmpty())
+        return std::nullopt;
+    for (auto it = m_history.crbegin(); it != m_history.crend(); ++it) {
+        if (!wanted(*it))
+            continue;
+        if (serials.contains(jsonText(*it, QStringLiteral("serialNumber")))
+            || serials.contains(jsonText(*it, QStringLiteral("adbSerial"))))
+            return *it;
+    }
+    return std::nullopt;
+}
+
+ScreenListModel::Row ScreenListModel::rowFor(const Screen &screen) const
+{
+    Row row;
+    row.screen = screen;
+    ProvisioningRun *run = m_model->latestRun(screen.id);
+
+    // What tells the physical screen apart.
+    std::optional<QString> serialNumber = screen.serialNumber;
+    if (run && run->facts().serialNumber)
+        serialNumber = run->facts().serialNumber;
+    QStringList identity;
+    if (serialNumber)
+        identity << *serialNumber;
+    if (screen.usbPort)
+        identity << QStringLiteral("usb:") + *screen.usbPort;
+    row.identity = identity.join(QStringLiteral(" · "));
+
+    std::optional<QString> model = run ? run->facts().model : std::nullopt;
+    std::optional<QString> android = run ? run->facts().android : std::nullopt;
+    Screen known = screen;
+    known.serialNumber = serialNumber;
+    // Else what an earlier run learned about the same screen.
+    for (auto &[fact, key] : {std::pair(&model, QStringLiteral("model")), std::pair(&android, QStringLiteral("android"))}) {
+        if (*fact)
+            continue;
+        const auto hasIt = [&key](const QJsonObject &entry) { return !jsonText(entry, key).isEmpty(); };
+        if (const std::optional<QJsonObject> record = newestRecord(known, hasIt))
+            *fact = jsonText(*record, key);
+    }
+    QStringList tip{screen.label};
+    if (model)
+        tip << tr("Model: %1").arg(*model);
+    if (android)
+        tip << tr("Android %1").arg(*android);
+    if (serialNumber)
+        tip << tr("Serial number: %1").arg(*serialNumber);
+    if (screen.usbPort)
+        tip << tr("USB port: usb:%1").arg(*screen.usbPort);
+    if (screen.adbSerial && screen.adbSerial != serialNumber)
+        tip << tr("adb serial: %1").arg(*screen.adbSerial);
+    row.toolTip = tip.join(QLatin1Char('\n'));
+
+    bool succeeded = false;
+    if (!run) {
+        const auto successful = [](const QJsonObject &entry) { return entry.value(QStringLiteral("success")).toBool(); };
+        if (const std::optional<QJsonObject> record = newestRecord(known, successful)) {
+            const QDateTime when = QDateTime::fromString(jsonText(*record, QStringLiteral("finished")), Qt::ISODateWithMs);
+            succeeded = true;
+            row.status = tr("Set up ✓ %1").arg(when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")));
+            row.tone = Tone::success;
+        } else {
+            row.status = ScreenStatus::line(screen);
+        }
+    } else if (run->state() == ProvisioningRun::State::queued) {
+        row.status = queuedText();
+    } else if (run->state() == ProvisioningRun::State::running) {
+        const std::optional<int> step = run->runningStep();
+        row.status = step ? run->steps().at(*step).title : startingText();
+        row.tone = Tone::running;
+    } else if (run->succeeded()) {
+        succeeded = true;
+        row.status = tr("Set up ✓ %1").arg(run->finishedAt().toLocalTime().toString(QStringLiteral("HH:mm")));
+        row.tone = Tone::success;
+    } else if (run->wasCancelled() || run->failureReason() == StepVerdicts::Reason::cancelled) {
+        row.status = cancelledText();
+        row.tone = Tone::cancelled;
+    } else {
+        row.status = tr("Failed: %1").arg(run->resultMessage().value_or(QString()));
+        row.tone = Tone::failed;
+    }
+
+    const bool unfinished = run && !run->isFinished();
+    row.action = succeeded ? setUpAgainText() : setUpText();
+    row.enabled = !unfinished;
+    row.whyNot = unfinished ? runningReason() : QString();
+    return row;
+}
+
+ScreenListModel::Counts ScreenListModel::counts() const
+{
+    Counts counts;
+    counts.screens = int(m_rows.size());
+    for (const Row &row : m_rows) {
+        ProvisioningRun *run = m_model->latestRun(row.screen.id);
+        if (run && !run->isFinished())
+            ++counts.running;
+        else if (row.tone == Tone::success)
+            ++counts.setUp;
+        else if (row.tone == Tone::failed)
+            ++counts.failed;
+        else if (row.tone == Tone::cancelled)
+            ++counts.cancelled;
+    }
+    return counts;
+}
+
+QString ScreenListModel::summary() const
+{
+    const Counts c = counts();
+    QStringList parts{englishPlural(tr("%n screen(s)", nullptr, c.screens), c.screens)};
+    if (c.setUp)
+        parts << tr("%n set up", nullptr, c.setUp);
+    if (c.failed)
+        parts << tr("%n failed", nullptr, c.failed);
+    if (c.running)
+        parts << tr("%n running", nullptr, c.running);
+    if (c.cancelled)
+        parts << tr("%n cancelled", nullptr, c.cancelled);
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString ScreenListModel::windowTitle() const
+{
+    const QString title = tr("Tessary Setup");
+    if (m_model->unfinishedRunCount() == 0)
+        return title;
+    const Counts c = counts();
+    return tr("%1 — %2 of %n set up", nullptr, c.screens).arg(title).arg(c.setUp);
+}
+
+QList<Screen> ScreenListModel::screensToSetUpAll() const
+{
+    QList<Screen> screens;
+    for (const Row &row : m_rows) {
+        if (row.screen.adbSerial && !m_model->latestRun(row.screen.id))
+            screens << row.screen;
+    }
+    return screens;
+}
+
+int ScreenListModel::screensWaitingToPair() const
+{
+    int waiting = 0;
+    for (const Row &row : m_rows) {
+        if (ScreenStatus::needsPairingCode(row.screen) && !m_model->latestRun(row.screen.id))
+            ++waiting;
+    }
+    return waiting;
+}

@@ -1,0 +1,224 @@
+#include "ui/preferencesdialog.h"
+
+#include "adb/adbcommands.h"
+#include "adb/adbrunner.h"
+#include "setup/apkdownload.h"
+#include "setup/messages.h"
+#include "setup/setupmodel.h"
+#include "setup/versionanswer.h"
+#include "ui/textstyles.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace TextStyles;
+
+QCoro::Task<AdbProbe> AdbProbe::run(QString path)
+{
+    AdbProbe probe;
+    const AdbCommand version = AdbCommands::version();
+    const CommandResult answer = co_await Adb::run(path, version.arguments, version.timeoutSeconds);
+    const QString firstLine = answer.output.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!answer.finished() || !answer.output.contains(QLatin1String("Android Debug Bridge"))) {
+        probe.refusal = answer.finished()
+                            ? QCoreApplication::translate("PreferencesDialog",
+                                                          "%1 is not an adb: asked for its version, it answered \"%2\".")
+                                  .arg(path, firstLine.left(80))
+                            : QCoreApplication::translate("PreferencesDialog", "%1 is not an adb: it could not be run (%2).")
+                                  .arg(path, answer.output.trimmed());
+        co_return probe;
+    }
+    probe.isAdb = true;
+    probe.versionLine = firstLine;
+    const AdbCommand mdns = AdbCommands::mdnsCheck();
+    const CommandResult mdnsAnswer = co_await Adb::run(path, mdns.arguments, mdns.timeoutSeconds);
+    probe.abilities = AdbAbilities::fromAnswers(answer.output, mdnsAnswer.output);
+    co_return probe;
+}
+
+QString AdbProbe::description() const
+{
+    QStringList parts;
+    parts << (abilities.version ? QCoreApplication::translate("PreferencesDialog", "Version %1").arg(abilities.version->toString())
+                                : versionLine);
+    parts << (abilities.canPair ? QCoreApplication::translate("PreferencesDialog", "pairs over Wi-Fi")
+                                : QCoreApplication::translate("PreferencesDialog", "USB only: cannot pair"));
+    parts << (abilities.canDiscover ? QCoreApplication::translate("PreferencesDialog", "finds screens itself")
+                                    : QCoreApplication::translate("PreferencesDialog", "finds screens through Avahi"));
+    return parts.join(QStringLiteral(" · "));
+}
+
+PreferencesDialog::PreferencesDialog(SetupModel *model, QWidget *parent)
+    : QDialog(parent)
+    , m_model(model)
+    , m_adbPath(new QLabel(this))
+    , m_adbAbilities(new QLabel(this))
+    , m_adbRefusal(new QLabel(this))
+    , m_chooseAdb(new QPushButton(tr("Choose adb…"), this))
+    , m_useFound(new QPushButton(tr("Use the one found automatically"), this))
+    , m_serverField(new QLineEdit(this))
+    , m_checkServer(new QPushButton(tr("Check"), this))
+    , m_serverAnswer(new QLabel(this))
+    , m_parallel(new QSpinBox(this))
+    , m_network(new QNetworkAccessManager(this))
+{
+    setWindowTitle(tr("Preferences"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *adbBox = new QGroupBox(tr("adb"), this);
+    auto *adbLayout = new QVBoxLayout(adbBox);
+    for (QLabel *label : {m_adbPath, m_adbAbilities, m_adbRefusal}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        adbLayout->addWidget(label);
+    }
+    m_adbPath->setAccessibleName(tr("adb in use"));
+    m_adbAbilities->setAccessibleName(tr("What this adb can do"));
+    makeSecondary(m_adbAbilities);
+    Colors::setForeground(m_adbRefusal, Colors::red(palette()));
+    m_adbRefusal->hide();
+    auto *adbButtons = new QHBoxLayout;
+    adbButtons->addWidget(m_chooseAdb);
+    adbButtons->addWidget(m_useFound);
+    adbButtons->addStretch();
+    adbLayout->addLayout(adbButtons);
+    m_chooseAdb->setAccessibleName(m_chooseAdb->text());
+    m_useFound->setAccessibleName(m_useFound->text());
+    connect(m_chooseAdb, &QPushButton::clicked, this, &PreferencesDialog::openAdbChooser);
+    connect(m_useFound, &QPushButton::clicked, this, [this] {
+        m_adbRefusal->hide();
+        m_model->useFoundAdb();
+    });
+    layout->addWidget(adbBox);
+
+    auto *serverBox = new QGroupBox(tr("Halvex server"), this);
+    auto *serverLayout = new QVBoxLayout(serverBox);
+    auto *serverRow = new QHBoxLayout;
+    // The built-in address is the example, greyed, not text to delete first.
+    m_serverField->setPlaceholderText(SetupModel::defaultServerURL());
+    if (m_model->serverURL() != SetupModel::defaultServerURL())
+        m_serverField->setText(m_model->serverURL());
+    m_serverField->setAccessibleName(tr("Halvex server address"));
+    connect(m_serverField, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_model->setServerURL(text.trimmed().isEmpty() ? SetupModel::defaultServerURL() : text);
+    });
+    m_checkServer->setAccessibleName(tr("Check the Halvex server"));
+    connect(m_checkServer, &QPushButton::clicked, this, [this] { checkServer(); });
+    serverRow->addWidget(m_serverField, 1);
+    serverRow->addWidget(m_checkServer);
+    serverLayout->addLayout(serverRow);
+    m_serverAnswer->setTextFormat(Qt::PlainText);
+    m_serverAnswer->setWordWrap(true);
+    m_serverAnswer->setAccessibleName(tr("Halvex server answer"));
+    serverLayout->addWidget(m_serverAnswer);
+    layout->addWidget(serverBox);
+
+    auto *runsForm = new QFormLayout;
+    m_parallel->setRange(1, 16);
+    m_parallel->setValue(m_model->maxParallelRuns());
+    m_parallel->setAccessibleName(tr("Screens set up at once"));
+    connect(m_parallel, &QSpinBox::valueChanged, m_model, &SetupModel::setMaxParallelRuns);
+    runsForm->addRow(tr("Screens set up at once:"), m_parallel);
+    layout->addLayout(runsForm);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    connect(m_model, &SetupModel::adbPathChanged, this, &PreferencesDialog::showAdb);
+    showAdb();
+}
+
+void PreferencesDialog::showAdb()
+{
+    const std::optional<QString> &path = m_model->adbPath();
+    m_adbPath->setText(path ? *path : tr("adb was not found"));
+    m_adbAbilities->setText(path ? tr("Asking it…") : QString());
+    m_useFound->setEnabled(m_model->preferences().adbPath().has_value());
+    if (path)
+        describeAdb();
+    else
+        Q_EMIT adbDescribed();
+}
+
+QCoro::Task<> PreferencesDialog::describeAdb()
+{
+    const QString path = m_model->adbPath().value_or(QString());
+    QPointer<PreferencesDialog> self(this);
+    const AdbProbe probe = co_await AdbProbe::run(path);
+    // The dialog may have closed, or another adb been chosen, meanwhile.
+    if (!self || m_model->adbPath().value_or(QString()) != path)
+        co_return;
+    m_adbAbilities->setText(probe.isAdb ? probe.description() : probe.refusal);
+    Q_EMIT adbDescribed();
+}
+
+void PreferencesDialog::openAdbChooser()
+{
+    auto *dialog = new QFileDialog(this, tr("Choose adb"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { chooseAdb(path); });
+    dialog->open();
+}
+
+QCoro::Task<> PreferencesDialog::chooseAdb(QString path)
+{
+    QPointer<PreferencesDialog> self(this);
+    // Only an executable file is run at all.
+    QString refusal = Messages::notAnAdb(path);
+    if (QFileInfo(path).isFile() && QFileInfo(path).isExecutable()) {
+        const AdbProbe probe = co_await AdbProbe::run(path);
+        if (!self)
+            co_return;
+        refusal = probe.isAdb ? m_model->setAdbPath(path) : probe.refusal;
+    }
+    m_adbRefusal->setText(refusal);
+    m_adbRefusal->setVisible(!refusal.isEmpty());
+}
+
+QCoro::Task<> PreferencesDialog::checkServer()
+{
+    QPointer<PreferencesDialog> self(this);
+    const QUrl endpoint = PublishedApkFetcher::versionEndpoint(m_model->serverURL());
+    if (!endpoint.isValid()) {
+        m_serverAnswer->setText(tr("\"%1\" is not a valid server address.").arg(m_model->serverURL()));
+        co_return;
+    }
+    m_serverAnswer->setText(tr("Asking %1…").arg(endpoint.toString()));
+    m_checkServer->setEnabled(false);
+    QNetworkRequest request(endpoint);
+    request.setTransferTimeout(15000);
+    QNetworkReply *reply = m_network->get(request);
+    co_await reply;
+    if (!self) {
+        reply->deleteLater();
+        co_return;
+    }
+    m_checkServer->setEnabled(true);
+    QString error;
+    if (reply->error() != QNetworkReply::NoError) {
+        m_serverAnswer->setText(tr("The server did not answer: %1").arg(reply->errorString()));
+    } else if (const std::optional<VersionInfo> info = decodeVersionInfo(reply->readAll(), &error)) {
+        m_serverAnswer->setText(info->versionName ? tr("Published version: %1").arg(Messages::shownVersion(*info->versionName))
+                                                  : tr("The server answered, without a version."));
+    } else {
+        m_serverAnswer->setText(tr("The server's answer is not usable: %1").arg(error));
+    }
+    reply->deleteLater();
+}

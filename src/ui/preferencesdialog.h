@@ -1,0 +1,72 @@
+#pragma once
+
+#include "adb/adbabilities.h"
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QPointer>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QNetworkAccessManager;
+class QPushButton;
+class QSpinBox;
+class SetupModel;
+
+// What an executable answers as an adb: `adb version`, then `adb mdns check`. A file that
+// does not answer as adb does is refused with the reason.
+struct AdbProbe
+{
+    bool isAdb = false;
+    QString versionLine; // "Android Debug Bridge version 1.0.41"
+    AdbAbilities abilities;
+    QString refusal; // why it is no adb; empty when it is one
+
+    static QCoro::Task<AdbProbe> run(QString path);
+    // "Version 35.0.2 · pairs · finds screens itself", as the dialog shows it.
+    QString description() const;
+};
+
+// The preferences, always reachable (Ctrl+,): the adb in use and what it can do, choosing
+// another or going back to the one found, the Halvex server with a check of its version
+// endpoint, and how many screens are set up at once.
+class PreferencesDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PreferencesDialog(SetupModel *model, QWidget *parent = nullptr);
+
+    // Checks `path` as an adb and uses it, or shows why not. The tests call it directly.
+    QCoro::Task<> chooseAdb(QString path);
+    QCoro::Task<> checkServer();
+
+    QLabel *adbPathLabel() const { return m_adbPath; }
+    QLabel *adbAbilitiesLabel() const { return m_adbAbilities; }
+    QLabel *adbRefusalLabel() const { return m_adbRefusal; }
+    QLineEdit *serverField() const { return m_serverField; }
+    QLabel *serverAnswerLabel() const { return m_serverAnswer; }
+    QSpinBox *parallelRuns() const { return m_parallel; }
+
+Q_SIGNALS:
+    // The adb shown has been looked at (its version and abilities are shown).
+    void adbDescribed();
+
+private:
+    void showAdb();
+    QCoro::Task<> describeAdb();
+    void openAdbChooser();
+
+    SetupModel *m_model;
+    QLabel *m_adbPath;
+    QLabel *m_adbAbilities;
+    QLabel *m_adbRefusal;
+    QPushButton *m_chooseAdb;
+    QPushButton *m_useFound;
+    QLineEdit *m_serverField;
+    QPushButton *m_checkServer;
+    QLabel *m_serverAnswer;
+    QSpinBox *m_parallel;
+    QNetworkAccessManager *m_network;
+};

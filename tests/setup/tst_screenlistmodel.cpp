@@ -1,0 +1,266 @@
+#include "setup/screenlistmodel.h"
+#include "setup/setupmodel.h"
+
+#include "support/fakeadb.h"
+#include "support/testenvironment.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QMetaEnum>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString mdnsHeader = QStringLiteral("List of discovered mdns services\n");
+const QString devicesHeader = QStringLiteral("List of devices attached\n");
+
+QString usbLine(const QString &serial, const QString &port, const QString &model = {})
+{
+    return serial + QStringLiteral(" device usb:") + port
+           + (model.isEmpty() ? QString() : QStringLiteral(" model:") + model) + QLatin1Char('\n');
+}
+
+QString pairLine(const QString &serial, const QString &host)
+{
+    return QStringLiteral("adb-%1-aaaa\t_adb-tls-pairing._tcp\t%2:37001\n").arg(serial, host);
+}
+
+// A model over a fake adb whose two listings the test sets before each pass. Attached
+// screens' runs stop at the owner check (another owner), or hang there when asked to.
+struct Fixture
+{
+    FakeAdb fake;
+    std::unique_ptr<SetupModel> model;
+
+    explicit Fixture(bool runsHang = false)
+    {
+        QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).clear();
+        QFile::remove(SetupModel::historyFile());
+        fake.install();
+        model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates());
+        model->setTimings({1ms, 60s, 500ms});
+        model->useServerURLWithoutStoring(QStringLiteral("http://127.0.0.1:9"));
+        m_runsHang = runsHang;
+    }
+
+    ~Fixture()
+    {
+        model->cancelAll();
+        QCoro::waitFor(model->allRunsFinished());
+    }
+
+    void pass(const QString &mdns, const QString &devices)
+    {
+        QJsonObject owners;
+        if (m_runsHang)
+            owners.insert(QStringLiteral("hang"), true);
+        fake.setRules({
+            FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader + mdns),
+            FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader + devices),
+            FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("dpm"),
+                           QStringLiteral("list-owners")},
+                          FakeScreen::otherOwnerListing, owners),
+            FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("**")}, QStringLiteral("\n")),
+            FakeAdb::rule({QStringLiteral("start-server")}, {}),
+        });
+        QCoro::waitFor(model->refresh());
+    }
+
+    bool m_runsHang = false;
+};
+
+QStringList ids(const ScreenListModel &list)
+{
+    QStringList result;
+    for (int row = 0; row < list.rowCount(); ++row)
+        result << list.index(row).data(ScreenListModel::ScreenIdRole).toString();
+    return result;
+}
+
+QString roleText(const ScreenListModel &list, const QString &id, int role)
+{
+    return list.index(list.rowOf(id)).data(role).toString();
+}
+
+} // namespace
+
+// The window's screen list as a model: its order, what each row says, and the counts.
+class TestScreenListModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TestEnvironment::isolate(); }
+    void init() { qunsetenv("ANDROID_HOME"); }
+
+    // Each step is one discovery pass (mDNS lines | device lines); the rows keep their
+    // places, and a new screen ends its kind's block.
+    void stableOrder_data()
+    {
+        QTest::addColumn<QStringList>("passes");
+        QTest::addColumn<QStringList>("expected");
+        const QString a = usbLine(QStringLiteral("AAA"), QStringLiteral("1-1"));
+        const QString b = usbLine(QStringLiteral("BBB"), QStringLiteral("1-2"));
+        const QString wifi = pairLine(QStringLiteral("W1"), QStringLiteral("10.0.0.1"));
+        const QString wifi2 = pairLine(QStringLiteral("W2"), QStringLiteral("10.0.0.2"));
+        QTest::newRow("label gains the model")
+            << QStringList{QStringLiteral("|") + b + a,
+                           QStringLiteral("|") + usbLine(QStringLiteral("BBB"), QStringLiteral("1-2"), QStringLiteral("Alpha"))
+                               + usbLine(QStringLiteral("AAA"), QStringLiteral("1-1"), QStringLiteral("Zulu"))}
+            << QStringList{QStringLiteral("AAA"), QStringLiteral("BBB")};
+        QTest::newRow("new USB screen ends the USB block")
+            << QStringList{wifi + QStringLiteral("|") + b, wifi + QStringLiteral("|") + a + b}
+            << QStringList{QStringLiteral("BBB"), QStringLiteral("AAA"), QStringLiteral("10.0.0.1")};
+        QTest::newRow("new network screen goes last")
+            << QStringList{wifi2 + QStringLiteral("|") + b, wifi + wifi2 + QStringLiteral("|") + b}
+            << QStringList{QStringLiteral("BBB"), QStringLiteral("10.0.0.2"), QStringLiteral("10.0.0.1")};
+        QTest::newRow("a screen leaves, the others keep their order")
+            << QStringList{QStringLiteral("|") + b, QStringLiteral("|") + b + a, QStringLiteral("|") + a}
+            << QStringList{QStringLiteral("AAA")};
+        QTest::newRow("first pass: USB first, each kind by label")
+            << QStringList{wifi2 + wifi + QStringLiteral("|") + b + a}
+            << QStringList{QStringLiteral("AAA"), QStringLiteral("BBB"), QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
+    }
+    void stableOrder()
+    {
+        QFETCH(QStringList, passes);
+        QFETCH(QStringList, expected);
+        Fixture fixture;
+        ScreenListModel list(fixture.model.get(), {});
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (const QString &pass : passes) {
+            const QStringList halves = pass.split(QLatin1Char('|'));
+            fixture.pass(halves[0], halves[1]);
+        }
+        QCOMPARE(ids(list), expected);
+    }
+
+    void identity_data()
+    {
+        QTest::addColumn<QString>("mdns");
+        QTest::addColumn<QString>("devices");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<QStringList>("toolTipLines");
+        QTest::newRow("USB") << QString() << usbLine(QStringLiteral("0123ABC"), QStringLiteral("1-4"), QStringLiteral("Pixel_6"))
+                             << QStringLiteral("0123ABC") << QStringLiteral("0123ABC · usb:1-4")
+                             << QStringList{QStringLiteral("Pixel 6 (USB)"), QStringLiteral("Serial number: 0123ABC"),
+                                            QStringLiteral("USB port: usb:1-4")};
+        QTest::newRow("Wi-Fi, waiting to pair") << pairLine(QStringLiteral("R58M123ABCD"), QStringLiteral("10.0.0.5")) << QString()
+                                                << QStringLiteral("10.0.0.5") << QStringLiteral("R58M123ABCD")
+                                                << QStringList{QStringLiteral("10.0.0.5"),
+                                                               QStringLiteral("Serial number: R58M123ABCD")};
+        QTest::newRow("connected by address") << QString() << QStringLiteral("10.0.0.7:5555 device model:Panel\n")
+                                              << QStringLiteral("10.0.0.7") << QString()
+                                              << QStringList{QStringLiteral("Panel (10.0.0.7)"),
+                                                             QStringLiteral("adb serial: 10.0.0.7:5555")};
+    }
+    void identity()
+    {
+        QFETCH(QString, mdns);
+        QFETCH(QString, devices);
+        QFETCH(QString, id);
+        QFETCH(QString, identity);
+        QFETCH(QStringList, toolTipLines);
+        Fixture fixture;
+        fixture.pass(mdns, devices);
+        ScreenListModel list(fixture.model.get(), {});
+        QVERIFY(list.rowOf(id) >= 0);
+        QCOMPARE(roleText(list, id, ScreenListModel::IdentityRole), identity);
+        QCOMPARE(roleText(list, id, ScreenListModel::ToolTipRole).split(QLatin1Char('\n')), toolTipLines);
+    }
+
+    // A history line from an earlier session marks the screen set up, with its model and
+    // Android version in the tooltip; a newer failure there does not take that back.
+    void historyMarksSetUp()
+    {
+        Fixture fixture;
+        fixture.pass({}, usbLine(QStringLiteral("AAA"), QStringLiteral("1-1")));
+        const QList<QJsonObject> history{
+            {{QStringLiteral("serialNumber"), QStringLiteral("AAA")}, {QStringLiteral("success"), true},
+             {QStringLiteral("finished"), QStringLiteral("2026-03-04T10:00:00.000Z")},
+             {QStringLiteral("model"), QStringLiteral("Panel A")}, {QStringLiteral("android"), QStringLiteral("13")}},
+            {{QStringLiteral("adbSerial"), QStringLiteral("AAA")}, {QStringLiteral("success"), false},
+             {QStringLiteral("finished"), QStringLiteral("2026-03-05T10:00:00.000Z")}},
+        };
+        ScreenListModel list(fixture.model.get(), history);
+        const QModelIndex row = list.index(0);
+        QVERIFY(row.data(ScreenListModel::StatusRole).toString().startsWith(QStringLiteral("Set up ✓ 2026-03-0")));
+        QCOMPARE(row.data(ScreenListModel::ToneRole).value<ScreenListModel::Tone>(), ScreenListModel::Tone::success);
+        QCOMPARE(row.data(ScreenListModel::ActionRole).toString(), QStringLiteral("Set up again"));
+        QVERIFY(row.data(ScreenListModel::ToolTipRole).toString().contains(QStringLiteral("Model: Panel A\nAndroid 13")));
+        QCOMPARE(list.summary(), QStringLiteral("1 screen · 1 set up"));
+        QCOMPARE(list.windowTitle(), QStringLiteral("Tessary Setup"));
+    }
+
+    // Status, tone and button of a row through its run's states, and the summary with them.
+    void statusPerRunState()
+    {
+        Fixture fixture(true);
+        fixture.pass(pairLine(QStringLiteral("W1"), QStringLiteral("10.0.0.1")),
+                     usbLine(QStringLiteral("AAA"), QStringLiteral("1-1")) + usbLine(QStringLiteral("BBB"), QStringLiteral("1-2"))
+                         + usbLine(QStringLiteral("CCC"), QStringLiteral("1-3")));
+        fixture.model->setMaxParallelRuns(1);
+        ScreenListModel list(fixture.model.get(), {});
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(list.summary(), QStringLiteral("4 screens"));
+        QCOMPARE(list.screensWaitingToPair(), 1);
+        QCOMPARE(list.screensToSetUpAll().size(), 3);
+
+        auto state = [&](const QString &id) {
+            const QModelIndex row = list.index(list.rowOf(id));
+            return QStringList{row.data(ScreenListModel::StatusRole).toString(),
+                               QString::fromLatin1(QMetaEnum::fromType<ScreenListModel::Tone>().valueToKey(
+                                   int(row.data(ScreenListModel::ToneRole).value<ScreenListModel::Tone>()))),
+                               row.data(ScreenListModel::ActionRole).toString(),
+                               row.data(ScreenListModel::EnabledRole).toBool() ? QStringLiteral("enabled")
+                                                                                : row.data(ScreenListModel::WhyNotRole).toString()};
+        };
+        ProvisioningRun *running = fixture.model->setUp(*fixture.model->screen(QStringLiteral("AAA")), {}, {}, {});
+        ProvisioningRun *queued = fixture.model->setUp(*fixture.model->screen(QStringLiteral("BBB")), {}, {}, {});
+        QVERIFY(running && queued);
+        QTRY_VERIFY(running->runningStep().has_value());
+        QCOMPARE(state(QStringLiteral("AAA")).mid(1), (QStringList{QStringLiteral("running"), QStringLiteral("Set up"),
+                                                                    ScreenListModel::runningReason()}));
+        QCOMPARE(state(QStringLiteral("BBB")), (QStringList{QStringLiteral("Queued"), QStringLiteral("neutral"),
+                                                             QStringLiteral("Set up"), ScreenListModel::runningReason()}));
+        QCOMPARE(list.summary(), QStringLiteral("4 screens · 2 running"));
+        QCOMPARE(list.windowTitle(), QStringLiteral("Tessary Setup — 0 of 4 set up"));
+        QCOMPARE(list.screensToSetUpAll().size(), 1);
+
+        QSignalSpy finished(fixture.model.get(), &SetupModel::runFinished);
+        queued->cancel();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(state(QStringLiteral("BBB")), (QStringList{QStringLiteral("Cancelled"), QStringLiteral("cancelled"),
+                                                             QStringLiteral("Set up"), QStringLiteral("enabled")}));
+        running->cancel();
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(list.summary(), QStringLiteral("4 screens · 2 cancelled"));
+        QCOMPARE(list.windowTitle(), QStringLiteral("Tessary Setup"));
+    }
+
+    void failedRun()
+    {
+        Fixture fixture;
+        fixture.pass({}, usbLine(QStringLiteral("AAA"), QStringLiteral("1-1")));
+        ScreenListModel list(fixture.model.get(), {});
+        QSignalSpy finished(fixture.model.get(), &SetupModel::runFinished);
+        ProvisioningRun *run = fixture.model->setUp(*fixture.model->screen(QStringLiteral("AAA")), {}, {}, {});
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        const QModelIndex row = list.index(0);
+        QCOMPARE(row.data(ScreenListModel::StatusRole).toString(),
+                 QStringLiteral("Failed: ") + run->resultMessage().value_or(QString()));
+        QCOMPARE(row.data(ScreenListModel::ToneRole).value<ScreenListModel::Tone>(), ScreenListModel::Tone::failed);
+        QCOMPARE(list.summary(), QStringLiteral("1 screen · 1 failed"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScreenListModel)
+#include "tst_screenlistmodel.moc"
