@@ -352,6 +352,56 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
 </context>
 <context>
+    <name>HistorySheet</name>
+    <message>
+        <source>Set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save %1: %2. Choose another folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Tessary Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Still setting up: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit and cancel them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Their setup is cancelled; a screen may be left partly set up and can be set up again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ManualEntry</name>
     <message>
         <source>Enter an address as IP:port, for example 192.168.1.50:37001.</source>
@@ -383,6 +433,13 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
 </context>
 <context>
+    <name>ManualSheet</name>
+    <message>
+        <source>Type the 6-digit pairing code shown on the screen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>this Mac</source>
@@ -403,10 +460,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source> Or install Debian&apos;s newer adb, which can pair: sudo apt install adb</source>
         <translation> Oder installieren Sie das neuere adb von Debian, das koppeln kann: sudo apt install adb</translation>
-    </message>
-    <message>
-        <source>The screen stopped answering (%1). Check its cable or Wi-Fi connection, then click Set up again.</source>
-        <translation>Der Bildschirm antwortet nicht mehr (%1). Prüfen Sie das Kabel oder die WLAN-Verbindung und klicken Sie dann erneut auf „Einrichten“.</translation>
     </message>
     <message>
         <source>Couldn&apos;t connect to %1. Make sure Wireless debugging is still on. If %2 hasn&apos;t paired with this screen before, tap &quot;Pair device with pairing code&quot; on the screen, then click Set up again.</source>
@@ -538,6 +591,133 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>adb not found</source>
         <translation>adb nicht gefunden</translation>
     </message>
+    <message>
+        <source>The screen stopped answering (%1). Check its cable or network, then click Set up to run it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing answered at %1. The pairing dialog may have closed or its address changed: open Pair device with pairing code on the screen again and use the new address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not an adb: it could not be run (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation type="unfinished">Version %1</translation>
+    </message>
+    <message>
+        <source>pairs over Wi-Fi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB only: cannot pair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>finds screens itself</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>finds screens through Avahi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose adb…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the one found automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>adb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>adb in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What this adb can do</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Halvex server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Halvex server address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check the Halvex server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Halvex server answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screens set up at once</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screens set up at once:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>adb was not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asking it…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose adb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a valid server address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asking %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not answer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Published version: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server answered, without a version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is not usable: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProvisioningSteps</name>
@@ -568,6 +748,161 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Tessary is device owner</source>
         <translation>Tessary ist Geräteinhaber</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenListModel</name>
+    <message>
+        <source>Set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set up again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This screen is being set up. Click its row to follow it, or cancel it there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Android %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial number: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB port: usb:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>adb serial: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set up ✓ %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n screen(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n set up</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n running</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cancelled</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tessary Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 — %2 of %n set up</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ScreenListPane</name>
+    <message>
+        <source>USB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose adb…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose another adb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set up all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set up every attached screen that has not been set up in this session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel set-up?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel setting up %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel Set-up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out: %n screen(s) waiting to pair. Set each up with its code.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -602,6 +937,10 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>exit status %1</source>
         <translation>Exit-Status %1</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -18,8 +18,8 @@ struct Screen
     bool isUSB = false;
     // What tells the physical screen apart: its serial number (the USB serial, or the one
     // inside an mDNS-named serial "adb-SERIAL-…") and, over USB, its port ("1-4").
-    std::optional<QString> serialNumber;
-    std::optional<QString> usbPort;
+    std::optional<QString> serialNumber = std::nullopt;
+    std::optional<QString> usbPort = std::nullopt;
 
     friend bool operator==(const Screen &, const Screen &) = default;
 };
