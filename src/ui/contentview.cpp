@@ -181,7 +181,7 @@ void ContentView::watchPairing(ProvisioningRun *run, const QString &code)
         if (run->failureReason() == StepVerdicts::Reason::wrongCode) {
             // The sheet is about this run's screen: show that run behind it.
             m_selection->selectRun(run);
-            reopenPairSheet(run->screen(), code, Messages::pairingFailed);
+            reopenPairSheet(run->screen(), code, Messages::pairingFailed());
         }
     });
 }

@@ -42,7 +42,7 @@ QDateTime finishedAt(const QJsonObject &entry)
 
 bool wasCancelled(const QJsonObject &entry)
 {
-    return !entry.value(QStringLiteral("success")).toBool() && text(entry, QStringLiteral("message")) == Messages::cancelled;
+    return !entry.value(QStringLiteral("success")).toBool() && text(entry, QStringLiteral("message")) == Messages::cancelled();
 }
 
 QString resultText(const QJsonObject &entry)

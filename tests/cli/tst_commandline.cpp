@@ -155,7 +155,7 @@ private Q_SLOTS:
         QTest::newRow("adb 29") << QStringLiteral("Android Debug Bridge version 1.0.39\nVersion 29.0.6-debian\n")
                                 << QString() << QStringLiteral("adb: unknown command mdns\n") << Messages::oldAdb();
         QTest::newRow("adb 34 without Avahi") << QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 34.0.5-debian\n")
-                                              << QStringLiteral("\n") << QString() << Messages::noAvahi;
+                                              << QStringLiteral("\n") << QString() << Messages::noAvahi();
     }
     void listingWithAnAdbThatCannotDoWifi()
     {

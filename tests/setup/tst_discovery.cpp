@@ -196,10 +196,10 @@ private Q_SLOTS:
         QTest::newRow("adb 29") << debian29 << QString() << QStringLiteral("adb: unknown command mdns\n") << QString()
                                 << QStringLiteral("adb: unknown command mdns\n") << Messages::oldAdb();
         QTest::newRow("Debian's adb 34 without Avahi")
-            << debian34 << QStringLiteral("\n") << QString() << mdnsHeader << QString() << Messages::noAvahi;
+            << debian34 << QStringLiteral("\n") << QString() << mdnsHeader << QString() << Messages::noAvahi();
         QTest::newRow("distro build without the mDNS service")
             << debian34 << QString() << QStringLiteral("error: unknown host service 'mdns:check'\n") << mdnsHeader
-            << QStringLiteral("error: unknown host service 'mdns:services'\n") << Messages::noAvahi;
+            << QStringLiteral("error: unknown host service 'mdns:services'\n") << Messages::noAvahi();
         QTest::newRow("platform-tools") << QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 35.0.2-12147458\n")
                                         << QStringLiteral("mdns daemon version [Openscreen discovery 0.0.0]\n") << QString()
                                         << mdnsHeader << QString() << QString();
