@@ -1,8 +1,12 @@
 #include "setup/avahiservicebrowser.h"
 
+#include "setup/discovery.h"
 #include "support/avahisandbox.h"
+#include "support/fakeadb.h"
 
+#include <QCoro/QCoroTask>
 #include <QDBusConnection>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,6 +54,7 @@ private Q_SLOTS:
     void heardElsewhereStays();
     void daemonLeavingAndComingBack();
     void ipv6OnlyScreenKeepsItsScope();
+    void discoveryMergesWithAdbsListing();
     void sandboxLeavesNothingBehind();
 
 private:
@@ -271,6 +276,57 @@ void TestAvahiBrowser::ipv6OnlyScreenKeepsItsScope()
     m_browser.reset();
     m_processIds << m_ipv6Sandbox->processIds();
     m_ipv6Sandbox.reset();
+}
+
+// With Debian's adb, which pairs but lists no mDNS services, the screens come from Avahi: its
+// pairing and connect services are one screen, also where adb lists one of them too, and a
+// dialog that closes takes its address with it.
+void TestAvahiBrowser::discoveryMergesWithAdbsListing()
+{
+    REQUIRE_SANDBOX();
+    const QString pairingName = QStringLiteral("adb-SN7PANEL-QXjCrW");
+    const QString connectName = QStringLiteral("adb-SN7PANEL");
+    const QString host = AvahiSandbox::ipv4Address();
+    FakeAdb fake;
+    fake.install();
+    const QString mdnsHeader = QStringLiteral("List of discovered mdns services\n");
+    fake.setRules({FakeAdb::rule({QStringLiteral("start-server")}, {}),
+                   FakeAdb::rule({QStringLiteral("version")}, QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 34.0.5-debian\n")),
+                   FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("check")}, QStringLiteral("\n")),
+                   // adb happens to know the connect service too: still one screen.
+                   FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")},
+                                 mdnsHeader + connectName + QStringLiteral("\t_adb-tls-connect._tcp\t") + host + QStringLiteral(":38102\n"),
+                                 {{QStringLiteral("if"), QJsonObject{{QStringLiteral("adbKnows"), true}}}}),
+                   FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
+                   FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, QStringLiteral("List of devices attached\n\n"))});
+    const QString name = QStringLiteral("discovery-%1").arg(m_connections.size());
+    m_connections << name;
+    Discovery discovery(AdbChannel(fake.adbPath(), std::chrono::milliseconds(200)), std::chrono::seconds(60));
+    discovery.setServiceBrowser(new AvahiServiceBrowser(QDBusConnection::connectToBus(m_sandbox->busAddress(), name)));
+    const int pairing = m_sandbox->publish(pairingName, QStringLiteral("_adb-tls-pairing._tcp"), 38101);
+    const int connect = m_sandbox->publish(connectName, QStringLiteral("_adb-tls-connect._tcp"), 38102);
+    // The pass after the first waits a minute: what follows comes from Avahi's announcements.
+    discovery.start();
+    const auto shown = [&] {
+        QStringList lines;
+        for (const Screen &screen : discovery.screens())
+            lines << screen.id + QLatin1Char('|') + screen.pairingAddress.value_or(QStringLiteral("-")) + QLatin1Char('|')
+                         + screen.connectAddress.value_or(QStringLiteral("-"));
+        return lines;
+    };
+    const QString both = host + QLatin1Char('|') + host + QStringLiteral(":38101|") + host + QStringLiteral(":38102");
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringList{both}, waitMs);
+    QVERIFY(discovery.adbWarning().isEmpty());
+
+    fake.setState(QStringLiteral("adbKnows"), true);
+    QCoro::waitFor(discovery.refresh());
+    QCOMPARE(shown(), QStringList{both});
+
+    m_sandbox->unpublish(pairing);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringList{host + QStringLiteral("|-|") + host + QStringLiteral(":38102")}, waitMs);
+    fake.setState(QStringLiteral("adbKnows"), false);
+    m_sandbox->unpublish(connect);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringList(), waitMs);
 }
 
 void TestAvahiBrowser::sandboxLeavesNothingBehind()
