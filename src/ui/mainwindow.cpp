@@ -1,6 +1,6 @@
 #include "ui/mainwindow.h"
 
-#include "setup/screenlistmodel.h"
+#include "models/screenlistmodel.h"
 #include "ui/preferencesdialog.h"
 #include "ui/screenlistpane.h"
 

@@ -1,7 +1,7 @@
 #include "ui/screenlistpane.h"
 
 #include "adb/adbrunner.h"
-#include "setup/screenlistmodel.h"
+#include "models/screenlistmodel.h"
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"

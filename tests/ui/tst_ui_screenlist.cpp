@@ -7,7 +7,7 @@
 #include "setup/history.h"
 #include "setup/preferences.h"
 #include "setup/records.h"
-#include "setup/screenlistmodel.h"
+#include "models/screenlistmodel.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
 #include "ui/elidedlabel.h"

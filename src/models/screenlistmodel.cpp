@@ -1,4 +1,4 @@
-#include "setup/screenlistmodel.h"
+#include "models/screenlistmodel.h"
 
 #include "setup/history.h"
 #include "setup/provisioningrun.h"
