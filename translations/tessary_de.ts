@@ -355,50 +355,50 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <name>HistorySheet</name>
     <message>
         <source>Set up</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingerichtet</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Abgebrochen</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Couldn&apos;t save %1: %2. Choose another folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 konnte nicht gespeichert werden: %2. Wählen Sie einen anderen Ordner.</translation>
     </message>
     <message>
         <source>Saved to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespeichert unter %1</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Tessary Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessary Setup</translation>
     </message>
     <message>
         <source>Preferences…</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen…</translation>
     </message>
     <message>
         <source>Still setting up: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird noch eingerichtet: %1</translation>
     </message>
     <message>
         <source>Quit and cancel them</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden und Einrichtung abbrechen</translation>
     </message>
     <message>
         <source>Keep running</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiterlaufen lassen</translation>
     </message>
     <message>
         <source>Their setup is cancelled; a screen may be left partly set up and can be set up again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre Einrichtung wird abgebrochen; ein Bildschirm bleibt dann womöglich nur teilweise eingerichtet und kann später erneut eingerichtet werden.</translation>
     </message>
 </context>
 <context>
@@ -436,7 +436,7 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <name>ManualSheet</name>
     <message>
         <source>Type the 6-digit pairing code shown on the screen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie den 6-stelligen Kopplungscode ein, den der Bildschirm anzeigt.</translation>
     </message>
 </context>
 <context>
@@ -593,130 +593,130 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
     <message>
         <source>The screen stopped answering (%1). Check its cable or network, then click Set up to run it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bildschirm antwortet nicht mehr (%1). Prüfen Sie sein Kabel oder sein Netzwerk und klicken Sie dann auf „Einrichten“, um die Einrichtung erneut zu starten.</translation>
     </message>
     <message>
         <source>Nothing answered at %1. The pairing dialog may have closed or its address changed: open Pair device with pairing code on the screen again and use the new address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unter %1 hat nichts geantwortet. Der Kopplungsdialog wurde womöglich geschlossen oder seine Adresse hat sich geändert: Öffnen Sie auf dem Bildschirm erneut „Gerät über Kopplungscode koppeln“ und verwenden Sie die neue Adresse.</translation>
     </message>
 </context>
 <context>
     <name>PreferencesDialog</name>
     <message>
         <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist kein adb: Auf die Frage nach seiner Version antwortete es „%2“.</translation>
     </message>
     <message>
         <source>%1 is not an adb: it could not be run (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist kein adb: Es konnte nicht ausgeführt werden (%2).</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished">Version %1</translation>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>pairs over Wi-Fi</source>
-        <translation type="unfinished"></translation>
+        <translation>koppelt über WLAN</translation>
     </message>
     <message>
         <source>USB only: cannot pair</source>
-        <translation type="unfinished"></translation>
+        <translation>nur USB: kann nicht koppeln</translation>
     </message>
     <message>
         <source>finds screens itself</source>
-        <translation type="unfinished"></translation>
+        <translation>findet Bildschirme selbst</translation>
     </message>
     <message>
         <source>finds screens through Avahi</source>
-        <translation type="unfinished"></translation>
+        <translation>findet Bildschirme über Avahi</translation>
     </message>
     <message>
         <source>Choose adb…</source>
-        <translation type="unfinished"></translation>
+        <translation>adb auswählen…</translation>
     </message>
     <message>
         <source>Use the one found automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Das automatisch gefundene verwenden</translation>
     </message>
     <message>
         <source>Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfen</translation>
     </message>
     <message>
         <source>Preferences</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>adb</source>
-        <translation type="unfinished"></translation>
+        <translation>adb</translation>
     </message>
     <message>
         <source>adb in use</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwendetes adb</translation>
     </message>
     <message>
         <source>What this adb can do</source>
-        <translation type="unfinished"></translation>
+        <translation>Was dieses adb kann</translation>
     </message>
     <message>
         <source>Halvex server</source>
-        <translation type="unfinished"></translation>
+        <translation>Halvex-Server</translation>
     </message>
     <message>
         <source>Halvex server address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse des Halvex-Servers</translation>
     </message>
     <message>
         <source>Check the Halvex server</source>
-        <translation type="unfinished"></translation>
+        <translation>Halvex-Server prüfen</translation>
     </message>
     <message>
         <source>Halvex server answer</source>
-        <translation type="unfinished"></translation>
+        <translation>Antwort des Halvex-Servers</translation>
     </message>
     <message>
         <source>Screens set up at once</source>
-        <translation type="unfinished"></translation>
+        <translation>Gleichzeitig eingerichtete Bildschirme</translation>
     </message>
     <message>
         <source>Screens set up at once:</source>
-        <translation type="unfinished"></translation>
+        <translation>Gleichzeitig eingerichtete Bildschirme:</translation>
     </message>
     <message>
         <source>adb was not found</source>
-        <translation type="unfinished"></translation>
+        <translation>adb wurde nicht gefunden</translation>
     </message>
     <message>
         <source>Asking it…</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird abgefragt…</translation>
     </message>
     <message>
         <source>Choose adb</source>
-        <translation type="unfinished"></translation>
+        <translation>adb auswählen</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a valid server address.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist keine gültige Serveradresse.</translation>
     </message>
     <message>
         <source>Asking %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wird abgefragt…</translation>
     </message>
     <message>
         <source>The server did not answer: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat nicht geantwortet: %1</translation>
     </message>
     <message>
         <source>Published version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Veröffentlichte Version: %1</translation>
     </message>
     <message>
         <source>The server answered, without a version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat geantwortet, aber ohne Version.</translation>
     </message>
     <message>
         <source>The server&apos;s answer is not usable: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort des Servers ist nicht verwendbar: %1</translation>
     </message>
 </context>
 <context>
@@ -754,100 +754,100 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <name>ScreenListModel</name>
     <message>
         <source>Set up</source>
-        <translation type="unfinished"></translation>
+        <translation>Einrichten</translation>
     </message>
     <message>
         <source>Set up again</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut einrichten</translation>
     </message>
     <message>
         <source>Queued</source>
-        <translation type="unfinished"></translation>
+        <translation>In der Warteschlange</translation>
     </message>
     <message>
         <source>Starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird gestartet…</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Abgebrochen</translation>
     </message>
     <message>
         <source>This screen is being set up. Click its row to follow it, or cancel it there.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Bildschirm wird gerade eingerichtet. Klicken Sie auf seine Zeile, um die Einrichtung zu verfolgen oder dort abzubrechen.</translation>
     </message>
     <message>
         <source>Model: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Modell: %1</translation>
     </message>
     <message>
         <source>Android %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Android %1</translation>
     </message>
     <message>
         <source>Serial number: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Seriennummer: %1</translation>
     </message>
     <message>
         <source>USB port: usb:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>USB-Anschluss: usb:%1</translation>
     </message>
     <message>
         <source>adb serial: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>adb-Seriennummer: %1</translation>
     </message>
     <message>
         <source>Set up ✓ %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingerichtet ✓ %1</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message numerus="yes">
         <source>%n screen(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Bildschirm</numerusform>
+            <numerusform>%n Bildschirme</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n set up</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n eingerichtet</numerusform>
+            <numerusform>%n eingerichtet</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n fehlgeschlagen</numerusform>
+            <numerusform>%n fehlgeschlagen</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n running</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n läuft</numerusform>
+            <numerusform>%n laufen</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n cancelled</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n abgebrochen</numerusform>
+            <numerusform>%n abgebrochen</numerusform>
         </translation>
     </message>
     <message>
         <source>Tessary Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessary Setup</translation>
     </message>
     <message numerus="yes">
         <source>%1 — %2 of %n set up</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 — %2 von %n eingerichtet</numerusform>
+            <numerusform>%1 — %2 von %n eingerichtet</numerusform>
         </translation>
     </message>
 </context>
@@ -855,53 +855,53 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <name>ScreenListPane</name>
     <message>
         <source>USB</source>
-        <translation type="unfinished"></translation>
+        <translation>USB</translation>
     </message>
     <message>
         <source>Network screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Netzwerk-Bildschirm</translation>
     </message>
     <message>
         <source>Choose adb…</source>
-        <translation type="unfinished"></translation>
+        <translation>adb auswählen…</translation>
     </message>
     <message>
         <source>Choose another adb</source>
-        <translation type="unfinished"></translation>
+        <translation>Anderes adb auswählen</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusammenfassung</translation>
     </message>
     <message>
         <source>Set up all</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle einrichten</translation>
     </message>
     <message>
         <source>Set up every attached screen that has not been set up in this session</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden angeschlossenen Bildschirm einrichten, der in dieser Sitzung noch nicht eingerichtet wurde</translation>
     </message>
     <message>
         <source>Cancel set-up?</source>
-        <translation type="unfinished"></translation>
+        <translation>Einrichtung abbrechen?</translation>
     </message>
     <message>
         <source>Cancel setting up %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Einrichtung von %1 abbrechen?</translation>
     </message>
     <message>
         <source>Cancel Set-up</source>
-        <translation type="unfinished"></translation>
+        <translation>Einrichtung abbrechen</translation>
     </message>
     <message>
         <source>Keep Running</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiterlaufen lassen</translation>
     </message>
     <message numerus="yes">
         <source>Left out: %n screen(s) waiting to pair. Set each up with its code.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Ausgelassen: %n Bildschirm wartet auf die Kopplung. Richten Sie ihn mit seinem Code ein.</numerusform>
+            <numerusform>Ausgelassen: %n Bildschirme warten auf die Kopplung. Richten Sie jeden mit seinem Code ein.</numerusform>
         </translation>
     </message>
 </context>
@@ -940,7 +940,7 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
     <message>
         <source>no answer</source>
-        <translation type="unfinished"></translation>
+        <translation>keine Antwort</translation>
     </message>
 </context>
 <context>

@@ -353,50 +353,50 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <name>HistorySheet</name>
     <message>
         <source>Set up</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuré</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec : %1</translation>
     </message>
     <message>
         <source>Couldn&apos;t save %1: %2. Choose another folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;enregistrer %1 : %2. Choisissez un autre dossier.</translation>
     </message>
     <message>
         <source>Saved to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistré dans %1</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Tessary Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessary Setup</translation>
     </message>
     <message>
         <source>Preferences…</source>
-        <translation type="unfinished"></translation>
+        <translation>Préférences…</translation>
     </message>
     <message>
         <source>Still setting up: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuration en cours : %1</translation>
     </message>
     <message>
         <source>Quit and cancel them</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter et annuler</translation>
     </message>
     <message>
         <source>Keep running</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer</translation>
     </message>
     <message>
         <source>Their setup is cancelled; a screen may be left partly set up and can be set up again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Leur configuration sera annulée ; un écran peut rester partiellement configuré et pourra être configuré à nouveau plus tard.</translation>
     </message>
 </context>
 <context>
@@ -434,7 +434,7 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <name>ManualSheet</name>
     <message>
         <source>Type the 6-digit pairing code shown on the screen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisissez le code d&apos;association à 6 chiffres affiché sur l&apos;écran.</translation>
     </message>
 </context>
 <context>
@@ -591,130 +591,130 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
     <message>
         <source>The screen stopped answering (%1). Check its cable or network, then click Set up to run it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;écran ne répond plus (%1). Vérifiez son câble ou son réseau, puis cliquez sur « Configurer » pour relancer la configuration.</translation>
     </message>
     <message>
         <source>Nothing answered at %1. The pairing dialog may have closed or its address changed: open Pair device with pairing code on the screen again and use the new address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rien n&apos;a répondu à %1. La fenêtre d&apos;association s&apos;est peut-être fermée ou son adresse a changé : ouvrez à nouveau « Associer l&apos;appareil avec un code d&apos;association » sur l&apos;écran et utilisez la nouvelle adresse.</translation>
     </message>
 </context>
 <context>
     <name>PreferencesDialog</name>
     <message>
         <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 n&apos;est pas un adb : interrogé sur sa version, il a répondu « %2 ».</translation>
     </message>
     <message>
         <source>%1 is not an adb: it could not be run (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 n&apos;est pas un adb : il n&apos;a pas pu être lancé (%2).</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished">Version %1</translation>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>pairs over Wi-Fi</source>
-        <translation type="unfinished"></translation>
+        <translation>associe en Wi-Fi</translation>
     </message>
     <message>
         <source>USB only: cannot pair</source>
-        <translation type="unfinished"></translation>
+        <translation>USB uniquement : ne peut pas associer</translation>
     </message>
     <message>
         <source>finds screens itself</source>
-        <translation type="unfinished"></translation>
+        <translation>trouve les écrans lui-même</translation>
     </message>
     <message>
         <source>finds screens through Avahi</source>
-        <translation type="unfinished"></translation>
+        <translation>trouve les écrans via Avahi</translation>
     </message>
     <message>
         <source>Choose adb…</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir adb…</translation>
     </message>
     <message>
         <source>Use the one found automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser celui trouvé automatiquement</translation>
     </message>
     <message>
         <source>Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier</translation>
     </message>
     <message>
         <source>Preferences</source>
-        <translation type="unfinished"></translation>
+        <translation>Préférences</translation>
     </message>
     <message>
         <source>adb</source>
-        <translation type="unfinished"></translation>
+        <translation>adb</translation>
     </message>
     <message>
         <source>adb in use</source>
-        <translation type="unfinished"></translation>
+        <translation>adb utilisé</translation>
     </message>
     <message>
         <source>What this adb can do</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce que cet adb sait faire</translation>
     </message>
     <message>
         <source>Halvex server</source>
-        <translation type="unfinished"></translation>
+        <translation>Serveur Halvex</translation>
     </message>
     <message>
         <source>Halvex server address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse du serveur Halvex</translation>
     </message>
     <message>
         <source>Check the Halvex server</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier le serveur Halvex</translation>
     </message>
     <message>
         <source>Halvex server answer</source>
-        <translation type="unfinished"></translation>
+        <translation>Réponse du serveur Halvex</translation>
     </message>
     <message>
         <source>Screens set up at once</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrans configurés en même temps</translation>
     </message>
     <message>
         <source>Screens set up at once:</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrans configurés en même temps :</translation>
     </message>
     <message>
         <source>adb was not found</source>
-        <translation type="unfinished"></translation>
+        <translation>adb est introuvable</translation>
     </message>
     <message>
         <source>Asking it…</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrogation…</translation>
     </message>
     <message>
         <source>Choose adb</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir adb</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a valid server address.</source>
-        <translation type="unfinished"></translation>
+        <translation>« %1 » n&apos;est pas une adresse de serveur valide.</translation>
     </message>
     <message>
         <source>Asking %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrogation de %1…</translation>
     </message>
     <message>
         <source>The server did not answer: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur n&apos;a pas répondu : %1</translation>
     </message>
     <message>
         <source>Published version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version publiée : %1</translation>
     </message>
     <message>
         <source>The server answered, without a version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a répondu, mais sans version.</translation>
     </message>
     <message>
         <source>The server&apos;s answer is not usable: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>La réponse du serveur est inutilisable : %1</translation>
     </message>
 </context>
 <context>
@@ -752,100 +752,100 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <name>ScreenListModel</name>
     <message>
         <source>Set up</source>
-        <translation type="unfinished"></translation>
+        <translation>Configurer</translation>
     </message>
     <message>
         <source>Set up again</source>
-        <translation type="unfinished"></translation>
+        <translation>Configurer à nouveau</translation>
     </message>
     <message>
         <source>Queued</source>
-        <translation type="unfinished"></translation>
+        <translation>En file d&apos;attente</translation>
     </message>
     <message>
         <source>Starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrage…</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé</translation>
     </message>
     <message>
         <source>This screen is being set up. Click its row to follow it, or cancel it there.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cet écran est en cours de configuration. Cliquez sur sa ligne pour suivre la configuration ou l&apos;y annuler.</translation>
     </message>
     <message>
         <source>Model: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle : %1</translation>
     </message>
     <message>
         <source>Android %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Android %1</translation>
     </message>
     <message>
         <source>Serial number: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Numéro de série : %1</translation>
     </message>
     <message>
         <source>USB port: usb:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Port USB : usb:%1</translation>
     </message>
     <message>
         <source>adb serial: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Numéro de série adb : %1</translation>
     </message>
     <message>
         <source>Set up ✓ %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuré ✓ %1</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec : %1</translation>
     </message>
     <message numerus="yes">
         <source>%n screen(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n écran</numerusform>
+            <numerusform>%n écrans</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n set up</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n configuré</numerusform>
+            <numerusform>%n configurés</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n en échec</numerusform>
+            <numerusform>%n en échec</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n running</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n en cours</numerusform>
+            <numerusform>%n en cours</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n cancelled</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n annulé</numerusform>
+            <numerusform>%n annulés</numerusform>
         </translation>
     </message>
     <message>
         <source>Tessary Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessary Setup</translation>
     </message>
     <message numerus="yes">
         <source>%1 — %2 of %n set up</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 — %2 sur %n configuré</numerusform>
+            <numerusform>%1 — %2 sur %n configurés</numerusform>
         </translation>
     </message>
 </context>
@@ -853,53 +853,53 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <name>ScreenListPane</name>
     <message>
         <source>USB</source>
-        <translation type="unfinished"></translation>
+        <translation>USB</translation>
     </message>
     <message>
         <source>Network screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Écran réseau</translation>
     </message>
     <message>
         <source>Choose adb…</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir adb…</translation>
     </message>
     <message>
         <source>Choose another adb</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir un autre adb</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>Résumé</translation>
     </message>
     <message>
         <source>Set up all</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout configurer</translation>
     </message>
     <message>
         <source>Set up every attached screen that has not been set up in this session</source>
-        <translation type="unfinished"></translation>
+        <translation>Configurer chaque écran branché qui n&apos;a pas encore été configuré pendant cette session</translation>
     </message>
     <message>
         <source>Cancel set-up?</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler la configuration ?</translation>
     </message>
     <message>
         <source>Cancel setting up %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler la configuration de %1 ?</translation>
     </message>
     <message>
         <source>Cancel Set-up</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler la configuration</translation>
     </message>
     <message>
         <source>Keep Running</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer</translation>
     </message>
     <message numerus="yes">
         <source>Left out: %n screen(s) waiting to pair. Set each up with its code.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Non inclus : %n écran en attente d&apos;association. Configurez-le avec son code.</numerusform>
+            <numerusform>Non inclus : %n écrans en attente d&apos;association. Configurez chacun avec son code.</numerusform>
         </translation>
     </message>
 </context>
@@ -938,7 +938,7 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
     <message>
         <source>no answer</source>
-        <translation type="unfinished"></translation>
+        <translation>pas de réponse</translation>
     </message>
 </context>
 <context>
