@@ -373,6 +373,50 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>Saved to %1</source>
         <translation>Gespeichert unter %1</translation>
     </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Als CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Filter by screen, serial number, model, result…</source>
+        <translation>Nach Bildschirm, Seriennummer, Modell, Ergebnis filtern…</translation>
+    </message>
+    <message>
+        <source>Filter history</source>
+        <translation>Verlauf filtern</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>Durchläufe</translation>
+    </message>
+    <message>
+        <source>Log of the selected run</source>
+        <translation>Protokoll des ausgewählten Durchlaufs</translation>
+    </message>
+    <message>
+        <source>Save the rows shown as a CSV file</source>
+        <translation>Die angezeigten Zeilen als CSV-Datei speichern</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>%1 damaged line(s) of %2 were skipped.</source>
+        <translation>Beschädigte Zeilen in %2 übersprungen: %1.</translation>
+    </message>
+    <message>
+        <source>Export history</source>
+        <translation>Verlauf exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -437,6 +481,38 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Type the 6-digit pairing code shown on the screen.</source>
         <translation>Geben Sie den 6-stelligen Kopplungscode ein, den der Bildschirm anzeigt.</translation>
+    </message>
+    <message>
+        <source>Set up</source>
+        <translation>Einrichten</translation>
+    </message>
+    <message>
+        <source>Enter the screen&apos;s details</source>
+        <translation>Angaben zum Bildschirm eingeben</translation>
+    </message>
+    <message>
+        <source>Use this if the screen doesn&apos;t appear automatically (some networks block discovery).</source>
+        <translation>Verwenden Sie dies, wenn der Bildschirm nicht automatisch erscheint (manche Netzwerke verhindern das Auffinden).</translation>
+    </message>
+    <message>
+        <source>Pairing IP &amp; port</source>
+        <translation>IP-Adresse und Port für die Kopplung</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>Kopplungscode</translation>
+    </message>
+    <message>
+        <source>IP address &amp; port</source>
+        <translation>IP-Adresse und Port</translation>
+    </message>
+    <message>
+        <source>192.168.1.50:41567 (under Wireless debugging)</source>
+        <translation>192.168.1.50:41567 (unter „Kabelloses Debugging“)</translation>
+    </message>
+    <message>
+        <source>%1 problem</source>
+        <translation>Problem bei %1</translation>
     </message>
 </context>
 <context>
@@ -601,6 +677,29 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
 </context>
 <context>
+    <name>PairSheet</name>
+    <message>
+        <source>Pair &amp;&amp; set up</source>
+        <translation>Koppeln &amp;&amp; einrichten</translation>
+    </message>
+    <message>
+        <source>Pair with %1</source>
+        <translation>Mit %1 koppeln</translation>
+    </message>
+    <message>
+        <source>Type the 6-digit Wi-Fi pairing code shown on the screen.</source>
+        <translation>Geben Sie den 6-stelligen WLAN-Kopplungscode ein, den der Bildschirm anzeigt.</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>Kopplungscode</translation>
+    </message>
+    <message>
+        <source>Pair &amp; set up</source>
+        <translation>Koppeln &amp; einrichten</translation>
+    </message>
+</context>
+<context>
     <name>PreferencesDialog</name>
     <message>
         <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>
@@ -720,6 +819,45 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
 </context>
 <context>
+    <name>ProgressPane</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancel setup</source>
+        <translation>Einrichtung abbrechen</translation>
+    </message>
+    <message>
+        <source>Stop setting up this screen</source>
+        <translation>Die Einrichtung dieses Bildschirms abbrechen</translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation>Verlauf…</translation>
+    </message>
+    <message>
+        <source>Every setup run on this computer (Ctrl+H)</source>
+        <translation>Alle Einrichtungen auf diesem Computer (Strg+H)</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Copy log</source>
+        <translation>Protokoll kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the whole log with the screen, time and result (Ctrl+Shift+C)</source>
+        <translation>Das ganze Protokoll mit Bildschirm, Uhrzeit und Ergebnis kopieren (Strg+Umschalt+C)</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+</context>
+<context>
     <name>ProvisioningSteps</name>
     <message>
         <source>Already connected</source>
@@ -748,6 +886,28 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Tessary is device owner</source>
         <translation>Tessary ist Geräteinhaber</translation>
+    </message>
+</context>
+<context>
+    <name>QrCodeWidget</name>
+    <message>
+        <source>Pairing QR code</source>
+        <translation>QR-Code für die Kopplung</translation>
+    </message>
+</context>
+<context>
+    <name>QrPairSheet</name>
+    <message>
+        <source>New code</source>
+        <translation>Neuer Code</translation>
+    </message>
+    <message>
+        <source>Pair with QR code</source>
+        <translation>Über QR-Code koppeln</translation>
+    </message>
+    <message>
+        <source>On the screen: Settings → Developer options → Wireless debugging → Pair device with QR code, then scan this code.</source>
+        <translation>Auf dem Bildschirm: Einstellungen → Entwickleroptionen → Kabelloses Debugging → Gerät über QR-Code koppeln, dann diesen Code scannen.</translation>
     </message>
 </context>
 <context>
@@ -904,6 +1064,114 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
             <numerusform>Ausgelassen: %n Bildschirme warten auf die Kopplung. Richten Sie jeden mit seinem Code ein.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.</source>
+        <translation>Die zuletzt gewählte APK-Datei (%1) ist nicht mehr vorhanden, daher wird die neueste veröffentlichte App installiert.</translation>
+    </message>
+    <message>
+        <source>Tessary Setup</source>
+        <translation>Tessary Setup</translation>
+    </message>
+    <message>
+        <source>Enter IP address manually…</source>
+        <translation>IP-Adresse manuell eingeben…</translation>
+    </message>
+    <message>
+        <source>Pair with QR code…</source>
+        <translation>Über QR-Code koppeln…</translation>
+    </message>
+    <message>
+        <source>On each screen, once:</source>
+        <translation>Auf jedem Bildschirm einmalig:</translation>
+    </message>
+    <message>
+        <source>1. Settings → About → tap **Build number** 7 times.</source>
+        <translation>1. Einstellungen → Über das Gerät → 7-mal auf **Build-Nummer** tippen.</translation>
+    </message>
+    <message>
+        <source>2. Settings → Developer options → turn on **Wireless debugging**.</source>
+        <translation>2. Einstellungen → Entwickleroptionen → **Kabelloses Debugging** einschalten.</translation>
+    </message>
+    <message>
+        <source>3. Tap **Pair device with pairing code** and leave it open.</source>
+        <translation>3. Auf **Gerät über Kopplungscode koppeln** tippen und geöffnet lassen.</translation>
+    </message>
+    <message>
+        <source>4. Make sure no account is signed in on the screen.</source>
+        <translation>4. Sicherstellen, dass auf dem Bildschirm kein Konto angemeldet ist.</translation>
+    </message>
+    <message>
+        <source>The screen appears below. Click **Set up** and type its 6-digit code.</source>
+        <translation>Der Bildschirm erscheint unten. Klicken Sie auf **Einrichten** und geben Sie seinen 6-stelligen Code ein.</translation>
+    </message>
+    <message>
+        <source>App to install</source>
+        <translation>Zu installierende App</translation>
+    </message>
+    <message>
+        <source>Halvex:</source>
+        <translation>Halvex:</translation>
+    </message>
+    <message>
+        <source>Halvex server address</source>
+        <translation>Adresse des Halvex-Servers</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Auswählen…</translation>
+    </message>
+    <message>
+        <source>Choose APK file</source>
+        <translation>APK-Datei auswählen</translation>
+    </message>
+    <message>
+        <source>Screens on this network</source>
+        <translation>Bildschirme in diesem Netzwerk</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Suche läuft…</translation>
+    </message>
+    <message>
+        <source>adb not found</source>
+        <translation>adb nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <translation>Bildschirme</translation>
+    </message>
+    <message>
+        <source>Looked in:</source>
+        <translation>Gesucht in:</translation>
+    </message>
+    <message>
+        <source>Pick the adb program inside Android platform-tools</source>
+        <translation>Das Programm adb in den Android-platform-tools auswählen</translation>
+    </message>
+    <message>
+        <source>Choose adb</source>
+        <translation>adb auswählen</translation>
+    </message>
+    <message>
+        <source>Choose the Tessary APK to install</source>
+        <translation>Die zu installierende Tessary-APK auswählen</translation>
+    </message>
+    <message>
+        <source>APK files (*.apk *.APK)</source>
+        <translation>APK-Dateien (*.apk *.APK)</translation>
+    </message>
+    <message>
+        <source>No file chosen</source>
+        <translation>Keine Datei ausgewählt</translation>
+    </message>
+    <message>
+        <source>Type a screen&apos;s addresses by hand (Ctrl+M)</source>
+        <translation>Die Adressen eines Bildschirms von Hand eingeben (Strg+M)</translation>
+    </message>
+    <message>
+        <source>Show a code for a screen to scan (Ctrl+R)</source>
+        <translation>Einen Code zeigen, den ein Bildschirm scannt (Strg+R)</translation>
+    </message>
 </context>
 <context>
     <name>ScreenStatus</name>
@@ -926,6 +1194,20 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Not reachable</source>
         <translation>Nicht erreichbar</translation>
+    </message>
+</context>
+<context>
+    <name>Sheet</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <source>In progress</source>
+        <translation>Läuft</translation>
     </message>
 </context>
 <context>

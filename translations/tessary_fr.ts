@@ -371,6 +371,50 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <source>Saved to %1</source>
         <translation>Enregistré dans %1</translation>
     </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Exporter en CSV…</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>Filter by screen, serial number, model, result…</source>
+        <translation>Filtrer par écran, numéro de série, modèle, résultat…</translation>
+    </message>
+    <message>
+        <source>Filter history</source>
+        <translation>Filtrer l&apos;historique</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>Exécutions</translation>
+    </message>
+    <message>
+        <source>Log of the selected run</source>
+        <translation>Journal de l&apos;exécution sélectionnée</translation>
+    </message>
+    <message>
+        <source>Save the rows shown as a CSV file</source>
+        <translation>Enregistrer les lignes affichées dans un fichier CSV</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>%1 damaged line(s) of %2 were skipped.</source>
+        <translation>Lignes endommagées ignorées dans %2 : %1.</translation>
+    </message>
+    <message>
+        <source>Export history</source>
+        <translation>Exporter l&apos;historique</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Fichiers CSV (*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -435,6 +479,38 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Type the 6-digit pairing code shown on the screen.</source>
         <translation>Saisissez le code d&apos;association à 6 chiffres affiché sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>Set up</source>
+        <translation>Configurer</translation>
+    </message>
+    <message>
+        <source>Enter the screen&apos;s details</source>
+        <translation>Saisir les informations de l&apos;écran</translation>
+    </message>
+    <message>
+        <source>Use this if the screen doesn&apos;t appear automatically (some networks block discovery).</source>
+        <translation>Utilisez ceci si l&apos;écran n&apos;apparaît pas automatiquement (certains réseaux empêchent la détection).</translation>
+    </message>
+    <message>
+        <source>Pairing IP &amp; port</source>
+        <translation>Adresse IP et port d&apos;association</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>Code d&apos;association</translation>
+    </message>
+    <message>
+        <source>IP address &amp; port</source>
+        <translation>Adresse IP et port</translation>
+    </message>
+    <message>
+        <source>192.168.1.50:41567 (under Wireless debugging)</source>
+        <translation>192.168.1.50:41567 (sous « Débogage sans fil »)</translation>
+    </message>
+    <message>
+        <source>%1 problem</source>
+        <translation>Problème : %1</translation>
     </message>
 </context>
 <context>
@@ -599,6 +675,29 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
 </context>
 <context>
+    <name>PairSheet</name>
+    <message>
+        <source>Pair &amp;&amp; set up</source>
+        <translation>Associer &amp;&amp; configurer</translation>
+    </message>
+    <message>
+        <source>Pair with %1</source>
+        <translation>Associer %1</translation>
+    </message>
+    <message>
+        <source>Type the 6-digit Wi-Fi pairing code shown on the screen.</source>
+        <translation>Saisissez le code d&apos;association Wi-Fi à 6 chiffres affiché sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>Code d&apos;association</translation>
+    </message>
+    <message>
+        <source>Pair &amp; set up</source>
+        <translation>Associer &amp; configurer</translation>
+    </message>
+</context>
+<context>
     <name>PreferencesDialog</name>
     <message>
         <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>
@@ -718,6 +817,45 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
 </context>
 <context>
+    <name>ProgressPane</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Cancel setup</source>
+        <translation>Annuler la configuration</translation>
+    </message>
+    <message>
+        <source>Stop setting up this screen</source>
+        <translation>Arrêter la configuration de cet écran</translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation>Historique…</translation>
+    </message>
+    <message>
+        <source>Every setup run on this computer (Ctrl+H)</source>
+        <translation>Toutes les configurations effectuées sur cet ordinateur (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>Copy log</source>
+        <translation>Copier le journal</translation>
+    </message>
+    <message>
+        <source>Copy the whole log with the screen, time and result (Ctrl+Shift+C)</source>
+        <translation>Copier tout le journal avec l&apos;écran, l&apos;heure et le résultat (Ctrl+Maj+C)</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
+</context>
+<context>
     <name>ProvisioningSteps</name>
     <message>
         <source>Already connected</source>
@@ -746,6 +884,28 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Tessary is device owner</source>
         <translation>Tessary est propriétaire de l&apos;appareil</translation>
+    </message>
+</context>
+<context>
+    <name>QrCodeWidget</name>
+    <message>
+        <source>Pairing QR code</source>
+        <translation>Code QR d&apos;association</translation>
+    </message>
+</context>
+<context>
+    <name>QrPairSheet</name>
+    <message>
+        <source>New code</source>
+        <translation>Nouveau code</translation>
+    </message>
+    <message>
+        <source>Pair with QR code</source>
+        <translation>Associer avec un code QR</translation>
+    </message>
+    <message>
+        <source>On the screen: Settings → Developer options → Wireless debugging → Pair device with QR code, then scan this code.</source>
+        <translation>Sur l&apos;écran : Paramètres → Options pour les développeurs → Débogage sans fil → Associer l&apos;appareil avec un code QR, puis scannez ce code.</translation>
     </message>
 </context>
 <context>
@@ -902,6 +1062,114 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
             <numerusform>Non inclus : %n écrans en attente d&apos;association. Configurez chacun avec son code.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.</source>
+        <translation>Le fichier APK choisi la dernière fois (%1) n&apos;existe plus : la dernière application publiée sera donc installée.</translation>
+    </message>
+    <message>
+        <source>Tessary Setup</source>
+        <translation>Tessary Setup</translation>
+    </message>
+    <message>
+        <source>Enter IP address manually…</source>
+        <translation>Saisir l&apos;adresse IP manuellement…</translation>
+    </message>
+    <message>
+        <source>Pair with QR code…</source>
+        <translation>Associer avec un code QR…</translation>
+    </message>
+    <message>
+        <source>On each screen, once:</source>
+        <translation>Sur chaque écran, une seule fois :</translation>
+    </message>
+    <message>
+        <source>1. Settings → About → tap **Build number** 7 times.</source>
+        <translation>1. Paramètres → À propos → appuyez 7 fois sur **Numéro de build**.</translation>
+    </message>
+    <message>
+        <source>2. Settings → Developer options → turn on **Wireless debugging**.</source>
+        <translation>2. Paramètres → Options pour les développeurs → activez **Débogage sans fil**.</translation>
+    </message>
+    <message>
+        <source>3. Tap **Pair device with pairing code** and leave it open.</source>
+        <translation>3. Appuyez sur **Associer l&apos;appareil avec un code d&apos;association** et laissez la fenêtre ouverte.</translation>
+    </message>
+    <message>
+        <source>4. Make sure no account is signed in on the screen.</source>
+        <translation>4. Vérifiez qu&apos;aucun compte n&apos;est connecté sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>The screen appears below. Click **Set up** and type its 6-digit code.</source>
+        <translation>L&apos;écran apparaît ci-dessous. Cliquez sur **Configurer** et saisissez son code à 6 chiffres.</translation>
+    </message>
+    <message>
+        <source>App to install</source>
+        <translation>Application à installer</translation>
+    </message>
+    <message>
+        <source>Halvex:</source>
+        <translation>Halvex :</translation>
+    </message>
+    <message>
+        <source>Halvex server address</source>
+        <translation>Adresse du serveur Halvex</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choisir…</translation>
+    </message>
+    <message>
+        <source>Choose APK file</source>
+        <translation>Choisir le fichier APK</translation>
+    </message>
+    <message>
+        <source>Screens on this network</source>
+        <translation>Écrans sur ce réseau</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Recherche…</translation>
+    </message>
+    <message>
+        <source>adb not found</source>
+        <translation>adb introuvable</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <translation>Écrans</translation>
+    </message>
+    <message>
+        <source>Looked in:</source>
+        <translation>Recherché dans :</translation>
+    </message>
+    <message>
+        <source>Pick the adb program inside Android platform-tools</source>
+        <translation>Choisir le programme adb des platform-tools Android</translation>
+    </message>
+    <message>
+        <source>Choose adb</source>
+        <translation>Choisir adb</translation>
+    </message>
+    <message>
+        <source>Choose the Tessary APK to install</source>
+        <translation>Choisir l&apos;APK Tessary à installer</translation>
+    </message>
+    <message>
+        <source>APK files (*.apk *.APK)</source>
+        <translation>Fichiers APK (*.apk *.APK)</translation>
+    </message>
+    <message>
+        <source>No file chosen</source>
+        <translation>Aucun fichier choisi</translation>
+    </message>
+    <message>
+        <source>Type a screen&apos;s addresses by hand (Ctrl+M)</source>
+        <translation>Saisir à la main les adresses d&apos;un écran (Ctrl+M)</translation>
+    </message>
+    <message>
+        <source>Show a code for a screen to scan (Ctrl+R)</source>
+        <translation>Afficher un code à scanner par un écran (Ctrl+R)</translation>
+    </message>
 </context>
 <context>
     <name>ScreenStatus</name>
@@ -924,6 +1192,20 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Not reachable</source>
         <translation>Injoignable</translation>
+    </message>
+</context>
+<context>
+    <name>Sheet</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <source>In progress</source>
+        <translation>En cours</translation>
     </message>
 </context>
 <context>
