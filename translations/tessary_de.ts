@@ -355,50 +355,94 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <name>HistorySheet</name>
     <message>
         <source>Set up</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingerichtet</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Abgebrochen</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Couldn&apos;t save %1: %2. Choose another folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 konnte nicht gespeichert werden: %2. Wählen Sie einen anderen Ordner.</translation>
     </message>
     <message>
         <source>Saved to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespeichert unter %1</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Als CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Filter by screen, serial number, model, result…</source>
+        <translation>Nach Bildschirm, Seriennummer, Modell, Ergebnis filtern…</translation>
+    </message>
+    <message>
+        <source>Filter history</source>
+        <translation>Verlauf filtern</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>Durchläufe</translation>
+    </message>
+    <message>
+        <source>Log of the selected run</source>
+        <translation>Protokoll des ausgewählten Durchlaufs</translation>
+    </message>
+    <message>
+        <source>Save the rows shown as a CSV file</source>
+        <translation>Die angezeigten Zeilen als CSV-Datei speichern</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>%1 damaged line(s) of %2 were skipped.</source>
+        <translation>Beschädigte Zeilen in %2 übersprungen: %1.</translation>
+    </message>
+    <message>
+        <source>Export history</source>
+        <translation>Verlauf exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Tessary Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessary Setup</translation>
     </message>
     <message>
         <source>Preferences…</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen…</translation>
     </message>
     <message>
         <source>Still setting up: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird noch eingerichtet: %1</translation>
     </message>
     <message>
         <source>Quit and cancel them</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden und Einrichtung abbrechen</translation>
     </message>
     <message>
         <source>Keep running</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiterlaufen lassen</translation>
     </message>
     <message>
         <source>Their setup is cancelled; a screen may be left partly set up and can be set up again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre Einrichtung wird abgebrochen; ein Bildschirm bleibt dann womöglich nur teilweise eingerichtet und kann später erneut eingerichtet werden.</translation>
     </message>
 </context>
 <context>
@@ -436,7 +480,39 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <name>ManualSheet</name>
     <message>
         <source>Type the 6-digit pairing code shown on the screen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie den 6-stelligen Kopplungscode ein, den der Bildschirm anzeigt.</translation>
+    </message>
+    <message>
+        <source>Set up</source>
+        <translation>Einrichten</translation>
+    </message>
+    <message>
+        <source>Enter the screen&apos;s details</source>
+        <translation>Angaben zum Bildschirm eingeben</translation>
+    </message>
+    <message>
+        <source>Use this if the screen doesn&apos;t appear automatically (some networks block discovery).</source>
+        <translation>Verwenden Sie dies, wenn der Bildschirm nicht automatisch erscheint (manche Netzwerke verhindern das Auffinden).</translation>
+    </message>
+    <message>
+        <source>Pairing IP &amp; port</source>
+        <translation>IP-Adresse und Port für die Kopplung</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>Kopplungscode</translation>
+    </message>
+    <message>
+        <source>IP address &amp; port</source>
+        <translation>IP-Adresse und Port</translation>
+    </message>
+    <message>
+        <source>192.168.1.50:41567 (under Wireless debugging)</source>
+        <translation>192.168.1.50:41567 (unter „Kabelloses Debugging“)</translation>
+    </message>
+    <message>
+        <source>%1 problem</source>
+        <translation>Problem bei %1</translation>
     </message>
 </context>
 <context>
@@ -593,130 +669,192 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
     <message>
         <source>The screen stopped answering (%1). Check its cable or network, then click Set up to run it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bildschirm antwortet nicht mehr (%1). Prüfen Sie sein Kabel oder sein Netzwerk und klicken Sie dann auf „Einrichten“, um die Einrichtung erneut zu starten.</translation>
     </message>
     <message>
         <source>Nothing answered at %1. The pairing dialog may have closed or its address changed: open Pair device with pairing code on the screen again and use the new address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unter %1 hat nichts geantwortet. Der Kopplungsdialog wurde womöglich geschlossen oder seine Adresse hat sich geändert: Öffnen Sie auf dem Bildschirm erneut „Gerät über Kopplungscode koppeln“ und verwenden Sie die neue Adresse.</translation>
+    </message>
+</context>
+<context>
+    <name>PairSheet</name>
+    <message>
+        <source>Pair &amp;&amp; set up</source>
+        <translation>Koppeln &amp;&amp; einrichten</translation>
+    </message>
+    <message>
+        <source>Pair with %1</source>
+        <translation>Mit %1 koppeln</translation>
+    </message>
+    <message>
+        <source>Type the 6-digit Wi-Fi pairing code shown on the screen.</source>
+        <translation>Geben Sie den 6-stelligen WLAN-Kopplungscode ein, den der Bildschirm anzeigt.</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>Kopplungscode</translation>
+    </message>
+    <message>
+        <source>Pair &amp; set up</source>
+        <translation>Koppeln &amp; einrichten</translation>
     </message>
 </context>
 <context>
     <name>PreferencesDialog</name>
     <message>
         <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist kein adb: Auf die Frage nach seiner Version antwortete es „%2“.</translation>
     </message>
     <message>
         <source>%1 is not an adb: it could not be run (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist kein adb: Es konnte nicht ausgeführt werden (%2).</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished">Version %1</translation>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>pairs over Wi-Fi</source>
-        <translation type="unfinished"></translation>
+        <translation>koppelt über WLAN</translation>
     </message>
     <message>
         <source>USB only: cannot pair</source>
-        <translation type="unfinished"></translation>
+        <translation>nur USB: kann nicht koppeln</translation>
     </message>
     <message>
         <source>finds screens itself</source>
-        <translation type="unfinished"></translation>
+        <translation>findet Bildschirme selbst</translation>
     </message>
     <message>
         <source>finds screens through Avahi</source>
-        <translation type="unfinished"></translation>
+        <translation>findet Bildschirme über Avahi</translation>
     </message>
     <message>
         <source>Choose adb…</source>
-        <translation type="unfinished"></translation>
+        <translation>adb auswählen…</translation>
     </message>
     <message>
         <source>Use the one found automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Das automatisch gefundene verwenden</translation>
     </message>
     <message>
         <source>Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfen</translation>
     </message>
     <message>
         <source>Preferences</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>adb</source>
-        <translation type="unfinished"></translation>
+        <translation>adb</translation>
     </message>
     <message>
         <source>adb in use</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwendetes adb</translation>
     </message>
     <message>
         <source>What this adb can do</source>
-        <translation type="unfinished"></translation>
+        <translation>Was dieses adb kann</translation>
     </message>
     <message>
         <source>Halvex server</source>
-        <translation type="unfinished"></translation>
+        <translation>Halvex-Server</translation>
     </message>
     <message>
         <source>Halvex server address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse des Halvex-Servers</translation>
     </message>
     <message>
         <source>Check the Halvex server</source>
-        <translation type="unfinished"></translation>
+        <translation>Halvex-Server prüfen</translation>
     </message>
     <message>
         <source>Halvex server answer</source>
-        <translation type="unfinished"></translation>
+        <translation>Antwort des Halvex-Servers</translation>
     </message>
     <message>
         <source>Screens set up at once</source>
-        <translation type="unfinished"></translation>
+        <translation>Gleichzeitig eingerichtete Bildschirme</translation>
     </message>
     <message>
         <source>Screens set up at once:</source>
-        <translation type="unfinished"></translation>
+        <translation>Gleichzeitig eingerichtete Bildschirme:</translation>
     </message>
     <message>
         <source>adb was not found</source>
-        <translation type="unfinished"></translation>
+        <translation>adb wurde nicht gefunden</translation>
     </message>
     <message>
         <source>Asking it…</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird abgefragt…</translation>
     </message>
     <message>
         <source>Choose adb</source>
-        <translation type="unfinished"></translation>
+        <translation>adb auswählen</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a valid server address.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist keine gültige Serveradresse.</translation>
     </message>
     <message>
         <source>Asking %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wird abgefragt…</translation>
     </message>
     <message>
         <source>The server did not answer: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat nicht geantwortet: %1</translation>
     </message>
     <message>
         <source>Published version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Veröffentlichte Version: %1</translation>
     </message>
     <message>
         <source>The server answered, without a version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat geantwortet, aber ohne Version.</translation>
     </message>
     <message>
         <source>The server&apos;s answer is not usable: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort des Servers ist nicht verwendbar: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPane</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancel setup</source>
+        <translation>Einrichtung abbrechen</translation>
+    </message>
+    <message>
+        <source>Stop setting up this screen</source>
+        <translation>Die Einrichtung dieses Bildschirms abbrechen</translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation>Verlauf…</translation>
+    </message>
+    <message>
+        <source>Every setup run on this computer (Ctrl+H)</source>
+        <translation>Alle Einrichtungen auf diesem Computer (Strg+H)</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Copy log</source>
+        <translation>Protokoll kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the whole log with the screen, time and result (Ctrl+Shift+C)</source>
+        <translation>Das ganze Protokoll mit Bildschirm, Uhrzeit und Ergebnis kopieren (Strg+Umschalt+C)</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
     </message>
 </context>
 <context>
@@ -751,103 +889,125 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
 </context>
 <context>
+    <name>QrCodeWidget</name>
+    <message>
+        <source>Pairing QR code</source>
+        <translation>QR-Code für die Kopplung</translation>
+    </message>
+</context>
+<context>
+    <name>QrPairSheet</name>
+    <message>
+        <source>New code</source>
+        <translation>Neuer Code</translation>
+    </message>
+    <message>
+        <source>Pair with QR code</source>
+        <translation>Über QR-Code koppeln</translation>
+    </message>
+    <message>
+        <source>On the screen: Settings → Developer options → Wireless debugging → Pair device with QR code, then scan this code.</source>
+        <translation>Auf dem Bildschirm: Einstellungen → Entwickleroptionen → Kabelloses Debugging → Gerät über QR-Code koppeln, dann diesen Code scannen.</translation>
+    </message>
+</context>
+<context>
     <name>ScreenListModel</name>
     <message>
         <source>Set up</source>
-        <translation type="unfinished"></translation>
+        <translation>Einrichten</translation>
     </message>
     <message>
         <source>Set up again</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut einrichten</translation>
     </message>
     <message>
         <source>Queued</source>
-        <translation type="unfinished"></translation>
+        <translation>In der Warteschlange</translation>
     </message>
     <message>
         <source>Starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird gestartet…</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Abgebrochen</translation>
     </message>
     <message>
         <source>This screen is being set up. Click its row to follow it, or cancel it there.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Bildschirm wird gerade eingerichtet. Klicken Sie auf seine Zeile, um die Einrichtung zu verfolgen oder dort abzubrechen.</translation>
     </message>
     <message>
         <source>Model: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Modell: %1</translation>
     </message>
     <message>
         <source>Android %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Android %1</translation>
     </message>
     <message>
         <source>Serial number: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Seriennummer: %1</translation>
     </message>
     <message>
         <source>USB port: usb:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>USB-Anschluss: usb:%1</translation>
     </message>
     <message>
         <source>adb serial: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>adb-Seriennummer: %1</translation>
     </message>
     <message>
         <source>Set up ✓ %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingerichtet ✓ %1</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message numerus="yes">
         <source>%n screen(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Bildschirm</numerusform>
+            <numerusform>%n Bildschirme</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n set up</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n eingerichtet</numerusform>
+            <numerusform>%n eingerichtet</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n fehlgeschlagen</numerusform>
+            <numerusform>%n fehlgeschlagen</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n running</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n läuft</numerusform>
+            <numerusform>%n laufen</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n cancelled</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n abgebrochen</numerusform>
+            <numerusform>%n abgebrochen</numerusform>
         </translation>
     </message>
     <message>
         <source>Tessary Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessary Setup</translation>
     </message>
     <message numerus="yes">
         <source>%1 — %2 of %n set up</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 — %2 von %n eingerichtet</numerusform>
+            <numerusform>%1 — %2 von %n eingerichtet</numerusform>
         </translation>
     </message>
 </context>
@@ -855,54 +1015,162 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <name>ScreenListPane</name>
     <message>
         <source>USB</source>
-        <translation type="unfinished"></translation>
+        <translation>USB</translation>
     </message>
     <message>
         <source>Network screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Netzwerk-Bildschirm</translation>
     </message>
     <message>
         <source>Choose adb…</source>
-        <translation type="unfinished"></translation>
+        <translation>adb auswählen…</translation>
     </message>
     <message>
         <source>Choose another adb</source>
-        <translation type="unfinished"></translation>
+        <translation>Anderes adb auswählen</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusammenfassung</translation>
     </message>
     <message>
         <source>Set up all</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle einrichten</translation>
     </message>
     <message>
         <source>Set up every attached screen that has not been set up in this session</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden angeschlossenen Bildschirm einrichten, der in dieser Sitzung noch nicht eingerichtet wurde</translation>
     </message>
     <message>
         <source>Cancel set-up?</source>
-        <translation type="unfinished"></translation>
+        <translation>Einrichtung abbrechen?</translation>
     </message>
     <message>
         <source>Cancel setting up %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Einrichtung von %1 abbrechen?</translation>
     </message>
     <message>
         <source>Cancel Set-up</source>
-        <translation type="unfinished"></translation>
+        <translation>Einrichtung abbrechen</translation>
     </message>
     <message>
         <source>Keep Running</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiterlaufen lassen</translation>
     </message>
     <message numerus="yes">
         <source>Left out: %n screen(s) waiting to pair. Set each up with its code.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Ausgelassen: %n Bildschirm wartet auf die Kopplung. Richten Sie ihn mit seinem Code ein.</numerusform>
+            <numerusform>Ausgelassen: %n Bildschirme warten auf die Kopplung. Richten Sie jeden mit seinem Code ein.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.</source>
+        <translation>Die zuletzt gewählte APK-Datei (%1) ist nicht mehr vorhanden, daher wird die neueste veröffentlichte App installiert.</translation>
+    </message>
+    <message>
+        <source>Tessary Setup</source>
+        <translation>Tessary Setup</translation>
+    </message>
+    <message>
+        <source>Enter IP address manually…</source>
+        <translation>IP-Adresse manuell eingeben…</translation>
+    </message>
+    <message>
+        <source>Pair with QR code…</source>
+        <translation>Über QR-Code koppeln…</translation>
+    </message>
+    <message>
+        <source>On each screen, once:</source>
+        <translation>Auf jedem Bildschirm einmalig:</translation>
+    </message>
+    <message>
+        <source>1. Settings → About → tap **Build number** 7 times.</source>
+        <translation>1. Einstellungen → Über das Gerät → 7-mal auf **Build-Nummer** tippen.</translation>
+    </message>
+    <message>
+        <source>2. Settings → Developer options → turn on **Wireless debugging**.</source>
+        <translation>2. Einstellungen → Entwickleroptionen → **Kabelloses Debugging** einschalten.</translation>
+    </message>
+    <message>
+        <source>3. Tap **Pair device with pairing code** and leave it open.</source>
+        <translation>3. Auf **Gerät über Kopplungscode koppeln** tippen und geöffnet lassen.</translation>
+    </message>
+    <message>
+        <source>4. Make sure no account is signed in on the screen.</source>
+        <translation>4. Sicherstellen, dass auf dem Bildschirm kein Konto angemeldet ist.</translation>
+    </message>
+    <message>
+        <source>The screen appears below. Click **Set up** and type its 6-digit code.</source>
+        <translation>Der Bildschirm erscheint unten. Klicken Sie auf **Einrichten** und geben Sie seinen 6-stelligen Code ein.</translation>
+    </message>
+    <message>
+        <source>App to install</source>
+        <translation>Zu installierende App</translation>
+    </message>
+    <message>
+        <source>Halvex:</source>
+        <translation>Halvex:</translation>
+    </message>
+    <message>
+        <source>Halvex server address</source>
+        <translation>Adresse des Halvex-Servers</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Auswählen…</translation>
+    </message>
+    <message>
+        <source>Choose APK file</source>
+        <translation>APK-Datei auswählen</translation>
+    </message>
+    <message>
+        <source>Screens on this network</source>
+        <translation>Bildschirme in diesem Netzwerk</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Suche läuft…</translation>
+    </message>
+    <message>
+        <source>adb not found</source>
+        <translation>adb nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <translation>Bildschirme</translation>
+    </message>
+    <message>
+        <source>Looked in:</source>
+        <translation>Gesucht in:</translation>
+    </message>
+    <message>
+        <source>Pick the adb program inside Android platform-tools</source>
+        <translation>Das Programm adb in den Android-platform-tools auswählen</translation>
+    </message>
+    <message>
+        <source>Choose adb</source>
+        <translation>adb auswählen</translation>
+    </message>
+    <message>
+        <source>Choose the Tessary APK to install</source>
+        <translation>Die zu installierende Tessary-APK auswählen</translation>
+    </message>
+    <message>
+        <source>APK files (*.apk *.APK)</source>
+        <translation>APK-Dateien (*.apk *.APK)</translation>
+    </message>
+    <message>
+        <source>No file chosen</source>
+        <translation>Keine Datei ausgewählt</translation>
+    </message>
+    <message>
+        <source>Type a screen&apos;s addresses by hand (Ctrl+M)</source>
+        <translation>Die Adressen eines Bildschirms von Hand eingeben (Strg+M)</translation>
+    </message>
+    <message>
+        <source>Show a code for a screen to scan (Ctrl+R)</source>
+        <translation>Einen Code zeigen, den ein Bildschirm scannt (Strg+R)</translation>
     </message>
 </context>
 <context>
@@ -929,6 +1197,20 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
 </context>
 <context>
+    <name>Sheet</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <source>In progress</source>
+        <translation>Läuft</translation>
+    </message>
+</context>
+<context>
     <name>StepVerdicts</name>
     <message>
         <source>timed out after %1 s</source>
@@ -940,7 +1222,7 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
     <message>
         <source>no answer</source>
-        <translation type="unfinished"></translation>
+        <translation>keine Antwort</translation>
     </message>
 </context>
 <context>

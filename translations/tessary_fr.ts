@@ -353,50 +353,94 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <name>HistorySheet</name>
     <message>
         <source>Set up</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuré</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec : %1</translation>
     </message>
     <message>
         <source>Couldn&apos;t save %1: %2. Choose another folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;enregistrer %1 : %2. Choisissez un autre dossier.</translation>
     </message>
     <message>
         <source>Saved to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistré dans %1</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Exporter en CSV…</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>Filter by screen, serial number, model, result…</source>
+        <translation>Filtrer par écran, numéro de série, modèle, résultat…</translation>
+    </message>
+    <message>
+        <source>Filter history</source>
+        <translation>Filtrer l&apos;historique</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>Exécutions</translation>
+    </message>
+    <message>
+        <source>Log of the selected run</source>
+        <translation>Journal de l&apos;exécution sélectionnée</translation>
+    </message>
+    <message>
+        <source>Save the rows shown as a CSV file</source>
+        <translation>Enregistrer les lignes affichées dans un fichier CSV</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>%1 damaged line(s) of %2 were skipped.</source>
+        <translation>Lignes endommagées ignorées dans %2 : %1.</translation>
+    </message>
+    <message>
+        <source>Export history</source>
+        <translation>Exporter l&apos;historique</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Fichiers CSV (*.csv)</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Tessary Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessary Setup</translation>
     </message>
     <message>
         <source>Preferences…</source>
-        <translation type="unfinished"></translation>
+        <translation>Préférences…</translation>
     </message>
     <message>
         <source>Still setting up: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuration en cours : %1</translation>
     </message>
     <message>
         <source>Quit and cancel them</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter et annuler</translation>
     </message>
     <message>
         <source>Keep running</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer</translation>
     </message>
     <message>
         <source>Their setup is cancelled; a screen may be left partly set up and can be set up again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Leur configuration sera annulée ; un écran peut rester partiellement configuré et pourra être configuré à nouveau plus tard.</translation>
     </message>
 </context>
 <context>
@@ -434,7 +478,39 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <name>ManualSheet</name>
     <message>
         <source>Type the 6-digit pairing code shown on the screen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisissez le code d&apos;association à 6 chiffres affiché sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>Set up</source>
+        <translation>Configurer</translation>
+    </message>
+    <message>
+        <source>Enter the screen&apos;s details</source>
+        <translation>Saisir les informations de l&apos;écran</translation>
+    </message>
+    <message>
+        <source>Use this if the screen doesn&apos;t appear automatically (some networks block discovery).</source>
+        <translation>Utilisez ceci si l&apos;écran n&apos;apparaît pas automatiquement (certains réseaux empêchent la détection).</translation>
+    </message>
+    <message>
+        <source>Pairing IP &amp; port</source>
+        <translation>Adresse IP et port d&apos;association</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>Code d&apos;association</translation>
+    </message>
+    <message>
+        <source>IP address &amp; port</source>
+        <translation>Adresse IP et port</translation>
+    </message>
+    <message>
+        <source>192.168.1.50:41567 (under Wireless debugging)</source>
+        <translation>192.168.1.50:41567 (sous « Débogage sans fil »)</translation>
+    </message>
+    <message>
+        <source>%1 problem</source>
+        <translation>Problème : %1</translation>
     </message>
 </context>
 <context>
@@ -591,130 +667,192 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
     <message>
         <source>The screen stopped answering (%1). Check its cable or network, then click Set up to run it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;écran ne répond plus (%1). Vérifiez son câble ou son réseau, puis cliquez sur « Configurer » pour relancer la configuration.</translation>
     </message>
     <message>
         <source>Nothing answered at %1. The pairing dialog may have closed or its address changed: open Pair device with pairing code on the screen again and use the new address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rien n&apos;a répondu à %1. La fenêtre d&apos;association s&apos;est peut-être fermée ou son adresse a changé : ouvrez à nouveau « Associer l&apos;appareil avec un code d&apos;association » sur l&apos;écran et utilisez la nouvelle adresse.</translation>
+    </message>
+</context>
+<context>
+    <name>PairSheet</name>
+    <message>
+        <source>Pair &amp;&amp; set up</source>
+        <translation>Associer &amp;&amp; configurer</translation>
+    </message>
+    <message>
+        <source>Pair with %1</source>
+        <translation>Associer %1</translation>
+    </message>
+    <message>
+        <source>Type the 6-digit Wi-Fi pairing code shown on the screen.</source>
+        <translation>Saisissez le code d&apos;association Wi-Fi à 6 chiffres affiché sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>Code d&apos;association</translation>
+    </message>
+    <message>
+        <source>Pair &amp; set up</source>
+        <translation>Associer &amp; configurer</translation>
     </message>
 </context>
 <context>
     <name>PreferencesDialog</name>
     <message>
         <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 n&apos;est pas un adb : interrogé sur sa version, il a répondu « %2 ».</translation>
     </message>
     <message>
         <source>%1 is not an adb: it could not be run (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 n&apos;est pas un adb : il n&apos;a pas pu être lancé (%2).</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished">Version %1</translation>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>pairs over Wi-Fi</source>
-        <translation type="unfinished"></translation>
+        <translation>associe en Wi-Fi</translation>
     </message>
     <message>
         <source>USB only: cannot pair</source>
-        <translation type="unfinished"></translation>
+        <translation>USB uniquement : ne peut pas associer</translation>
     </message>
     <message>
         <source>finds screens itself</source>
-        <translation type="unfinished"></translation>
+        <translation>trouve les écrans lui-même</translation>
     </message>
     <message>
         <source>finds screens through Avahi</source>
-        <translation type="unfinished"></translation>
+        <translation>trouve les écrans via Avahi</translation>
     </message>
     <message>
         <source>Choose adb…</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir adb…</translation>
     </message>
     <message>
         <source>Use the one found automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser celui trouvé automatiquement</translation>
     </message>
     <message>
         <source>Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier</translation>
     </message>
     <message>
         <source>Preferences</source>
-        <translation type="unfinished"></translation>
+        <translation>Préférences</translation>
     </message>
     <message>
         <source>adb</source>
-        <translation type="unfinished"></translation>
+        <translation>adb</translation>
     </message>
     <message>
         <source>adb in use</source>
-        <translation type="unfinished"></translation>
+        <translation>adb utilisé</translation>
     </message>
     <message>
         <source>What this adb can do</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce que cet adb sait faire</translation>
     </message>
     <message>
         <source>Halvex server</source>
-        <translation type="unfinished"></translation>
+        <translation>Serveur Halvex</translation>
     </message>
     <message>
         <source>Halvex server address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse du serveur Halvex</translation>
     </message>
     <message>
         <source>Check the Halvex server</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier le serveur Halvex</translation>
     </message>
     <message>
         <source>Halvex server answer</source>
-        <translation type="unfinished"></translation>
+        <translation>Réponse du serveur Halvex</translation>
     </message>
     <message>
         <source>Screens set up at once</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrans configurés en même temps</translation>
     </message>
     <message>
         <source>Screens set up at once:</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrans configurés en même temps :</translation>
     </message>
     <message>
         <source>adb was not found</source>
-        <translation type="unfinished"></translation>
+        <translation>adb est introuvable</translation>
     </message>
     <message>
         <source>Asking it…</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrogation…</translation>
     </message>
     <message>
         <source>Choose adb</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir adb</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a valid server address.</source>
-        <translation type="unfinished"></translation>
+        <translation>« %1 » n&apos;est pas une adresse de serveur valide.</translation>
     </message>
     <message>
         <source>Asking %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrogation de %1…</translation>
     </message>
     <message>
         <source>The server did not answer: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur n&apos;a pas répondu : %1</translation>
     </message>
     <message>
         <source>Published version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version publiée : %1</translation>
     </message>
     <message>
         <source>The server answered, without a version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a répondu, mais sans version.</translation>
     </message>
     <message>
         <source>The server&apos;s answer is not usable: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>La réponse du serveur est inutilisable : %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPane</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Cancel setup</source>
+        <translation>Annuler la configuration</translation>
+    </message>
+    <message>
+        <source>Stop setting up this screen</source>
+        <translation>Arrêter la configuration de cet écran</translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation>Historique…</translation>
+    </message>
+    <message>
+        <source>Every setup run on this computer (Ctrl+H)</source>
+        <translation>Toutes les configurations effectuées sur cet ordinateur (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>Copy log</source>
+        <translation>Copier le journal</translation>
+    </message>
+    <message>
+        <source>Copy the whole log with the screen, time and result (Ctrl+Shift+C)</source>
+        <translation>Copier tout le journal avec l&apos;écran, l&apos;heure et le résultat (Ctrl+Maj+C)</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
     </message>
 </context>
 <context>
@@ -749,103 +887,125 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
 </context>
 <context>
+    <name>QrCodeWidget</name>
+    <message>
+        <source>Pairing QR code</source>
+        <translation>Code QR d&apos;association</translation>
+    </message>
+</context>
+<context>
+    <name>QrPairSheet</name>
+    <message>
+        <source>New code</source>
+        <translation>Nouveau code</translation>
+    </message>
+    <message>
+        <source>Pair with QR code</source>
+        <translation>Associer avec un code QR</translation>
+    </message>
+    <message>
+        <source>On the screen: Settings → Developer options → Wireless debugging → Pair device with QR code, then scan this code.</source>
+        <translation>Sur l&apos;écran : Paramètres → Options pour les développeurs → Débogage sans fil → Associer l&apos;appareil avec un code QR, puis scannez ce code.</translation>
+    </message>
+</context>
+<context>
     <name>ScreenListModel</name>
     <message>
         <source>Set up</source>
-        <translation type="unfinished"></translation>
+        <translation>Configurer</translation>
     </message>
     <message>
         <source>Set up again</source>
-        <translation type="unfinished"></translation>
+        <translation>Configurer à nouveau</translation>
     </message>
     <message>
         <source>Queued</source>
-        <translation type="unfinished"></translation>
+        <translation>En file d&apos;attente</translation>
     </message>
     <message>
         <source>Starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrage…</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé</translation>
     </message>
     <message>
         <source>This screen is being set up. Click its row to follow it, or cancel it there.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cet écran est en cours de configuration. Cliquez sur sa ligne pour suivre la configuration ou l&apos;y annuler.</translation>
     </message>
     <message>
         <source>Model: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle : %1</translation>
     </message>
     <message>
         <source>Android %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Android %1</translation>
     </message>
     <message>
         <source>Serial number: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Numéro de série : %1</translation>
     </message>
     <message>
         <source>USB port: usb:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Port USB : usb:%1</translation>
     </message>
     <message>
         <source>adb serial: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Numéro de série adb : %1</translation>
     </message>
     <message>
         <source>Set up ✓ %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuré ✓ %1</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec : %1</translation>
     </message>
     <message numerus="yes">
         <source>%n screen(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n écran</numerusform>
+            <numerusform>%n écrans</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n set up</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n configuré</numerusform>
+            <numerusform>%n configurés</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n en échec</numerusform>
+            <numerusform>%n en échec</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n running</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n en cours</numerusform>
+            <numerusform>%n en cours</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n cancelled</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n annulé</numerusform>
+            <numerusform>%n annulés</numerusform>
         </translation>
     </message>
     <message>
         <source>Tessary Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessary Setup</translation>
     </message>
     <message numerus="yes">
         <source>%1 — %2 of %n set up</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 — %2 sur %n configuré</numerusform>
+            <numerusform>%1 — %2 sur %n configurés</numerusform>
         </translation>
     </message>
 </context>
@@ -853,54 +1013,162 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <name>ScreenListPane</name>
     <message>
         <source>USB</source>
-        <translation type="unfinished"></translation>
+        <translation>USB</translation>
     </message>
     <message>
         <source>Network screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Écran réseau</translation>
     </message>
     <message>
         <source>Choose adb…</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir adb…</translation>
     </message>
     <message>
         <source>Choose another adb</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir un autre adb</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>Résumé</translation>
     </message>
     <message>
         <source>Set up all</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout configurer</translation>
     </message>
     <message>
         <source>Set up every attached screen that has not been set up in this session</source>
-        <translation type="unfinished"></translation>
+        <translation>Configurer chaque écran branché qui n&apos;a pas encore été configuré pendant cette session</translation>
     </message>
     <message>
         <source>Cancel set-up?</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler la configuration ?</translation>
     </message>
     <message>
         <source>Cancel setting up %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler la configuration de %1 ?</translation>
     </message>
     <message>
         <source>Cancel Set-up</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler la configuration</translation>
     </message>
     <message>
         <source>Keep Running</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer</translation>
     </message>
     <message numerus="yes">
         <source>Left out: %n screen(s) waiting to pair. Set each up with its code.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Non inclus : %n écran en attente d&apos;association. Configurez-le avec son code.</numerusform>
+            <numerusform>Non inclus : %n écrans en attente d&apos;association. Configurez chacun avec son code.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.</source>
+        <translation>Le fichier APK choisi la dernière fois (%1) n&apos;existe plus : la dernière application publiée sera donc installée.</translation>
+    </message>
+    <message>
+        <source>Tessary Setup</source>
+        <translation>Tessary Setup</translation>
+    </message>
+    <message>
+        <source>Enter IP address manually…</source>
+        <translation>Saisir l&apos;adresse IP manuellement…</translation>
+    </message>
+    <message>
+        <source>Pair with QR code…</source>
+        <translation>Associer avec un code QR…</translation>
+    </message>
+    <message>
+        <source>On each screen, once:</source>
+        <translation>Sur chaque écran, une seule fois :</translation>
+    </message>
+    <message>
+        <source>1. Settings → About → tap **Build number** 7 times.</source>
+        <translation>1. Paramètres → À propos → appuyez 7 fois sur **Numéro de build**.</translation>
+    </message>
+    <message>
+        <source>2. Settings → Developer options → turn on **Wireless debugging**.</source>
+        <translation>2. Paramètres → Options pour les développeurs → activez **Débogage sans fil**.</translation>
+    </message>
+    <message>
+        <source>3. Tap **Pair device with pairing code** and leave it open.</source>
+        <translation>3. Appuyez sur **Associer l&apos;appareil avec un code d&apos;association** et laissez la fenêtre ouverte.</translation>
+    </message>
+    <message>
+        <source>4. Make sure no account is signed in on the screen.</source>
+        <translation>4. Vérifiez qu&apos;aucun compte n&apos;est connecté sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>The screen appears below. Click **Set up** and type its 6-digit code.</source>
+        <translation>L&apos;écran apparaît ci-dessous. Cliquez sur **Configurer** et saisissez son code à 6 chiffres.</translation>
+    </message>
+    <message>
+        <source>App to install</source>
+        <translation>Application à installer</translation>
+    </message>
+    <message>
+        <source>Halvex:</source>
+        <translation>Halvex :</translation>
+    </message>
+    <message>
+        <source>Halvex server address</source>
+        <translation>Adresse du serveur Halvex</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choisir…</translation>
+    </message>
+    <message>
+        <source>Choose APK file</source>
+        <translation>Choisir le fichier APK</translation>
+    </message>
+    <message>
+        <source>Screens on this network</source>
+        <translation>Écrans sur ce réseau</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Recherche…</translation>
+    </message>
+    <message>
+        <source>adb not found</source>
+        <translation>adb introuvable</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <translation>Écrans</translation>
+    </message>
+    <message>
+        <source>Looked in:</source>
+        <translation>Recherché dans :</translation>
+    </message>
+    <message>
+        <source>Pick the adb program inside Android platform-tools</source>
+        <translation>Choisir le programme adb des platform-tools Android</translation>
+    </message>
+    <message>
+        <source>Choose adb</source>
+        <translation>Choisir adb</translation>
+    </message>
+    <message>
+        <source>Choose the Tessary APK to install</source>
+        <translation>Choisir l&apos;APK Tessary à installer</translation>
+    </message>
+    <message>
+        <source>APK files (*.apk *.APK)</source>
+        <translation>Fichiers APK (*.apk *.APK)</translation>
+    </message>
+    <message>
+        <source>No file chosen</source>
+        <translation>Aucun fichier choisi</translation>
+    </message>
+    <message>
+        <source>Type a screen&apos;s addresses by hand (Ctrl+M)</source>
+        <translation>Saisir à la main les adresses d&apos;un écran (Ctrl+M)</translation>
+    </message>
+    <message>
+        <source>Show a code for a screen to scan (Ctrl+R)</source>
+        <translation>Afficher un code à scanner par un écran (Ctrl+R)</translation>
     </message>
 </context>
 <context>
@@ -927,6 +1195,20 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
 </context>
 <context>
+    <name>Sheet</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <source>In progress</source>
+        <translation>En cours</translation>
+    </message>
+</context>
+<context>
     <name>StepVerdicts</name>
     <message>
         <source>timed out after %1 s</source>
@@ -938,7 +1220,7 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
     <message>
         <source>no answer</source>
-        <translation type="unfinished"></translation>
+        <translation>pas de réponse</translation>
     </message>
 </context>
 <context>

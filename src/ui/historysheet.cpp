@@ -65,19 +65,19 @@ HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
     , m_table(new QTableView(this))
     , m_log(new QPlainTextEdit(this))
     , m_note(new QLabel(this))
-    , m_export(new QPushButton(QStringLiteral("Export CSV…"), this))
+    , m_export(new QPushButton(tr("Export CSV…"), this))
 {
-    setWindowTitle(QStringLiteral("History"));
+    setWindowTitle(tr("History"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(10);
 
-    auto *title = new QLabel(QStringLiteral("History"), this);
+    auto *title = new QLabel(tr("History"), this);
     apply(title, Style::title3, true);
     layout->addWidget(title);
 
-    m_filter->setPlaceholderText(QStringLiteral("Filter by screen, serial number, model, result…"));
-    m_filter->setAccessibleName(QStringLiteral("Filter history"));
+    m_filter->setPlaceholderText(tr("Filter by screen, serial number, model, result…"));
+    m_filter->setAccessibleName(tr("Filter history"));
     m_filter->setClearButtonEnabled(true);
     layout->addWidget(m_filter);
 
@@ -87,7 +87,7 @@ HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
     connect(m_filter, &QLineEdit::textChanged, m_filtered, &QSortFilterProxyModel::setFilterFixedString);
 
     m_table->setModel(m_filtered);
-    m_table->setAccessibleName(QStringLiteral("Runs"));
+    m_table->setAccessibleName(tr("Runs"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -104,21 +104,21 @@ HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
     m_note->setWordWrap(true);
     layout->addWidget(m_note);
 
-    auto *logTitle = new QLabel(QStringLiteral("Log of the selected run"), this);
+    auto *logTitle = new QLabel(tr("Log of the selected run"), this);
     apply(logTitle, Style::headline);
     layout->addWidget(logTitle);
     m_log->setReadOnly(true);
-    m_log->setAccessibleName(QStringLiteral("Log of the selected run"));
+    m_log->setAccessibleName(tr("Log of the selected run"));
     m_log->setFont(monospace(Style::caption));
     m_log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     layout->addWidget(m_log, 2);
 
     auto *buttons = new QHBoxLayout;
     m_export->setAccessibleName(m_export->text());
-    m_export->setToolTip(QStringLiteral("Save the rows shown as a CSV file"));
+    m_export->setToolTip(tr("Save the rows shown as a CSV file"));
     m_export->setAutoDefault(false);
     connect(m_export, &QPushButton::clicked, this, &HistorySheet::chooseExportFile);
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    auto *close = new QPushButton(tr("Close"), this);
     close->setAccessibleName(close->text());
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -142,7 +142,7 @@ HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
     if (m_entries.isEmpty())
         notes << emptyText;
     if (!warnings.isEmpty())
-        notes << QStringLiteral("%1 damaged line(s) of %2 were skipped.").arg(warnings.size()).arg(historyFile);
+        notes << tr("%1 damaged line(s) of %2 were skipped.").arg(warnings.size()).arg(historyFile);
     m_note->setText(notes.join(QLatin1Char(' ')));
     m_note->setVisible(!notes.isEmpty());
 
@@ -228,11 +228,11 @@ void HistorySheet::chooseExportFile()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    auto *dialog = new QFileDialog(this, QStringLiteral("Export history"), folder + QLatin1Char('/') + defaultCsvName);
+    auto *dialog = new QFileDialog(this, tr("Export history"), folder + QLatin1Char('/') + defaultCsvName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(QStringLiteral("CSV files (*.csv)"));
+    dialog->setNameFilter(tr("CSV files (*.csv)"));
     dialog->setDefaultSuffix(QStringLiteral("csv"));
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { exportCsv(path); });

@@ -25,19 +25,19 @@ ManualSheet::ManualSheet(QWidget *parent)
     , m_pairProblem(new QLabel(this))
     , m_codeProblem(new QLabel(this))
     , m_connectProblem(new QLabel(this))
-    , m_startButton(new QPushButton(QStringLiteral("Set up"), this))
+    , m_startButton(new QPushButton(tr("Set up"), this))
 {
-    setWindowTitle(QStringLiteral("Enter the screen's details"));
+    setWindowTitle(tr("Enter the screen's details"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(12);
 
-    auto *title = new QLabel(QStringLiteral("Enter the screen's details"), this);
+    auto *title = new QLabel(tr("Enter the screen's details"), this);
     apply(title, Style::title3, true);
     layout->addWidget(title);
 
     auto *callout = new QLabel(
-        QStringLiteral("Use this if the screen doesn't appear automatically (some networks block discovery)."), this);
+        tr("Use this if the screen doesn't appear automatically (some networks block discovery)."), this);
     callout->setWordWrap(true);
     apply(callout, Style::callout);
     makeSecondary(callout);
@@ -53,9 +53,9 @@ ManualSheet::ManualSheet(QWidget *parent)
         QLineEdit *field;
         QLabel *problem;
     } rows[] = {
-        {QStringLiteral("Pairing IP & port"), QStringLiteral("192.168.1.50:37123"), m_pairField, m_pairProblem},
-        {QStringLiteral("Pairing code"), QStringLiteral("123456"), m_codeField, m_codeProblem},
-        {QStringLiteral("IP address & port"), QStringLiteral("192.168.1.50:41567 (under Wireless debugging)"),
+        {tr("Pairing IP & port"), QStringLiteral("192.168.1.50:37123"), m_pairField, m_pairProblem},
+        {tr("Pairing code"), QStringLiteral("123456"), m_codeField, m_codeProblem},
+        {tr("IP address & port"), tr("192.168.1.50:41567 (under Wireless debugging)"),
          m_connectField, m_connectProblem},
     };
     int row = 0;
@@ -74,7 +74,7 @@ ManualSheet::ManualSheet(QWidget *parent)
         // The message sits in the field's cell, so that a hidden one takes no room at all.
         r.problem->setTextFormat(Qt::PlainText);
         r.problem->setWordWrap(true);
-        r.problem->setAccessibleName(r.label + QStringLiteral(" problem"));
+        r.problem->setAccessibleName(tr("%1 problem").arg(r.label));
         apply(r.problem, Style::caption);
         Colors::setForeground(r.problem, Colors::red(palette()));
         r.problem->hide();

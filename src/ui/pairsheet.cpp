@@ -17,20 +17,20 @@ PairSheet::PairSheet(const Screen &screen, QWidget *parent)
     , m_codeField(new QLineEdit(this))
     , m_failure(new QLabel(this))
     // "&&": a single ampersand would make a mnemonic of the next letter.
-    , m_startButton(new QPushButton(QStringLiteral("Pair && set up"), this))
+    , m_startButton(new QPushButton(tr("Pair && set up"), this))
 {
-    setWindowTitle(QStringLiteral("Pair with ") + screen.label);
+    setWindowTitle(tr("Pair with %1").arg(screen.label));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
 
-    auto *title = new QLabel(QStringLiteral("Pair with ") + screen.label, this);
+    auto *title = new QLabel(tr("Pair with %1").arg(screen.label), this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     apply(title, Style::title3, true);
     layout->addWidget(title);
 
-    auto *prompt = new QLabel(QStringLiteral("Type the 6-digit Wi-Fi pairing code shown on the screen."), this);
+    auto *prompt = new QLabel(tr("Type the 6-digit Wi-Fi pairing code shown on the screen."), this);
     prompt->setWordWrap(true);
     apply(prompt, Style::body);
     layout->addWidget(prompt);
@@ -38,7 +38,7 @@ PairSheet::PairSheet(const Screen &screen, QWidget *parent)
     m_codeField->setPlaceholderText(QStringLiteral("123456"));
     m_codeField->setFont(monospace(22));
     m_codeField->setFixedWidth(160);
-    m_codeField->setAccessibleName(QStringLiteral("Pairing code"));
+    m_codeField->setAccessibleName(tr("Pairing code"));
     layout->addWidget(m_codeField, 0, Qt::AlignLeft);
     connect(m_codeField, &QLineEdit::textChanged, this, &PairSheet::updateStartButton);
     connect(m_codeField, &QLineEdit::returnPressed, this, &PairSheet::start);
@@ -50,7 +50,7 @@ PairSheet::PairSheet(const Screen &screen, QWidget *parent)
     m_failure->hide();
     layout->addWidget(m_failure);
 
-    m_startButton->setAccessibleName(QStringLiteral("Pair & set up"));
+    m_startButton->setAccessibleName(tr("Pair & set up"));
     connect(m_startButton, &QPushButton::clicked, this, &PairSheet::start);
     layout->addLayout(buttonRow(m_startButton));
 

@@ -213,17 +213,17 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     m_heading = new ElidedLabel(this);
     apply(m_heading, Style::title3, true);
     m_heading->setElideMode(Qt::ElideRight);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelButton->setAccessibleName(QStringLiteral("Cancel setup"));
-    m_cancelButton->setToolTip(QStringLiteral("Stop setting up this screen"));
+    m_cancelButton = new QPushButton(tr("Cancel"), this);
+    m_cancelButton->setAccessibleName(tr("Cancel setup"));
+    m_cancelButton->setToolTip(tr("Stop setting up this screen"));
     m_cancelButton->setAutoDefault(false);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] {
         if (ProvisioningRun *run = m_selection->selectedRun())
             run->cancel();
     });
-    m_historyButton = new QPushButton(QStringLiteral("History…"), this);
+    m_historyButton = new QPushButton(tr("History…"), this);
     m_historyButton->setAccessibleName(m_historyButton->text());
-    m_historyButton->setToolTip(QStringLiteral("Every setup run on this computer (Ctrl+H)"));
+    m_historyButton->setToolTip(tr("Every setup run on this computer (Ctrl+H)"));
     m_historyButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(m_historyButton, &QPushButton::clicked, this, &ProgressPane::historyRequested);
     header->addWidget(m_heading, 1);
@@ -245,11 +245,11 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     layout->addWidget(m_banner);
 
     auto *logHeader = new QHBoxLayout;
-    auto *logTitle = new QLabel(QStringLiteral("Log"), this);
+    auto *logTitle = new QLabel(tr("Log"), this);
     apply(logTitle, Style::headline);
-    m_copyButton = new QPushButton(QStringLiteral("Copy log"), this);
+    m_copyButton = new QPushButton(tr("Copy log"), this);
     m_copyButton->setAccessibleName(m_copyButton->text());
-    m_copyButton->setToolTip(QStringLiteral("Copy the whole log with the screen, time and result (Ctrl+Shift+C)"));
+    m_copyButton->setToolTip(tr("Copy the whole log with the screen, time and result (Ctrl+Shift+C)"));
     connect(m_copyButton, &QPushButton::clicked, this, &ProgressPane::copyLog);
     m_copied = new QLabel(copiedText, this);
     apply(m_copied, Style::caption);
@@ -278,7 +278,7 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     m_logView->setFrameShape(QFrame::NoFrame);
     m_logView->setFont(monospace(Style::caption));
     m_logView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_logView->setAccessibleName(QStringLiteral("Log"));
+    m_logView->setAccessibleName(tr("Log"));
     m_logView->document()->setDocumentMargin(4);
     m_logView->setMinimumHeight(80);
     frameLayout->addWidget(m_logView);
@@ -313,7 +313,7 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
 
 void ProgressPane::showHeading()
 {
-    m_heading->setFullText(m_selection->activeScreenLabel().value_or(QStringLiteral("Progress")));
+    m_heading->setFullText(m_selection->activeScreenLabel().value_or(tr("Progress")));
 }
 
 void ProgressPane::showCancel()

@@ -8,7 +8,7 @@ QrCodeWidget::QrCodeWidget(QWidget *parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("Pairing QR code"));
+    setAccessibleName(tr("Pairing QR code"));
 }
 
 void QrCodeWidget::setText(const QString &text)

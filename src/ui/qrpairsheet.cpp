@@ -16,23 +16,23 @@ QrPairSheet::QrPairSheet(SetupModel *model, QWidget *parent, std::chrono::millis
     : Sheet(parent)
     , m_model(model)
     , m_patience(patience)
-    , m_newCode(new QPushButton(QStringLiteral("New code"), this))
+    , m_newCode(new QPushButton(tr("New code"), this))
     , m_code(new QrCodeWidget(this))
     , m_spinner(new Spinner(14, this))
     , m_status(new QLabel(waitingText, this))
 {
-    setWindowTitle(QStringLiteral("Pair with QR code"));
+    setWindowTitle(tr("Pair with QR code"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
 
-    auto *title = new QLabel(QStringLiteral("Pair with QR code"), this);
+    auto *title = new QLabel(tr("Pair with QR code"), this);
     apply(title, Style::title3, true);
     layout->addWidget(title);
 
     layout->addWidget(m_code, 0, Qt::AlignHCenter);
 
-    auto *how = new QLabel(QStringLiteral("On the screen: Settings → Developer options → Wireless debugging → "
+    auto *how = new QLabel(tr("On the screen: Settings → Developer options → Wireless debugging → "
                                           "Pair device with QR code, then scan this code."),
                            this);
     how->setWordWrap(true);

@@ -263,8 +263,8 @@ QLabel *emphasisLabel(const QString &text, QWidget *parent)
 
 QString ScreenListPane::missingApkNote(const QString &path)
 {
-    return QStringLiteral("The APK file chosen last time (") + QFileInfo(path).fileName()
-           + QStringLiteral(") is no longer there, so the latest published app will be installed.");
+    return tr("The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.")
+        .arg(QFileInfo(path).fileName());
 }
 
 ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidget *parent)
@@ -277,15 +277,15 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(14);
 
-    layout->addWidget(label(QStringLiteral("Tessary Setup"), Style::title, this, true));
+    layout->addWidget(label(tr("Tessary Setup"), Style::title, this, true));
     layout->addWidget(buildInstructions());
     layout->addWidget(buildAppSource());
     layout->addWidget(buildScreensHeader());
     layout->addWidget(buildScreenList(), 1);
 
-    m_manualButton = new QPushButton(QStringLiteral("Enter IP address manually…"), this);
+    m_manualButton = new QPushButton(tr("Enter IP address manually…"), this);
     m_manualButton->setAccessibleName(m_manualButton->text());
-    m_qrButton = new QPushButton(QStringLiteral("Pair with QR code…"), this);
+    m_qrButton = new QPushButton(tr("Pair with QR code…"), this);
     m_qrButton->setAccessibleName(m_qrButton->text());
     m_manualButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     m_qrButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -335,14 +335,14 @@ QWidget *ScreenListPane::buildInstructions()
     auto *box = new QGroupBox(this);
     auto *lines = new QVBoxLayout(box);
     lines->setSpacing(6);
-    lines->addWidget(label(QStringLiteral("On each screen, once:"), Style::headline, box));
-    lines->addWidget(emphasisLabel(QStringLiteral("1. Settings → About → tap **Build number** 7 times."), box));
+    lines->addWidget(label(tr("On each screen, once:"), Style::headline, box));
+    lines->addWidget(emphasisLabel(tr("1. Settings → About → tap **Build number** 7 times."), box));
     lines->addWidget(emphasisLabel(
-        QStringLiteral("2. Settings → Developer options → turn on **Wireless debugging**."), box));
-    lines->addWidget(emphasisLabel(QStringLiteral("3. Tap **Pair device with pairing code** and leave it open."), box));
-    lines->addWidget(emphasisLabel(QStringLiteral("4. Make sure no account is signed in on the screen."), box));
+        tr("2. Settings → Developer options → turn on **Wireless debugging**."), box));
+    lines->addWidget(emphasisLabel(tr("3. Tap **Pair device with pairing code** and leave it open."), box));
+    lines->addWidget(emphasisLabel(tr("4. Make sure no account is signed in on the screen."), box));
     QLabel *last = emphasisLabel(
-        QStringLiteral("The screen appears below. Click **Set up** and type its 6-digit code."), box);
+        tr("The screen appears below. Click **Set up** and type its 6-digit code."), box);
     makeSecondary(last);
     lines->addWidget(last);
     return box;
@@ -350,7 +350,7 @@ QWidget *ScreenListPane::buildInstructions()
 
 QWidget *ScreenListPane::buildAppSource()
 {
-    auto *box = new QGroupBox(QStringLiteral("App to install"), this);
+    auto *box = new QGroupBox(tr("App to install"), this);
     auto *stack = new QVBoxLayout(box);
     stack->setSpacing(8);
 
@@ -366,7 +366,7 @@ QWidget *ScreenListPane::buildAppSource()
                                                          : SegmentButton::Position::middle;
         auto *segment = new SegmentButton(ApkSources::text(source), position, box);
         segment->setAccessibleName(ApkSources::text(source));
-        segment->setAccessibleDescription(QStringLiteral("App to install"));
+        segment->setAccessibleDescription(tr("App to install"));
         m_sourceGroup->addButton(segment, int(source));
         segments->addWidget(segment);
     }
@@ -393,10 +393,10 @@ QWidget *ScreenListPane::buildAppSource()
     m_serverRow = new QWidget(box);
     auto *serverLayout = new QHBoxLayout(m_serverRow);
     serverLayout->setContentsMargins(0, 0, 0, 0);
-    auto *serverLabel = label(QStringLiteral("Halvex:"), Style::body, m_serverRow);
+    auto *serverLabel = label(tr("Halvex:"), Style::body, m_serverRow);
     m_serverField = new QLineEdit(m_serverRow);
     m_serverField->setPlaceholderText(SetupModel::defaultServerURL());
-    m_serverField->setAccessibleName(QStringLiteral("Halvex server address"));
+    m_serverField->setAccessibleName(tr("Halvex server address"));
     m_serverField->setClearButtonEnabled(false);
     serverLabel->setBuddy(m_serverField);
     serverLayout->addWidget(serverLabel);
@@ -410,8 +410,8 @@ QWidget *ScreenListPane::buildAppSource()
     fileLayout->setContentsMargins(0, 0, 0, 0);
     m_fileName = new ElidedLabel(m_fileRow);
     apply(m_fileName, Style::body);
-    m_chooseButton = new QPushButton(QStringLiteral("Choose…"), m_fileRow);
-    m_chooseButton->setAccessibleName(QStringLiteral("Choose APK file"));
+    m_chooseButton = new QPushButton(tr("Choose…"), m_fileRow);
+    m_chooseButton->setAccessibleName(tr("Choose APK file"));
     connect(m_chooseButton, &QPushButton::clicked, this, [this] { chooseApk(); });
     fileLayout->addWidget(m_fileName, 1);
     fileLayout->addWidget(m_chooseButton);
@@ -428,13 +428,13 @@ QWidget *ScreenListPane::buildScreensHeader()
 
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(label(QStringLiteral("Screens on this network"), Style::headline, header));
+    row->addWidget(label(tr("Screens on this network"), Style::headline, header));
     row->addStretch();
     m_spinner = new Spinner(12, header);
-    m_searching = label(QStringLiteral("Searching…"), Style::caption, header);
+    m_searching = label(tr("Searching…"), Style::caption, header);
     makeSecondary(m_searching);
     m_adbMissingIcon = new IconWidget(Icon::warningTriangle, 12, header);
-    m_adbMissing = label(QStringLiteral("adb not found"), Style::caption, header);
+    m_adbMissing = label(tr("adb not found"), Style::caption, header);
     row->addWidget(m_spinner);
     row->addWidget(m_searching);
     row->addWidget(m_adbMissingIcon);
@@ -477,7 +477,7 @@ QWidget *ScreenListPane::buildScreenList()
     auto *scroll = new QScrollArea(area);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAccessibleName(QStringLiteral("Screens"));
+    scroll->setAccessibleName(tr("Screens"));
     // The rows' buttons take focus; the area itself would only be an extra Tab stop.
     scroll->setFocusPolicy(Qt::NoFocus);
     auto *rows = new QWidget(scroll);
@@ -512,7 +512,7 @@ QWidget *ScreenListPane::buildNoAdbPanel(QWidget *parent)
     stack->setSpacing(6);
     stack->addWidget(label(noAdbTitle, Style::headline, panel));
 
-    stack->addWidget(label(QStringLiteral("Looked in:"), Style::callout, panel));
+    stack->addWidget(label(tr("Looked in:"), Style::callout, panel));
     m_lookedIn = new QWidget(panel);
     auto *places = new QVBoxLayout(m_lookedIn);
     places->setContentsMargins(8, 0, 0, 0);
@@ -523,9 +523,9 @@ QWidget *ScreenListPane::buildNoAdbPanel(QWidget *parent)
     how->setWordWrap(true);
     stack->addWidget(how);
 
-    m_chooseAdbButton = new QPushButton(QStringLiteral("Choose adb…"), panel);
+    m_chooseAdbButton = new QPushButton(tr("Choose adb…"), panel);
     m_chooseAdbButton->setAccessibleName(m_chooseAdbButton->text());
-    m_chooseAdbButton->setToolTip(QStringLiteral("Pick the adb program inside Android platform-tools"));
+    m_chooseAdbButton->setToolTip(tr("Pick the adb program inside Android platform-tools"));
     connect(m_chooseAdbButton, &QPushButton::clicked, this, &ScreenListPane::chooseAdb);
     stack->addWidget(m_chooseAdbButton, 0, Qt::AlignLeft);
 
@@ -538,7 +538,7 @@ QWidget *ScreenListPane::buildNoAdbPanel(QWidget *parent)
 
 void ScreenListPane::chooseAdb()
 {
-    auto *dialog = new QFileDialog(window(), QStringLiteral("Choose adb"));
+    auto *dialog = new QFileDialog(window(), tr("Choose adb"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -570,13 +570,13 @@ void ScreenListPane::changeEvent(QEvent *event)
 
 void ScreenListPane::chooseApk(std::function<void()> then)
 {
-    auto *dialog = new QFileDialog(window(), QStringLiteral("Choose the Tessary APK to install"));
+    auto *dialog = new QFileDialog(window(), tr("Choose the Tessary APK to install"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own dialog matches name filters in any letter case; the upper-case pattern is
     // for native dialogs that do not.
-    dialog->setNameFilter(QStringLiteral("APK files (*.apk *.APK)"));
+    dialog->setNameFilter(tr("APK files (*.apk *.APK)"));
     dialog->setWindowModality(Qt::WindowModal);
     // The model applies the extension rule; anything else leaves it unchanged.
     connect(dialog, &QFileDialog::fileSelected, this, [this, then = std::move(then)](const QString &path) {
@@ -597,7 +597,7 @@ void ScreenListPane::showApkSource()
 void ScreenListPane::showLocalApk()
 {
     const std::optional<QString> &path = m_model->localApk();
-    m_fileName->setFullText(path ? QFileInfo(*path).fileName() : QStringLiteral("No file chosen"));
+    m_fileName->setFullText(path ? QFileInfo(*path).fileName() : tr("No file chosen"));
 }
 
 void ScreenListPane::showServerURL()
@@ -744,8 +744,8 @@ void ScreenListPane::showRuns()
         reason = m_model->adbWarning();
     m_manualButton->setEnabled(reason.isEmpty());
     m_qrButton->setEnabled(reason.isEmpty());
-    m_manualButton->setToolTip(reason.isEmpty() ? QStringLiteral("Type a screen's addresses by hand (Ctrl+M)") : reason);
-    m_qrButton->setToolTip(reason.isEmpty() ? QStringLiteral("Show a code for a screen to scan (Ctrl+R)") : reason);
+    m_manualButton->setToolTip(reason.isEmpty() ? tr("Type a screen's addresses by hand (Ctrl+M)") : reason);
+    m_qrButton->setToolTip(reason.isEmpty() ? tr("Show a code for a screen to scan (Ctrl+R)") : reason);
     showSummary();
 }
 

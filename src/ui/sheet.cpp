@@ -16,7 +16,7 @@ QHBoxLayout *Sheet::buttonRow(QPushButton *defaultButton)
 {
     auto *row = new QHBoxLayout;
     row->addStretch();
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto *cancel = new QPushButton(tr("Cancel"), this);
     cancel->setAccessibleName(cancel->text());
     // Only the start button looks like the default; Return on a focused Cancel still
     // cancels (the window's keyboard support presses whichever button has focus).
