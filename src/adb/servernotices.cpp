@@ -8,7 +8,7 @@ namespace AdbText {
 namespace {
 
 // The texts of adb's client (adb_client.cpp, adb.cpp launch_server), current and older.
-// A server socket spec is one word (tcp:5037, tcp:localhost:5038, localfilesystem:/x).
+// A server socket address is one word (tcp:5037, tcp:localhost:5038, localfilesystem:/x).
 const QRegularExpression &noticeLine()
 {
     static const QRegularExpression pattern(
