@@ -152,6 +152,17 @@ std::optional<QString> locate(const QStringList &candidates)
 
 std::optional<QString> locate() { return locate(candidatePaths()); }
 
+void prepareEnvironment(QProcess &process)
+{
+    // Google's platform-tools up to 35.0.1 use their own mDNS on Linux and Windows only with
+    // this set, and the server takes it from whichever client starts it. The operator's value wins.
+    if (!qEnvironmentVariableIsSet("ADB_MDNS_OPENSCREEN")) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ADB_MDNS_OPENSCREEN"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+    }
+}
+
 QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeoutSeconds,
                                std::chrono::milliseconds killGrace)
 {
@@ -175,13 +186,7 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     process->setProgram(path);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
-    // Google's platform-tools up to 35.0.1 use their own mDNS on Linux and Windows only with
-    // this set, and the server takes it from whichever client starts it. The operator's value wins.
-    if (!qEnvironmentVariableIsSet("ADB_MDNS_OPENSCREEN")) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ADB_MDNS_OPENSCREEN"), QStringLiteral("1"));
-        process->setProcessEnvironment(environment);
-    }
+    prepareEnvironment(*process);
     const bool feedsInput = !options.input.isEmpty();
     // Without input, a command that would prompt (adb pair without a code) sees end of input at once.
     if (!feedsInput)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 #include <chrono>
 #include <optional>
 
@@ -81,6 +83,9 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
                                RunOptions options);
 QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeoutSeconds,
                                std::chrono::milliseconds killGrace = std::chrono::seconds(3));
+
+// What every adb child gets, whoever starts it: the environment the adb server must see.
+void prepareEnvironment(QProcess &process);
 
 // UTF-8 with U+FFFD for bad bytes, every CR dropped, white space trimmed at both ends.
 QString cleanOutput(const QByteArray &bytes);

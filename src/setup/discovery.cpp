@@ -212,11 +212,18 @@ void Discovery::updateWarning()
 
 void Discovery::setChannel(AdbChannel channel)
 {
+    const bool otherAdb = channel.adbPath() != m_channel.adbPath();
     m_channel = std::move(channel);
+    if (!otherAdb)
+        return;
     m_abilities.reset();
+    delete m_tracker;
+    m_tracker = nullptr;
     // A loop that found no adb has ended; one that is running picks the new adb up.
     if (m_started && !m_looping)
         loop();
+    else if (m_looping)
+        startTracker();
 }
 
 void Discovery::start()
@@ -241,6 +248,8 @@ QCoro::Task<> Discovery::loop()
     QPointer<Discovery> self(this);
     m_looping = true;
     co_await startServer();
+    if (self && !m_stop.isCancelled())
+        startTracker();
     while (self && !m_stop.isCancelled()) {
         co_await refresh();
         if (!self || m_stop.isCancelled())
@@ -249,6 +258,15 @@ QCoro::Task<> Discovery::loop()
     }
     if (self)
         m_looping = false;
+}
+
+void Discovery::startTracker()
+{
+    if (m_tracker || !m_channel.adbPath())
+        return;
+    m_tracker = new DeviceTracker(*m_channel.adbPath(), m_trackerDelays, this);
+    connect(m_tracker, &DeviceTracker::devicesChanged, this, [this] { QCoro::connect(refresh(), this, [] {}); });
+    m_tracker->start();
 }
 
 QCoro::Task<> Discovery::refresh()

@@ -2,6 +2,7 @@
 
 #include "adb/adbabilities.h"
 #include "adb/cancellation.h"
+#include "adb/devicetracker.h"
 #include "adb/listingparsers.h"
 #include "setup/adbchannel.h"
 #include "setup/records.h"
@@ -16,8 +17,8 @@
 
 // The screens adb can see now: a pass lists adb's mDNS services and attached devices, adds
 // what the desktop's DNS-SD service (Avahi) announces, and merges them; the loop runs a pass,
-// then waits, and a service that appears or goes away brings the next pass forward. Never
-// writes to a transcript.
+// then waits, and a change that adb's server reports (`adb track-devices`) or a service that
+// appears or goes away brings the next pass forward. Never writes to a transcript.
 class Discovery : public QObject
 {
     Q_OBJECT
@@ -39,8 +40,13 @@ public:
     // What the located adb can do, read at its first pass (and again for another adb).
     const std::optional<AdbAbilities> &abilities() const { return m_abilities; }
     void setPassDelay(std::chrono::milliseconds delay) { m_passDelay = delay; }
+    // For the tracker started from now on.
+    void setTrackerDelays(DeviceTracker::Delays delays) { m_trackerDelays = delays; }
+    // The loop's `adb track-devices` child, while the loop runs with an adb.
+    DeviceTracker *deviceTracker() const { return m_tracker; }
 
-    // Starts the loop (once): a pass, then passDelay, until the object goes.
+    // Starts the loop (once): a pass, then passDelay, until the object goes; and the device
+    // tracker beside it.
     void start();
     // One pass; asking for one while a pass runs joins that pass.
     QCoro::Task<> refresh();
@@ -83,6 +89,7 @@ private:
     void setScreens(const QList<Screen> &screens);
     void setAdbWarning(const QString &warning);
     void updateWarning();
+    void startTracker();
 
     AdbChannel m_channel;
     std::chrono::milliseconds m_passDelay;
@@ -95,6 +102,8 @@ private:
     bool m_passRunning = false;
     bool m_listingSaysOld = false;
     ServiceBrowser *m_browser = nullptr;
+    DeviceTracker *m_tracker = nullptr;
+    DeviceTracker::Delays m_trackerDelays;
     std::optional<AdbAbilities> m_abilities;
     // Raised when the object goes: wakes the loop's wait and ends a listing in progress.
     Cancellation m_stop;

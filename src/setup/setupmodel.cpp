@@ -83,6 +83,7 @@ void SetupModel::setTimings(const Timings &timings)
 {
     m_timings = timings;
     m_discovery->setPassDelay(timings.passDelay);
+    m_discovery->setTrackerDelays({timings.trackerRestart, timings.trackerRestartLongest});
     m_discovery->setChannel(adbChannel());
 }
 

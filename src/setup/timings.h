@@ -10,4 +10,6 @@ struct Timings
     std::chrono::milliseconds killGrace{3000};    // SIGTERM to SIGKILL for overrunning adb
     double timeLimitScale = 1.0;                  // applied to every adb command's time limit
     std::chrono::milliseconds portLook{2000};     // a look at a pairing address after an unclear refusal
+    std::chrono::milliseconds trackerRestart{1000};       // before `adb track-devices` is started again,
+    std::chrono::milliseconds trackerRestartLongest{30000}; // doubled each time it ends without a list
 };

@@ -184,6 +184,50 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(AdbText::withoutPairingPrompt(output), expected);
     }
+
+    // `adb track-devices` arrives in pieces of any size; a list is given out once whole.
+    void trackedDeviceLists_data()
+    {
+        QTest::addColumn<QByteArrayList>("chunks");
+        QTest::addColumn<QByteArrayList>("lists");
+        QTest::addColumn<bool>("broken");
+        const QByteArray one = "R58M40ABCDE\tdevice\n";
+        const QByteArray two = one + "192.168.1.50:41567\toffline\n";
+        const QByteArray framedOne = QByteArray("0013") + one;
+        QTest::newRow("nothing attached") << QByteArrayList{"0000"} << QByteArrayList{""} << false;
+        QTest::newRow("one device") << QByteArrayList{framedOne} << QByteArrayList{one} << false;
+        QTest::newRow("upper-case length") << QByteArrayList{"002E" + two} << QByteArrayList{two} << false;
+        QTest::newRow("split inside the length") << QByteArrayList{"00", "13" + one} << QByteArrayList{one} << false;
+        QTest::newRow("split inside the list") << QByteArrayList{framedOne.left(9), framedOne.mid(9)}
+                                               << QByteArrayList{one} << false;
+        QTest::newRow("two lists in one read") << QByteArrayList{"0000" + framedOne} << QByteArrayList{"", one} << false;
+        QTest::newRow("incomplete list waits") << QByteArrayList{"002f" + one} << QByteArrayList{} << false;
+        QTest::newRow("not a length") << QByteArrayList{"adb: unknown command track-devices\n"} << QByteArrayList{} << true;
+        QTest::newRow("sign in the length") << QByteArrayList{"-001x"} << QByteArrayList{} << true;
+        QTest::newRow("garbage after a list") << QByteArrayList{framedOne, "zzzz0000"} << QByteArrayList{one} << true;
+    }
+    void trackedDeviceLists()
+    {
+        QFETCH(QByteArrayList, chunks);
+        QFETCH(QByteArrayList, lists);
+        QFETCH(bool, broken);
+        TrackedDeviceLists stream;
+        QByteArrayList got;
+        bool failed = false;
+        for (const QByteArray &chunk : chunks) {
+            const std::optional<QByteArrayList> out = stream.feed(chunk);
+            if (!out) {
+                failed = true;
+                break;
+            }
+            got += *out;
+        }
+        QCOMPARE(got, lists);
+        QCOMPARE(failed, broken);
+        // Once off the rails, the stream stays there: no list is made of what follows.
+        if (broken)
+            QCOMPARE(stream.feed("0000"), std::nullopt);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestListingParsers)

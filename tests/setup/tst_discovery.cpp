@@ -7,10 +7,13 @@
 #include "support/testenvironment.h"
 
 #include <QCoro/QCoroTask>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+
+#include <signal.h>
 
 Q_DECLARE_METATYPE(Screen)
 
@@ -285,6 +288,97 @@ private Q_SLOTS:
             QCOMPARE(calls[i], i % 2 ? mdns : devices);
         QTest::qWait(300);
         QCOMPARE(fake.calls().size(), calls.size());
+    }
+
+    // With the poll an hour away, only adb's own report of a change can bring a screen in or out.
+    void trackedChangeBringsThePassForward()
+    {
+        FakeAdb fake;
+        const QString attached = devicesHeader
+            + QStringLiteral("R58M40ABCDE            device usb:1-1 product:a52qnsxx model:Panel_A10 device:a52q transport_id:1\n");
+        fake.load({FakeAdb::rule({QStringLiteral("start-server")}, {}),
+                   FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
+                   FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, attached,
+                                 {{QStringLiteral("if"), QJsonObject{{QStringLiteral("plugged"), true}}}}),
+                   FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader)},
+                  {});
+        fake.install();
+        SetupModel model;
+        model.setTimings({20ms, 1h, 200ms});
+        model.startDiscovery();
+        const QStringList devices{QStringLiteral("devices"), QStringLiteral("-l")};
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().contains(devices), 10000);
+        QVERIFY(model.screens().isEmpty());
+
+        fake.setState(QStringLiteral("plugged"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(model.screens().size(), 1, 10000);
+        QCOMPARE(model.screens().first().usbPort, QStringLiteral("1-1"));
+        fake.setState(QStringLiteral("plugged"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(model.screens().isEmpty(), 10000);
+        // The tracker itself is never in the transcript of calls a pass makes.
+        QVERIFY(!fake.called({QStringLiteral("track-devices")}));
+    }
+
+    // A tracker that ends is started again later and later; one adb does not know is left alone.
+    void trackerRestarts_data()
+    {
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<bool>("unsupported");
+        QTest::newRow("server unreachable") << QStringLiteral("error: cannot connect to daemon\n") << false;
+        QTest::newRow("adb without the command") << QStringLiteral("adb: unknown command track-devices\n") << true;
+        QTest::newRow("server without the service")
+            << QStringLiteral("adb: error: failed to read response from server: unknown host service\n") << true;
+    }
+    void trackerRestarts()
+    {
+        QFETCH(QString, err);
+        QFETCH(bool, unsupported);
+        FakeAdb fake;
+        QJsonArray rules = FakeScreen::defaultRules();
+        rules.prepend(FakeAdb::rule({QStringLiteral("track-devices")}, {},
+                                    {{QStringLiteral("err"), err}, {QStringLiteral("rc"), 1}}));
+        fake.load(rules, FakeScreen::initialState());
+        fake.install();
+        SetupModel model;
+        Timings timings{20ms, 1h, 200ms};
+        timings.trackerRestart = 10ms;
+        timings.trackerRestartLongest = 40ms;
+        model.setTimings(timings);
+        model.startDiscovery();
+        const QStringList track{QStringLiteral("track-devices")};
+        QTRY_VERIFY_WITH_TIMEOUT(model.discovery()->deviceTracker(), 10000);
+        DeviceTracker *tracker = model.discovery()->deviceTracker();
+        if (unsupported) {
+            QTRY_VERIFY_WITH_TIMEOUT(tracker->unsupported(), 10000);
+            QTest::qWait(200);
+            QCOMPARE(fake.calls().count(track), 1);
+            QCOMPARE(tracker->starts(), 1);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(fake.calls().count(track) >= 4, 10000);
+            QVERIFY(!tracker->unsupported());
+            // 10, 20, 40, then 40 ms: the wait grows to its bound and stays there.
+            QCOMPARE(tracker->nextDelay(), 40ms);
+        }
+    }
+
+    // Nothing of discovery outlives it: its tracker child is killed and reaped with it.
+    void trackerEndsWithDiscovery()
+    {
+        FakeAdb fake;
+        fake.load(FakeScreen::defaultRules(), FakeScreen::initialState());
+        fake.install();
+        auto model = std::make_unique<SetupModel>();
+        model->setTimings({20ms, 1h, 200ms});
+        model->startDiscovery();
+        QTRY_VERIFY_WITH_TIMEOUT(model->discovery()->deviceTracker(), 10000);
+        QProcess *child = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((child = model->discovery()->deviceTracker()->findChild<QProcess *>())
+                                     && child->state() == QProcess::Running, 10000);
+        const qint64 pid = child->processId();
+        QCOMPARE(::kill(pid_t(pid), 0), 0);
+        model.reset();
+        // Reaped as well as killed: not even a zombie keeps the number.
+        QCOMPARE(::kill(pid_t(pid), 0), -1);
     }
 };
 

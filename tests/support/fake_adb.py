@@ -29,6 +29,10 @@ of standard input (the line feed kept); every other call reads nothing ("stdin" 
 Unmatched calls print a complaint on stderr and exit 1, so a missing rule shows in tests,
 except `version` and `mdns check`, which every discovery asks once: without a rule of their
 own they answer as Android's platform-tools 35 do, and are not written to calls.jsonl.
+`track-devices` without a rule of its own is not written there either: it stays open and,
+like adb's server, writes the device list (serial and state of each line of what the first
+`devices -l` rule would print now) as four hex digits of length and the list, at once and
+again whenever that list changes, until it is killed or its reader goes.
 """
 import fcntl
 import json
@@ -125,6 +129,76 @@ def save(state):
     with open(os.path.join(here, "state.json"), "w", encoding="utf-8") as f:
         json.dump(state, f)
 
+
+def track_devices():
+    """The built-in `track-devices`: polls what `devices -l` would print, writes changes."""
+    def listing():
+        def read():
+            try:
+                with open(os.path.join(here, "rules.json"), encoding="utf-8") as f:
+                    rules = json.load(f)
+                with open(os.path.join(here, "state.json"), encoding="utf-8") as f:
+                    state = json.load(f)
+            except FileNotFoundError:
+                return [], {}
+            except json.JSONDecodeError:
+                return None
+            return rules, state
+        loaded = locked(read)
+        if loaded is None:
+            return None
+        rules, state = loaded
+        used = state.get("_used", {})
+        for index, rule in enumerate(rules):
+            if not matches(rule.get("args", []), ["devices", "-l"]):
+                continue
+            if any(state.get(k) != v for k, v in rule.get("if", {}).items()):
+                continue
+            if "times" in rule and used.get(str(index), 0) >= rule["times"]:
+                continue
+            text = rule.get("out", "")
+            for key, value in state.items():
+                text = text.replace("{%s}" % key, str(value))
+            lines = []
+            for line in text.splitlines():
+                words = line.split()
+                if len(words) >= 2 and not line.startswith("List of devices"):
+                    lines.append("%s\t%s\n" % (words[0], words[1]))
+            return "".join(lines)
+        return ""
+
+    def stamps():
+        result = []
+        for name in ("rules.json", "state.json"):
+            try:
+                info = os.stat(os.path.join(here, name))
+                result.append((info.st_mtime_ns, info.st_size, info.st_ino))
+            except FileNotFoundError:
+                result.append(None)
+        return result
+
+    last = None
+    seen = None
+    while True:
+        files = stamps()
+        now = listing() if files != seen else last
+        if now is not None:
+            seen = files
+        if now is not None and now != last:
+            data = now.encode("utf-8")
+            try:
+                sys.stdout.buffer.write(b"%04x" % len(data) + data)
+                sys.stdout.buffer.flush()
+            except BrokenPipeError:
+                sys.exit(0)
+            last = now
+        if os.getppid() == 1:
+            sys.exit(0)
+        time.sleep(0.01)
+
+
+if args == ["track-devices"] and not any(matches(r.get("args", []), args) for r in load("rules.json", [])):
+    track_devices()
 
 rule, state, server_started = locked(choose)
 # adb checks its server before anything else, so these lines come first.
