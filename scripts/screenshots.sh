@@ -126,3 +126,9 @@ QT_SCALE_FACTOR=2 shoot window-scale-2 failed-run
 
 start_xvfb 1440x900
 shoot window-font-14pt failed-run --font-pt 14
+
+# The window in the operator's language: German.
+start_xvfb 1280x800
+LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= shoot window-idle-de idle
+LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= shoot window-failed-run-de failed-run
+LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= shoot window-wrong-code-de wrong-code

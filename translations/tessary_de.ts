@@ -417,6 +417,38 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>CSV files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
     </message>
+    <message>
+        <source>No screen has been set up on this computer yet.</source>
+        <translation>Auf diesem Computer wurde noch kein Bildschirm eingerichtet.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Bildschirm</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>APK version</source>
+        <translation>APK-Version</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -856,6 +888,50 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>Progress</source>
         <translation>Fortschritt</translation>
     </message>
+    <message>
+        <source>Choose a screen on the left to start.</source>
+        <translation>Wählen Sie links einen Bildschirm, um zu beginnen.</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>Tessary Setup log</source>
+        <translation>Protokoll von Tessary Setup</translation>
+    </message>
+    <message>
+        <source>Screen: %1</source>
+        <translation>Bildschirm: %1</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keiner)</translation>
+    </message>
+    <message>
+        <source>Started: %1</source>
+        <translation>Gestartet: %1</translation>
+    </message>
+    <message>
+        <source>Copied: %1</source>
+        <translation>Kopiert: %1</translation>
+    </message>
+    <message>
+        <source>Result: succeeded. %1</source>
+        <translation>Ergebnis: erfolgreich. %1</translation>
+    </message>
+    <message>
+        <source>Result: failed. %1</source>
+        <translation>Ergebnis: fehlgeschlagen. %1</translation>
+    </message>
+    <message>
+        <source>Result: still running</source>
+        <translation>Ergebnis: läuft noch</translation>
+    </message>
+    <message>
+        <source>Result: none</source>
+        <translation>Ergebnis: keines</translation>
+    </message>
 </context>
 <context>
     <name>ProvisioningSteps</name>
@@ -908,6 +984,14 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>On the screen: Settings → Developer options → Wireless debugging → Pair device with QR code, then scan this code.</source>
         <translation>Auf dem Bildschirm: Einstellungen → Entwickleroptionen → Kabelloses Debugging → Gerät über QR-Code koppeln, dann diesen Code scannen.</translation>
+    </message>
+    <message>
+        <source>Waiting for a screen to scan the code…</source>
+        <translation>Warten, bis ein Bildschirm den Code scannt …</translation>
+    </message>
+    <message>
+        <source>No screen scanned the code in time. Click New code for a fresh one.</source>
+        <translation>Kein Bildschirm hat den Code rechtzeitig gescannt. Klicken Sie auf „Neuer Code“, um einen neuen zu erhalten.</translation>
     </message>
 </context>
 <context>
@@ -1171,6 +1255,24 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Show a code for a screen to scan (Ctrl+R)</source>
         <translation>Einen Code zeigen, den ein Bildschirm scannt (Strg+R)</translation>
+    </message>
+    <message>
+        <source>No screens found yet.
+Open &quot;Pair device with pairing code&quot; on the screen.</source>
+        <translation>Noch keine Bildschirme gefunden.
+Öffnen Sie auf dem Bildschirm „Gerät über Kopplungscode koppeln“.</translation>
+    </message>
+    <message>
+        <source>adb was not found</source>
+        <translation>adb wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Install Android platform-tools 31 or newer (developer.android.com/tools/releases/platform-tools), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
+        <translation>Installieren Sie die Android-platform-tools 31 oder neuer (developer.android.com/tools/releases/platform-tools), setzen Sie ANDROID_HOME auf den Ordner, der platform-tools enthält, und starten Sie Tessary Setup neu. Oder wählen Sie das adb-Programm selbst aus.</translation>
+    </message>
+    <message>
+        <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
+        <translation>adb wurde nicht gefunden. Installieren Sie die Android-platform-tools 31 oder neuer oder verwenden Sie „adb auswählen…“.</translation>
     </message>
 </context>
 <context>

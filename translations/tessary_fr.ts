@@ -415,6 +415,38 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <source>CSV files (*.csv)</source>
         <translation>Fichiers CSV (*.csv)</translation>
     </message>
+    <message>
+        <source>No screen has been set up on this computer yet.</source>
+        <translation>Aucun écran n&apos;a encore été configuré sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Numéro de série</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>APK version</source>
+        <translation>Version de l&apos;APK</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Résultat</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -854,6 +886,50 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <source>Progress</source>
         <translation>Progression</translation>
     </message>
+    <message>
+        <source>Choose a screen on the left to start.</source>
+        <translation>Choisissez un écran à gauche pour commencer.</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>Tessary Setup log</source>
+        <translation>Journal de Tessary Setup</translation>
+    </message>
+    <message>
+        <source>Screen: %1</source>
+        <translation>Écran : %1</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(aucun)</translation>
+    </message>
+    <message>
+        <source>Started: %1</source>
+        <translation>Démarré : %1</translation>
+    </message>
+    <message>
+        <source>Copied: %1</source>
+        <translation>Copié : %1</translation>
+    </message>
+    <message>
+        <source>Result: succeeded. %1</source>
+        <translation>Résultat : réussi. %1</translation>
+    </message>
+    <message>
+        <source>Result: failed. %1</source>
+        <translation>Résultat : échec. %1</translation>
+    </message>
+    <message>
+        <source>Result: still running</source>
+        <translation>Résultat : toujours en cours</translation>
+    </message>
+    <message>
+        <source>Result: none</source>
+        <translation>Résultat : aucun</translation>
+    </message>
 </context>
 <context>
     <name>ProvisioningSteps</name>
@@ -906,6 +982,14 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>On the screen: Settings → Developer options → Wireless debugging → Pair device with QR code, then scan this code.</source>
         <translation>Sur l&apos;écran : Paramètres → Options pour les développeurs → Débogage sans fil → Associer l&apos;appareil avec un code QR, puis scannez ce code.</translation>
+    </message>
+    <message>
+        <source>Waiting for a screen to scan the code…</source>
+        <translation>En attente qu&apos;un écran scanne le code…</translation>
+    </message>
+    <message>
+        <source>No screen scanned the code in time. Click New code for a fresh one.</source>
+        <translation>Aucun écran n&apos;a scanné le code à temps. Cliquez sur « Nouveau code » pour en obtenir un autre.</translation>
     </message>
 </context>
 <context>
@@ -1169,6 +1253,24 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Show a code for a screen to scan (Ctrl+R)</source>
         <translation>Afficher un code à scanner par un écran (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>No screens found yet.
+Open &quot;Pair device with pairing code&quot; on the screen.</source>
+        <translation>Aucun écran trouvé pour l&apos;instant.
+Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>adb was not found</source>
+        <translation>adb est introuvable</translation>
+    </message>
+    <message>
+        <source>Install Android platform-tools 31 or newer (developer.android.com/tools/releases/platform-tools), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
+        <translation>Installez les platform-tools Android 31 ou plus récents (developer.android.com/tools/releases/platform-tools), faites pointer ANDROID_HOME vers le dossier qui contient platform-tools, puis relancez Tessary Setup. Vous pouvez aussi choisir vous-même le programme adb.</translation>
+    </message>
+    <message>
+        <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
+        <translation>adb est introuvable. Installez les platform-tools Android 31 ou plus récents, ou utilisez « Choisir adb… ».</translation>
     </message>
 </context>
 <context>

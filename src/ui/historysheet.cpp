@@ -57,6 +57,13 @@ QString resultText(const QJsonObject &entry)
 
 } // namespace
 
+QString HistorySheet::emptyText() { return tr("No screen has been set up on this computer yet."); }
+
+QStringList HistorySheet::columnTitles()
+{
+    return {tr("Time"), tr("Screen"), tr("Serial number"), tr("Model"), tr("Android"), tr("APK version"), tr("Result")};
+}
+
 HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
     : Sheet(parent)
     , m_rows(new QStandardItemModel(this))
@@ -140,7 +147,7 @@ HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
     fill();
     QStringList notes;
     if (m_entries.isEmpty())
-        notes << emptyText;
+        notes << emptyText();
     if (!warnings.isEmpty())
         notes << tr("%1 damaged line(s) of %2 were skipped.").arg(warnings.size()).arg(historyFile);
     m_note->setText(notes.join(QLatin1Char(' ')));
@@ -160,7 +167,7 @@ HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
 void HistorySheet::fill()
 {
     m_rows->clear();
-    m_rows->setHorizontalHeaderLabels(columnTitles);
+    m_rows->setHorizontalHeaderLabels(columnTitles());
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const QJsonObject &entry = m_entries[i];
         const QDateTime finished = finishedAt(entry);

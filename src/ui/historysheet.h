@@ -19,13 +19,10 @@ class HistorySheet : public Sheet
 {
     Q_OBJECT
 public:
-    static inline const QString emptyText = QStringLiteral("No screen has been set up on this computer yet.");
+    static QString emptyText();
     static inline const QString defaultCsvName = QStringLiteral("tessary-history.csv");
-    static inline const QStringList columnTitles = {
-        QStringLiteral("Time"),    QStringLiteral("Screen"),      QStringLiteral("Serial number"),
-        QStringLiteral("Model"),   QStringLiteral("Android"),     QStringLiteral("APK version"),
-        QStringLiteral("Result"),
-    };
+    // The table's headers; the exported CSV keeps its own English ones.
+    static QStringList columnTitles();
 
     // Reads `historyFile` once, when the sheet opens.
     HistorySheet(const QString &historyFile, QWidget *parent);

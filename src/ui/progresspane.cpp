@@ -198,6 +198,10 @@ protected:
 
 } // namespace
 
+QString ProgressPane::noStepsText() { return tr("Choose a screen on the left to start."); }
+
+QString ProgressPane::copiedText() { return tr("Copied"); }
+
 ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
@@ -231,7 +235,7 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     header->addWidget(m_historyButton);
     layout->addLayout(header);
 
-    m_noSteps = new QLabel(noStepsText, this);
+    m_noSteps = new QLabel(noStepsText(), this);
     makeSecondary(m_noSteps);
     layout->addWidget(m_noSteps);
 
@@ -251,7 +255,7 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     m_copyButton->setAccessibleName(m_copyButton->text());
     m_copyButton->setToolTip(tr("Copy the whole log with the screen, time and result (Ctrl+Shift+C)"));
     connect(m_copyButton, &QPushButton::clicked, this, &ProgressPane::copyLog);
-    m_copied = new QLabel(copiedText, this);
+    m_copied = new QLabel(copiedText(), this);
     apply(m_copied, Style::caption);
     makeSecondary(m_copied);
     m_copied->hide();
@@ -385,18 +389,18 @@ QString ProgressPane::logForClipboard() const
     const auto stamp = [&c](const QDateTime &time) {
         return c.toString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss t"));
     };
-    QString header = QStringLiteral("Tessary Setup log\nScreen: ")
-                     + m_selection->activeScreenLabel().value_or(QStringLiteral("(none)")) + QLatin1Char('\n');
+    // The labels are the operator's language; the time stamps keep one form that sorts.
+    QString header = tr("Tessary Setup log") + QLatin1Char('\n')
+                     + tr("Screen: %1").arg(m_selection->activeScreenLabel().value_or(tr("(none)"))) + QLatin1Char('\n');
     if (const ProvisioningRun *run = m_selection->selectedRun(); run && run->startedAt().isValid())
-        header += QStringLiteral("Started: ") + stamp(run->startedAt().toLocalTime()) + QLatin1Char('\n');
-    header += QStringLiteral("Copied: ") + stamp(QDateTime::currentDateTime()) + QLatin1Char('\n');
+        header += tr("Started: %1").arg(stamp(run->startedAt().toLocalTime())) + QLatin1Char('\n');
+    header += tr("Copied: %1").arg(stamp(QDateTime::currentDateTime())) + QLatin1Char('\n');
     const std::optional<QString> &result = m_selection->resultMessage();
     if (result)
-        header += (m_selection->resultIsSuccess() ? QStringLiteral("Result: succeeded. ") : QStringLiteral("Result: failed. "))
-                  + *result + QLatin1Char('\n');
-    else
-        header += QStringLiteral("Result: ") + (m_selection->busy() ? QStringLiteral("still running") : QStringLiteral("none"))
+        header += (m_selection->resultIsSuccess() ? tr("Result: succeeded. %1") : tr("Result: failed. %1")).arg(*result)
                   + QLatin1Char('\n');
+    else
+        header += (m_selection->busy() ? tr("Result: still running") : tr("Result: none")) + QLatin1Char('\n');
     return header + QLatin1Char('\n') + m_selection->log();
 }
 

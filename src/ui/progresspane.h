@@ -24,11 +24,11 @@ class ProgressPane : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QString noStepsText = QStringLiteral("Choose a screen on the left to start.");
+    static QString noStepsText();
 
     ProgressPane(SetupModel *model, RunSelection *selection, QWidget *parent = nullptr);
 
-    static inline const QString copiedText = QStringLiteral("Copied");
+    static QString copiedText();
 
     QPlainTextEdit *logView() const { return m_logView; }
 

@@ -12,6 +12,10 @@
 
 using namespace TextStyles;
 
+QString QrPairSheet::waitingText() { return tr("Waiting for a screen to scan the code…"); }
+
+QString QrPairSheet::timedOutText() { return tr("No screen scanned the code in time. Click New code for a fresh one."); }
+
 QrPairSheet::QrPairSheet(SetupModel *model, QWidget *parent, std::chrono::milliseconds patience)
     : Sheet(parent)
     , m_model(model)
@@ -19,7 +23,7 @@ QrPairSheet::QrPairSheet(SetupModel *model, QWidget *parent, std::chrono::millis
     , m_newCode(new QPushButton(tr("New code"), this))
     , m_code(new QrCodeWidget(this))
     , m_spinner(new Spinner(14, this))
-    , m_status(new QLabel(waitingText, this))
+    , m_status(new QLabel(waitingText(), this))
 {
     setWindowTitle(tr("Pair with QR code"));
     auto *layout = new QVBoxLayout(this);
@@ -76,7 +80,7 @@ void QrPairSheet::watch()
 void QrPairSheet::newCode()
 {
     watch();
-    m_status->setText(waitingText);
+    m_status->setText(waitingText());
     m_spinner->show();
     m_newCode->hide();
 }
@@ -90,7 +94,7 @@ void QrPairSheet::done(int result)
 
 void QrPairSheet::giveUp()
 {
-    m_status->setText(timedOutText);
+    m_status->setText(timedOutText());
     m_spinner->hide();
     m_code->setDimmed(true);
     m_newCode->show();

@@ -17,9 +17,8 @@ class QrPairSheet : public Sheet
 {
     Q_OBJECT
 public:
-    static inline const QString waitingText = QStringLiteral("Waiting for a screen to scan the code…");
-    static inline const QString timedOutText =
-        QStringLiteral("No screen scanned the code in time. Click New code for a fresh one.");
+    static QString waitingText();
+    static QString timedOutText();
 
     QrPairSheet(SetupModel *model, QWidget *parent,
                 std::chrono::milliseconds patience = QrPairingWatcher::defaultPatience);

@@ -261,6 +261,25 @@ QLabel *emphasisLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
+QString ScreenListPane::emptyHint()
+{
+    return tr("No screens found yet.\nOpen \"Pair device with pairing code\" on the screen.");
+}
+
+QString ScreenListPane::noAdbTitle() { return tr("adb was not found"); }
+
+QString ScreenListPane::getAdbText()
+{
+    return tr("Install Android platform-tools 31 or newer (developer.android.com/tools/releases/platform-tools), "
+              "set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. "
+              "Or choose the adb program yourself.");
+}
+
+QString ScreenListPane::noAdbReason()
+{
+    return tr("adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….");
+}
+
 QString ScreenListPane::missingApkNote(const QString &path)
 {
     return tr("The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.")
@@ -494,7 +513,7 @@ QWidget *ScreenListPane::buildScreenList()
     scroll->setMinimumHeight(3 * (QFontMetrics(TextStyles::font(Style::body)).height() * 2 + 10));
     grid->addWidget(scroll, 0, 0);
 
-    m_emptyHint = label(emptyHint, Style::body, area);
+    m_emptyHint = label(emptyHint(), Style::body, area);
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setWordWrap(true);
     m_emptyHint->setContentsMargins(12, 0, 12, 0);
@@ -510,7 +529,7 @@ QWidget *ScreenListPane::buildNoAdbPanel(QWidget *parent)
     auto *stack = new QVBoxLayout(panel);
     stack->setContentsMargins(12, 8, 12, 8);
     stack->setSpacing(6);
-    stack->addWidget(label(noAdbTitle, Style::headline, panel));
+    stack->addWidget(label(noAdbTitle(), Style::headline, panel));
 
     stack->addWidget(label(tr("Looked in:"), Style::callout, panel));
     m_lookedIn = new QWidget(panel);
@@ -519,7 +538,7 @@ QWidget *ScreenListPane::buildNoAdbPanel(QWidget *parent)
     places->setSpacing(2);
     stack->addWidget(m_lookedIn);
 
-    auto *how = label(getAdbText, Style::callout, panel);
+    auto *how = label(getAdbText(), Style::callout, panel);
     how->setWordWrap(true);
     stack->addWidget(how);
 
@@ -739,7 +758,7 @@ void ScreenListPane::showRuns()
     // Pairing over Wi-Fi needs an adb that is there and new enough.
     QString reason;
     if (!m_model->adbPath())
-        reason = noAdbReason;
+        reason = noAdbReason();
     else if (!m_model->adbWarning().isEmpty())
         reason = m_model->adbWarning();
     m_manualButton->setEnabled(reason.isEmpty());

@@ -35,15 +35,10 @@ class ScreenListPane : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QString emptyHint = QStringLiteral(
-        "No screens found yet.\nOpen \"Pair device with pairing code\" on the screen.");
-    static inline const QString noAdbTitle = QStringLiteral("adb was not found");
-    static inline const QString getAdbText = QStringLiteral(
-        "Install Android platform-tools 31 or newer (developer.android.com/tools/releases/platform-tools), "
-        "set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. "
-        "Or choose the adb program yourself.");
-    static inline const QString noAdbReason =
-        QStringLiteral("adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….");
+    static QString emptyHint();
+    static QString noAdbTitle();
+    static QString getAdbText();
+    static QString noAdbReason();
     static QString missingApkNote(const QString &path);
 
     ScreenListPane(SetupModel *model, RunSelection *selection, QWidget *parent = nullptr);

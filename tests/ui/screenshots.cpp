@@ -4,7 +4,9 @@
 //   tessary-screenshots SCENE OUTPUT.png [--dark] [--font-pt N]
 // Scenes: idle, failed-run, wrong-code, qr, several-runs, history.
 
+#include "models/screenlistmodel.h"
 #include "setup/history.h"
+#include "setup/languages.h"
 #include "setup/messages.h"
 #include "setup/setupmodel.h"
 #include "ui/contentview.h"
@@ -53,6 +55,17 @@ T *waitFor(const QString &name)
                          qPrintable(top->windowTitle()), int(top->isVisible()));
     }
     return widget;
+}
+
+// A control's accessible name in the language the window speaks.
+QString inWindow(const char *context, const char *english)
+{
+    return QCoreApplication::translate(context, english);
+}
+
+QString setUpName(const QString &screen)
+{
+    return ScreenListModel::setUpText() + QLatin1Char(' ') + screen;
 }
 
 QPalette darkPalette()
@@ -140,6 +153,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Tessary"));
     QCoreApplication::setApplicationName(QStringLiteral("TessarySetup"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessary Setup"));
+    // The system's language, as the program itself: LANG=de_DE.UTF-8 takes the German pictures.
+    Languages::install();
 
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {
@@ -179,20 +194,20 @@ int main(int argc, char *argv[])
     };
 
     if (scene == QLatin1String("failed-run")) {
-        QAbstractButton *setUp = waitFor(QStringLiteral("Set up 192.168.1.70"));
+        QAbstractButton *setUp = waitFor(setUpName(QStringLiteral("192.168.1.70")));
         if (!setUp || !runAndWait(setUp))
             return 1;
     } else if (scene == QLatin1String("wrong-code")) {
-        QAbstractButton *setUp = waitFor(QStringLiteral("Set up 192.168.1.50"));
+        QAbstractButton *setUp = waitFor(setUpName(QStringLiteral("192.168.1.50")));
         if (!setUp)
             return 1;
         QTest::mouseClick(setUp, Qt::LeftButton);
-        auto *field = waitFor<QLineEdit>(QStringLiteral("Pairing code"));
+        auto *field = waitFor<QLineEdit>(inWindow("PairSheet", "Pairing code"));
         if (!field)
             return 1;
         QTest::keyClicks(field, QStringLiteral("123456"));
         QSignalSpy finished(&model, &SetupModel::runFinished);
-        QAbstractButton *start = waitFor(QStringLiteral("Pair & set up"));
+        QAbstractButton *start = waitFor(inWindow("PairSheet", "Pair & set up"));
         if (!start)
             return 1;
         QTest::mouseClick(start, Qt::LeftButton);
@@ -201,14 +216,14 @@ int main(int argc, char *argv[])
             return 1;
         }
         // The sheet is back with the refusal under the field.
-        if (!waitFor<QLineEdit>(QStringLiteral("Pairing code")))
+        if (!waitFor<QLineEdit>(inWindow("PairSheet", "Pairing code")))
             return 1;
     } else if (scene == QLatin1String("qr")) {
-        QAbstractButton *qr = waitFor(QStringLiteral("Pair with QR code…"));
+        QAbstractButton *qr = waitFor(inWindow("ScreenListPane", "Pair with QR code…"));
         if (!qr)
             return 1;
         QTest::mouseClick(qr, Qt::LeftButton);
-        if (!waitFor<QWidget>(QStringLiteral("Pairing QR code")))
+        if (!waitFor<QWidget>(inWindow("QrCodeWidget", "Pairing QR code")))
             return 1;
     } else if (scene == QLatin1String("several-runs")) {
         // One screen set up, one that refuses the connection, one still being checked.
@@ -217,22 +232,22 @@ int main(int argc, char *argv[])
         if (!file.open(QIODevice::WriteOnly) || file.write("PK\x03\x04") != 4 || !model.chooseLocalApk(apk))
             return 1;
         file.close();
-        for (const QString &name : {QStringLiteral("Set up Lobby Display (USB)"), QStringLiteral("Set up 192.168.1.70")}) {
+        for (const QString &name : {setUpName(QStringLiteral("Lobby Display (USB)")), setUpName(QStringLiteral("192.168.1.70"))}) {
             QAbstractButton *setUp = waitFor(name);
             if (!setUp || !runAndWait(setUp))
                 return 1;
         }
-        QAbstractButton *running = waitFor(QStringLiteral("Set up Hall Display (USB)"));
+        QAbstractButton *running = waitFor(setUpName(QStringLiteral("Hall Display (USB)")));
         if (!running)
             return 1;
         QTest::mouseClick(running, Qt::LeftButton);
         QTest::qWait(1500);
     } else if (scene == QLatin1String("history")) {
-        QAbstractButton *history = waitFor(QStringLiteral("History…"));
+        QAbstractButton *history = waitFor(inWindow("ProgressPane", "History…"));
         if (!history)
             return 1;
         QTest::mouseClick(history, Qt::LeftButton);
-        if (!waitFor<QWidget>(QStringLiteral("Filter history")))
+        if (!waitFor<QWidget>(inWindow("HistorySheet", "Filter history")))
             return 1;
     } else if (scene != QLatin1String("idle")) {
         std::fprintf(stderr, "unknown scene %s\n", qPrintable(scene));

@@ -55,7 +55,7 @@ private Q_SLOTS:
         ProgressPane pane(rig.model.get(), &selection);
         pane.show();
         QVERIFY(visibleWithText(&pane, QStringLiteral("Progress")));
-        QVERIFY(visibleWithText(&pane, ProgressPane::noStepsText));
+        QVERIFY(visibleWithText(&pane, ProgressPane::noStepsText()));
         QVERIFY(!byAccessibleName(&pane, QStringLiteral("Copy log"))->isEnabled());
         QCOMPARE(pane.logView()->toPlainText(), QStringLiteral(" "));
     }
@@ -77,7 +77,7 @@ private Q_SLOTS:
         // setUp builds the steps at once; the run itself starts from the event loop.
         rig.model->setUp(lobby, QString(), std::nullopt, std::nullopt);
         QVERIFY(visibleWithText(&pane, QStringLiteral("Lobby")));
-        QVERIFY(!visibleWithText(&pane, ProgressPane::noStepsText));
+        QVERIFY(!visibleWithText(&pane, ProgressPane::noStepsText()));
         for (const QString &title : Steps::titles())
             QVERIFY2(visibleWithText(&pane, title), qPrintable(title));
         QCOMPARE(runningSpinners(&pane), 0);
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(rig.waitForRunEnd());
         RunProbe::appendLog(selection.selectedRun(), numberedLines(0, 300));
         QVERIFY(copy->isEnabled());
-        QVERIFY(!visibleWithText(&pane, ProgressPane::copiedText));
+        QVERIFY(!visibleWithText(&pane, ProgressPane::copiedText()));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
         QTest::mouseClick(copy, Qt::LeftButton);
@@ -124,8 +124,8 @@ private Q_SLOTS:
         QCOMPARE(pane.logView()->toPlainText(), selection.log());
 
         // A short confirmation beside the button, gone again by itself.
-        QVERIFY(visibleWithText(&pane, ProgressPane::copiedText));
-        QTRY_VERIFY(!visibleWithText(&pane, ProgressPane::copiedText));
+        QVERIFY(visibleWithText(&pane, ProgressPane::copiedText()));
+        QTRY_VERIFY(!visibleWithText(&pane, ProgressPane::copiedText()));
     }
 
     void copyShortcuts()

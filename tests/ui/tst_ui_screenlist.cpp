@@ -133,15 +133,15 @@ private Q_SLOTS:
         Rig rig(listingRules({}, {}));
         ContentView content(rig.model.get());
         content.show();
-        QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint));
+        QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint()));
 
         rig.fake.setRules(listingRules({}, devicesListing));
         QCoro::waitFor(rig.model->refresh());
-        QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint));
+        QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint()));
 
         rig.fake.setRules(listingRules({}, {}));
         QCoro::waitFor(rig.model->refresh());
-        QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint));
+        QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint()));
     }
 
     void runningScreenDisablesItsOwnStartOnly()
@@ -508,15 +508,15 @@ private Q_SLOTS:
         QVERIFY(visibleWithText(&content, QStringLiteral("adb not found")));
         QVERIFY(!visibleWithText(&content, QStringLiteral("Searching…")));
         // The list area explains itself instead of asking to open the pairing dialog.
-        QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint));
-        QVERIFY(visibleWithText(&content, ScreenListPane::noAdbTitle));
-        QVERIFY(visibleWithText(&content, ScreenListPane::getAdbText));
+        QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint()));
+        QVERIFY(visibleWithText(&content, ScreenListPane::noAdbTitle()));
+        QVERIFY(visibleWithText(&content, ScreenListPane::getAdbText()));
         for (const QString &place : Adb::candidatePaths())
             QVERIFY2(visibleWithText<ElidedLabel>(&content, place), qPrintable(place));
         for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")}) {
             auto *button = byAccessibleName(&content, name);
             QVERIFY(!button->isEnabled());
-            QCOMPARE(button->toolTip(), ScreenListPane::noAdbReason);
+            QCOMPARE(button->toolTip(), ScreenListPane::noAdbReason());
         }
 
         // A file that cannot run is refused with a reason, and nothing is stored.
@@ -542,7 +542,7 @@ private Q_SLOTS:
         choose(fake.adbPath());
         QCOMPARE(model.adbPath(), std::optional(fake.adbPath()));
         QCOMPARE(Preferences::load().adbPath(), std::optional(fake.adbPath()));
-        QVERIFY(!visibleWithText(&content, ScreenListPane::noAdbTitle));
+        QVERIFY(!visibleWithText(&content, ScreenListPane::noAdbTitle()));
         QVERIFY(visibleWithText(&content, QStringLiteral("Searching…")));
         QTRY_VERIFY(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD")));
         QVERIFY(byAccessibleName(&content, QStringLiteral("Enter IP address manually…"))->isEnabled());

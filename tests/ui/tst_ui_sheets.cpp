@@ -496,9 +496,9 @@ private Q_SLOTS:
         // Newest first, each column as the operator reads it; the torn line is mentioned.
         QCOMPARE(shownScreens(sheet), (QStringList{QStringLiteral("Hall"), QStringLiteral("Kitchen"), QStringLiteral("Lobby")}));
         const QAbstractItemModel *rows = sheet->table()->model();
-        QCOMPARE(rows->columnCount(), HistorySheet::columnTitles.size());
+        QCOMPARE(rows->columnCount(), HistorySheet::columnTitles().size());
         for (int column = 0; column < rows->columnCount(); ++column)
-            QCOMPARE(rows->headerData(column, Qt::Horizontal).toString(), HistorySheet::columnTitles[column]);
+            QCOMPARE(rows->headerData(column, Qt::Horizontal).toString(), HistorySheet::columnTitles()[column]);
         const QStringList kitchen = [&] {
             QStringList cells;
             for (int column = 0; column < rows->columnCount(); ++column)

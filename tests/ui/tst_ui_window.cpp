@@ -394,7 +394,7 @@ private Q_SLOTS:
         QVERIFY(visibleWithText(first, QStringLiteral("Pair with QR code")));
         QVERIFY(visibleWithText(first, QStringLiteral("On the screen: Settings → Developer options → Wireless "
                                                       "debugging → Pair device with QR code, then scan this code.")));
-        QVERIFY(visibleWithText(first, QrPairSheet::waitingText));
+        QVERIFY(visibleWithText(first, QrPairSheet::waitingText()));
         QVERIFY(first->codeWidget()->matrix());
         QVERIFY(first->codeWidget()->width() >= QrCodeWidget::minimumSide);
         const QrPairingPayload old = first->payload();
@@ -457,7 +457,7 @@ private Q_SLOTS:
         QVERIFY(!sheet->codeWidget()->dimmed());
 
         // The dead code fades and a fresh one is offered.
-        QTRY_VERIFY(visibleWithText(sheet, QrPairSheet::timedOutText));
+        QTRY_VERIFY(visibleWithText(sheet, QrPairSheet::timedOutText()));
         QVERIFY(sheet->codeWidget()->dimmed());
         QVERIFY(newCode->isVisible());
         const QrPairingPayload old = sheet->payload();
@@ -466,7 +466,7 @@ private Q_SLOTS:
         QVERIFY(sheet->payload().serviceName != old.serviceName);
         QVERIFY(!sheet->codeWidget()->dimmed());
         QVERIFY(!newCode->isVisible());
-        QVERIFY(visibleWithText(sheet, QrPairSheet::waitingText));
+        QVERIFY(visibleWithText(sheet, QrPairSheet::waitingText()));
 
         // The new code is watched; the old one starts nothing.
         rig.fake.setRules(listingRules(pairingServiceLine(old.serviceName, QStringLiteral("192.168.1.77:40001")), {}));
@@ -488,8 +488,8 @@ private Q_SLOTS:
         content.openQrPairSheet();
         QrPairSheet *sheet = content.qrPairSheet();
         QVERIFY(sheet);
-        QTRY_VERIFY(visibleWithText(sheet, QrPairSheet::timedOutText));
-        QVERIFY(!visibleWithText(sheet, QrPairSheet::waitingText));
+        QTRY_VERIFY(visibleWithText(sheet, QrPairSheet::timedOutText()));
+        QVERIFY(!visibleWithText(sheet, QrPairSheet::waitingText()));
         const auto spinners = sheet->findChildren<Spinner *>();
         QVERIFY(std::none_of(spinners.cbegin(), spinners.cend(), [](Spinner *s) { return s->isSpinning(); }));
         sheet->reject();
