@@ -46,7 +46,7 @@ cat > "$work/sdk/rules.json" <<'JSON'
   {"args": ["start-server"], "err": "* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"},
   {"args": ["mdns", "services"], "out": "List of discovered mdns services\nadb-R58N40XYZ-Ab12Cd-QXjCrW\t_adb-tls-pairing._tcp\t192.168.1.50:37001\nadb-R58N40XYZ-Ab12Cd\t_adb-tls-connect._tcp\t192.168.1.50:41567\nadb-R58N77QRS-Ef34Gh\t_adb-tls-connect._tcp\t192.168.1.70:40123\n\n"},
   {"args": ["devices", "-l"], "out": "List of devices attached\nR58M123ABCD            device usb:1-1 product:a52qnsxx model:Lobby_Display device:a52q transport_id:1\n\n"},
-  {"args": ["pair", "*", "*"], "out": "Failed: Wrong password or connection was dropped.\n"},
+  {"args": ["pair", "*"], "out": "Failed: Wrong password or connection was dropped.\n"},
   {"args": ["connect", "*"], "out": "failed to connect to '192.168.1.70:40123': Connection refused\n"},
   {"args": ["**"], "err": "error: device offline\n", "rc": 1}
 ]
@@ -128,7 +128,8 @@ start_xvfb 1440x900
 shoot window-font-14pt failed-run --font-pt 14
 
 # The window in the operator's language: German.
+unset LC_ALL LC_MESSAGES
 start_xvfb 1280x800
-LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= shoot window-idle-de idle
-LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= shoot window-failed-run-de failed-run
-LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= shoot window-wrong-code-de wrong-code
+LANG=de_DE.UTF-8 shoot window-idle-de idle
+LANG=de_DE.UTF-8 shoot window-failed-run-de failed-run
+LANG=de_DE.UTF-8 shoot window-wrong-code-de wrong-code

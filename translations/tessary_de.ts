@@ -45,6 +45,17 @@
     </message>
 </context>
 <context>
+    <name>ApkSources</name>
+    <message>
+        <source>Latest published</source>
+        <translation>Neueste Veröffentlichung</translation>
+    </message>
+    <message>
+        <source>Local APK file</source>
+        <translation>Lokale APK-Datei</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>adb could not list the screens: </source>

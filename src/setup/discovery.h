@@ -39,6 +39,8 @@ public:
     QCoro::Task<> settleBrowsing(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
     // What the located adb can do, read at its first pass (and again for another adb).
     const std::optional<AdbAbilities> &abilities() const { return m_abilities; }
+    // False once this adb showed it cannot pair; a screen's addresses typed by hand need no more.
+    bool adbCanPair() const { return !(m_listingSaysOld || (m_abilities && !m_abilities->canPair)); }
     void setPassDelay(std::chrono::milliseconds delay) { m_passDelay = delay; }
     // For the tracker started from now on.
     void setTrackerDelays(DeviceTracker::Delays delays) { m_trackerDelays = delays; }

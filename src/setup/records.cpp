@@ -24,6 +24,12 @@ QString text(ApkSource source)
                                           : QStringLiteral("Local APK file");
 }
 
+QString label(ApkSource source)
+{
+    return source == ApkSource::published ? QCoreApplication::translate("ApkSources", "Latest published")
+                                          : QCoreApplication::translate("ApkSources", "Local APK file");
+}
+
 std::optional<ApkSource> fromText(const QString &text)
 {
     for (ApkSource source : all()) {

@@ -45,6 +45,8 @@ enum class ApkSource { published, localFile };
 namespace ApkSources {
 QList<ApkSource> all();
 QString text(ApkSource source);
+// What the window shows for `source`, in the operator's language; the stored text stays text().
+QString label(ApkSource source);
 // Exactly "Latest published" or "Local APK file"; any other text (other case included) is nothing.
 std::optional<ApkSource> fromText(const QString &text);
 } // namespace ApkSources

@@ -58,6 +58,7 @@ public:
     const std::optional<QString> &missingLocalApk() const { return m_missingLocalApk; }
     // Set by discovery when adb cannot do Wi-Fi (no mdns); cleared when a listing works.
     const QString &adbWarning() const { return m_discovery->adbWarning(); }
+    bool adbCanPair() const { return m_discovery->adbCanPair(); }
 
     void setServerURL(const QString &url);
     // For this session only: used, never stored.

@@ -383,8 +383,8 @@ QWidget *ScreenListPane::buildAppSource()
         const auto position = source == sources.first() ? SegmentButton::Position::first
                               : source == sources.last() ? SegmentButton::Position::last
                                                          : SegmentButton::Position::middle;
-        auto *segment = new SegmentButton(ApkSources::text(source), position, box);
-        segment->setAccessibleName(ApkSources::text(source));
+        auto *segment = new SegmentButton(ApkSources::label(source), position, box);
+        segment->setAccessibleName(ApkSources::label(source));
         segment->setAccessibleDescription(tr("App to install"));
         m_sourceGroup->addButton(segment, int(source));
         segments->addWidget(segment);
@@ -755,16 +755,18 @@ void ScreenListPane::showRuns()
     if (losesFocus)
         passFocusOn(losesFocus);
 
-    // Pairing over Wi-Fi needs an adb that is there and new enough.
-    QString reason;
+    // Pairing over Wi-Fi needs an adb that is there and new enough; a QR code also needs the
+    // screen to be found on the network, typed addresses do not.
+    QString manualReason;
     if (!m_model->adbPath())
-        reason = noAdbReason();
-    else if (!m_model->adbWarning().isEmpty())
-        reason = m_model->adbWarning();
-    m_manualButton->setEnabled(reason.isEmpty());
-    m_qrButton->setEnabled(reason.isEmpty());
-    m_manualButton->setToolTip(reason.isEmpty() ? tr("Type a screen's addresses by hand (Ctrl+M)") : reason);
-    m_qrButton->setToolTip(reason.isEmpty() ? tr("Show a code for a screen to scan (Ctrl+R)") : reason);
+        manualReason = noAdbReason();
+    else if (!m_model->adbCanPair())
+        manualReason = m_model->adbWarning();
+    const QString qrReason = manualReason.isEmpty() && m_model->adbPath() ? m_model->adbWarning() : manualReason;
+    m_manualButton->setEnabled(manualReason.isEmpty());
+    m_qrButton->setEnabled(qrReason.isEmpty());
+    m_manualButton->setToolTip(manualReason.isEmpty() ? tr("Type a screen's addresses by hand (Ctrl+M)") : manualReason);
+    m_qrButton->setToolTip(qrReason.isEmpty() ? tr("Show a code for a screen to scan (Ctrl+R)") : qrReason);
     showSummary();
 }
 

@@ -602,6 +602,47 @@ private Q_SLOTS:
         QVERIFY(byAccessibleName(&content, QStringLiteral("Pair with QR code…"))->isEnabled());
     }
 
+    // The warning under the header, and what each pairing button can still do: typed addresses
+    // need an adb that pairs, a QR code also a way to find the screen on the network.
+    void pairingButtonsFollowWhatAdbCanDo_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("mdnsErr");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<bool>("manualWorks");
+        QTest::newRow("adb 29") << QStringLiteral("Android Debug Bridge version 1.0.39\nVersion 29.0.6-debian\n")
+                                << QStringLiteral("adb: unknown command mdns\n") << QString(SetupModel::oldAdbWarning)
+                                << false;
+        QTest::newRow("adb 34 without mDNS or Avahi")
+            << QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 34.0.5-debian\n")
+            << QStringLiteral("error: unknown host service 'mdns:services'\n") << QString(Messages::noAvahi) << true;
+    }
+    void pairingButtonsFollowWhatAdbCanDo()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, mdnsErr);
+        QFETCH(QString, warning);
+        QFETCH(bool, manualWorks);
+        QJsonArray rules = shortRunRules();
+        rules << rule({QStringLiteral("version")}, version);
+        rules << rule({QStringLiteral("mdns"), QStringLiteral("**")}, {},
+                      {{QStringLiteral("err"), mdnsErr}, {QStringLiteral("rc"), 1}});
+        rules << rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader);
+        Rig rig(rules);
+        ContentView content(rig.model.get());
+        content.show();
+        QVERIFY(!visibleWithText(&content, warning));
+        QCoro::waitFor(rig.model->refresh());
+        QVERIFY(visibleWithText(&content, warning));
+        auto *manual = byAccessibleName(&content, QStringLiteral("Enter IP address manually…"));
+        QCOMPARE(manual->isEnabled(), manualWorks);
+        if (!manualWorks)
+            QCOMPARE(manual->toolTip(), warning);
+        auto *qr = byAccessibleName(&content, QStringLiteral("Pair with QR code…"));
+        QVERIFY(!qr->isEnabled());
+        QCOMPARE(qr->toolTip(), warning);
+    }
+
     void appSourceControl()
     {
         Rig rig;
@@ -716,7 +757,7 @@ private Q_SLOTS:
         content.show();
         QCOMPARE(int(model.apkSource()), expectedSource);
         QCOMPARE(model.localApk(), expectFile ? std::optional(path) : std::nullopt);
-        QVERIFY(byAccessibleName(&content, ApkSources::text(ApkSource(expectedSource)))->isChecked());
+        QVERIFY(byAccessibleName(&content, ApkSources::label(ApkSource(expectedSource)))->isChecked());
         const QString note = ScreenListPane::missingApkNote(path);
         QCOMPARE(bool(visibleWithText(&content, note)), expectNote);
         if (expectNote) {
