@@ -417,10 +417,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <translation>Schließen</translation>
     </message>
     <message>
-        <source>%1 damaged line(s) of %2 were skipped.</source>
-        <translation>Beschädigte Zeilen in %2 übersprungen: %1.</translation>
-    </message>
-    <message>
         <source>Export history</source>
         <translation>Verlauf exportieren</translation>
     </message>
@@ -459,6 +455,20 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Result</source>
         <translation>Ergebnis</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n damaged line of %1 was skipped.</source>
+        <translation>
+            <numerusform>%n beschädigte Zeile in %1 wurde übersprungen.</numerusform>
+            <numerusform>%n beschädigte Zeilen in %1 wurden übersprungen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n damaged lines of %1 were skipped.</source>
+        <translation>
+            <numerusform>%n beschädigte Zeile in %1 wurde übersprungen.</numerusform>
+            <numerusform>%n beschädigte Zeilen in %1 wurden übersprungen.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -415,10 +415,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <translation>Fermer</translation>
     </message>
     <message>
-        <source>%1 damaged line(s) of %2 were skipped.</source>
-        <translation>Lignes endommagées ignorées dans %2 : %1.</translation>
-    </message>
-    <message>
         <source>Export history</source>
         <translation>Exporter l&apos;historique</translation>
     </message>
@@ -457,6 +453,20 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Result</source>
         <translation>Résultat</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n damaged line of %1 was skipped.</source>
+        <translation>
+            <numerusform>%n ligne endommagée de %1 a été ignorée.</numerusform>
+            <numerusform>%n lignes endommagées de %1 ont été ignorées.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n damaged lines of %1 were skipped.</source>
+        <translation>
+            <numerusform>%n ligne endommagée de %1 a été ignorée.</numerusform>
+            <numerusform>%n lignes endommagées de %1 ont été ignorées.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

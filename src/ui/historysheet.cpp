@@ -148,8 +148,10 @@ HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
     QStringList notes;
     if (m_entries.isEmpty())
         notes << emptyText();
-    if (!warnings.isEmpty())
-        notes << tr("%1 damaged line(s) of %2 were skipped.").arg(warnings.size()).arg(historyFile);
+    if (const int damaged = int(warnings.size()); damaged == 1)
+        notes << tr("%n damaged line of %1 was skipped.", nullptr, damaged).arg(historyFile);
+    else if (damaged > 1)
+        notes << tr("%n damaged lines of %1 were skipped.", nullptr, damaged).arg(historyFile);
     m_note->setText(notes.join(QLatin1Char(' ')));
     m_note->setVisible(!notes.isEmpty());
 

@@ -512,7 +512,7 @@ private Q_SLOTS:
                                        QStringLiteral("Panel B"), QStringLiteral("13"), QStringLiteral("2.1.0"),
                                        QStringLiteral("Failed: ") + Messages::installFailed()}));
         QCOMPARE(rows->index(0, 6).data().toString(), QStringLiteral("Set up"));
-        QVERIFY(showsNote(sheet, QStringLiteral("1 damaged line")));
+        QVERIFY(showsNote(sheet, QStringLiteral("1 damaged line of %1 was skipped.").arg(SetupModel::historyFile())));
 
         // The selected run's log, read-only.
         auto *log = byAccessibleName<QPlainTextEdit>(sheet, QStringLiteral("Log of the selected run"));
