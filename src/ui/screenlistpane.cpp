@@ -420,8 +420,11 @@ QWidget *ScreenListPane::buildAppSource()
     serverLabel->setBuddy(m_serverField);
     serverLayout->addWidget(serverLabel);
     serverLayout->addWidget(m_serverField, 1);
-    // textEdited, not textChanged: only the operator's edits are stored.
-    connect(m_serverField, &QLineEdit::textEdited, m_model, &SetupModel::setServerURL);
+    // textEdited, not textChanged: only the operator's edits are stored. The built-in address
+    // shows greyed, as an example, not as text to delete first; an emptied field returns to it.
+    connect(m_serverField, &QLineEdit::textEdited, m_model, [this](const QString &text) {
+        m_model->setServerURL(text.trimmed().isEmpty() ? SetupModel::defaultServerURL() : text);
+    });
     stack->addWidget(m_serverRow);
 
     m_fileRow = new QWidget(box);
@@ -621,9 +624,10 @@ void ScreenListPane::showLocalApk()
 
 void ScreenListPane::showServerURL()
 {
+    const QString shown = m_model->serverURL() == SetupModel::defaultServerURL() ? QString() : m_model->serverURL();
     // Rewriting the same text would move the operator's cursor.
-    if (m_serverField->text() != m_model->serverURL())
-        m_serverField->setText(m_model->serverURL());
+    if (m_serverField->text() != shown && !(shown.isEmpty() && m_serverField->text().trimmed().isEmpty()))
+        m_serverField->setText(shown);
 }
 
 void ScreenListPane::showAdbState()

@@ -655,12 +655,17 @@ private Q_SLOTS:
         QVERIFY(server->isVisible());
         QCOMPARE(server->placeholderText(), SetupModel::defaultServerURL());
 
-        // Every edit is stored; an emptied field shows the default as placeholder.
+        // Every edit is stored; an emptied field stands for the built-in address, shown greyed.
+        QCOMPARE(server->text(), QStringLiteral("http://127.0.0.1:9"));
         server->selectAll();
         QTest::keyClick(server, Qt::Key_Backspace);
-        QCOMPARE(rig.model->serverURL(), QString());
-        typeText(server, QStringLiteral("https://halvex.example.com"));
-        QCOMPARE(rig.model->serverURL(), QStringLiteral("https://halvex.example.com"));
+        QCOMPARE(rig.model->serverURL(), SetupModel::defaultServerURL());
+        QCOMPARE(server->text(), QString());
+        typeText(server, QStringLiteral("https://halvex.test"));
+        QCOMPARE(rig.model->serverURL(), QStringLiteral("https://halvex.test"));
+        // The built-in address set elsewhere (the preferences) is never shown as typed text.
+        rig.model->setServerURL(SetupModel::defaultServerURL());
+        QCOMPARE(server->text(), QString());
 
         QTest::mouseClick(local, Qt::LeftButton);
         QCOMPARE(rig.model->apkSource(), ApkSource::localFile);
