@@ -72,6 +72,11 @@ QString accountsPresent(int count)
               "factory reset and skip sign-in), then try again.", nullptr, count);
 }
 
+QString installFailedWith(const QString &failureCode)
+{
+    return tr("Install failed (%1). See the log for details.").arg(failureCode);
+}
+
 QString localApkMissing(const QString &path)
 {
     return tr("The APK file %1 can't be read any more. Choose it again, then click Set up.").arg(path);

@@ -49,6 +49,9 @@ inline constexpr Text differentKey{QT_TRANSLATE_NOOP("Messages",
     "The Tessary already on the screen was signed with a different key. Uninstall it on the screen, "
     "then try again.")};
 inline constexpr Text installFailed{QT_TRANSLATE_NOOP("Messages", "Install failed. See the log for details.")};
+inline constexpr Text storageFull{QT_TRANSLATE_NOOP("Messages",
+    "Install failed: the screen's storage is full. Free some space on the screen (uninstall apps it doesn't need "
+    "or delete files), then try again.")};
 inline constexpr Text alreadySetUp{QT_TRANSLATE_NOOP("Messages",
     "Android says the screen is already set up or has accounts. Factory reset it, skip every sign-in, "
     "and run this again.")};
@@ -87,6 +90,8 @@ QString connectFailed(const QString &address);
 // Nothing listens at the pairing address the operator typed or discovery found.
 QString nothingAnsweredAt(const QString &address);
 QString accountsPresent(int count);
+// "Install failed (<Android's failure code>). See the log for details."
+QString installFailedWith(const QString &failureCode);
 QString localApkMissing(const QString &path);
 // The operator chose a file for adb that cannot be run.
 QString notAnAdb(const QString &path);

@@ -29,6 +29,7 @@ enum class Reason {
     noLocalApk,
     localApkMissing,
     installFailed,
+    storageFull,      // the screen has no room for the APK
     differentKey,
     downgradeKept,
     alreadySetUp,
@@ -84,6 +85,9 @@ bool pairingNeedsALook(const CommandResult &result);
 Verdict connecting(const CommandResult &result, const QString &address);
 
 Verdict installing(const CommandResult &result);
+// The code in Android's "Failure [CODE]" or "Failure [CODE: detail]" line of an install
+// ("INSTALL_PARSE_FAILED_NO_CERTIFICATES"); nothing when no line has that shape.
+std::optional<QString> installFailureCode(const QString &output);
 
 Verdict makingOwner(const CommandResult &result);
 

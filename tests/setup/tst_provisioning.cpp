@@ -712,7 +712,13 @@ private Q_SLOTS:
             << withDefaults({installRule(QStringLiteral(
                    "adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_PARSE_FAILED_NOT_APK: Failed to parse "
                    "/data/app/vmdl1013252374.tmp/base.apk]\n\n"))})
-            << healthy << usbScreen() << local << 4 << installFailed << label14 << enrolment << 0;
+            << healthy << usbScreen() << local << 4
+            << QStringLiteral("Install failed (INSTALL_PARSE_FAILED_NOT_APK). See the log for details.") << label14
+            << enrolment << 0;
+        QTest::newRow("screen storage full")
+            << withDefaults({installRule(QStringLiteral(
+                   "adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_FAILED_INSUFFICIENT_STORAGE]\n\n"))})
+            << healthy << usbScreen() << local << 4 << Messages::storageFull() << label14 << enrolment << 0;
         QTest::newRow("install success only in other case")
             << withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"), QStringLiteral("**")},
                                            QStringLiteral("Performing Streamed Install\nSUCCESS\n"))})

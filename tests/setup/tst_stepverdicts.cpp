@@ -335,12 +335,54 @@ private Q_SLOTS:
         addRow("not an APK", answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure "
                                                         "[INSTALL_PARSE_FAILED_NOT_APK: Failed to parse "
                                                         "/data/app/vmdl1013252374.tmp/base.apk]")),
-               StepState::failed, Messages::installFailed());
+               StepState::failed, Messages::installFailedWith(QStringLiteral("INSTALL_PARSE_FAILED_NOT_APK")));
+        addRow("no certificates, bare code",
+               answered(1, QStringLiteral("Performing Streamed Install\nadb: failed to install Tessary-2.3.1.apk: Failure "
+                                          "[INSTALL_PARSE_FAILED_NO_CERTIFICATES]\n\n")),
+               StepState::failed, QStringLiteral("Install failed (INSTALL_PARSE_FAILED_NO_CERTIFICATES). See the log for details."));
         // Before Android 7 the screen's pm status does not reach adb's: 0 on failure.
         addRow("failure with status 0 (Android 6)",
                answered(0, QStringLiteral("Performing Push Install\n\tpkg: /data/local/tmp/Tessary-2.3.1.apk\n"
                                           "Failure [INSTALL_FAILED_TEST_ONLY]")),
+               StepState::failed, Messages::installFailedWith(QStringLiteral("INSTALL_FAILED_TEST_ONLY")));
+        addRow("failure with a detail holding brackets",
+               answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_FAILED_TEST_ONLY: "
+                                          "installPackageLI [flags 0x4]]\r\n")),
+               StepState::failed, Messages::installFailedWith(QStringLiteral("INSTALL_FAILED_TEST_ONLY")));
+        // Nothing that can be trusted as a code: the general message.
+        for (const char *odd : {"Failure [INSTALL_FAILED_TEST_ONLY", "Failure [INSTALL_FAILED_TEST_ONLY: installPackageLI\n]",
+                                "Failure []", "Failure [ INSTALL_FAILED_TEST_ONLY]", "Failure [install failed]",
+                                "Failure [INSTALL FAILED]", "Failure (INSTALL_FAILED_TEST_ONLY)"}) {
+            QTest::addRow("odd failure line: %s", odd)
+                << answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: ") + QLatin1String(odd))
+                << stepStateName(StepState::failed) << Messages::installFailed();
+        }
+        addRow("code too long to be one",
+               answered(1, QStringLiteral("Failure [INSTALL_FAILED_") + QString(100, QLatin1Char('X')) + QStringLiteral("]")),
                StepState::failed, Messages::installFailed());
+        // A full screen, in each form Android and adb report it.
+        addRow("storage full", answered(1, QStringLiteral("Performing Streamed Install\nadb: failed to install "
+                                                          "Tessary-2.3.1.apk: Failure [INSTALL_FAILED_INSUFFICIENT_STORAGE]\n\n")),
+               StepState::failed, Messages::storageFull());
+        addRow("storage full, with a detail",
+               answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_FAILED_INSUFFICIENT_STORAGE: "
+                                          "Failed to override installation location]")),
+               StepState::failed, Messages::storageFull());
+        addRow("storage full, status 0 (Android 6)",
+               answered(0, QStringLiteral("Performing Push Install\nTessary-2.3.1.apk: 1 file pushed, 0 skipped. 4.8 MB/s "
+                                          "(33011501 bytes in 6.544s)\n\tpkg: /data/local/tmp/Tessary-2.3.1.apk\n"
+                                          "Failure [INSTALL_FAILED_INSUFFICIENT_STORAGE]")),
+               StepState::failed, Messages::storageFull());
+        addRow("storage full, installer session refused",
+               answered(1, QStringLiteral("Performing Streamed Install\nadb: failed to install Tessary-2.3.1.apk: \n"
+                                          "Exception occurred while executing 'install':\nandroid.os.ParcelableException: "
+                                          "java.io.IOException: Requested internal only, but not enough space\n"
+                                          "\tat android.util.ExceptionUtils.wrap(ExceptionUtils.java:34)\n")),
+               StepState::failed, Messages::storageFull());
+        addRow("storage full, push",
+               answered(1, QStringLiteral("Performing Push Install\nadb: error: failed to copy 'Tessary-2.3.1.apk' to "
+                                          "'/data/local/tmp/Tessary-2.3.1.apk': remote No space left on device\n")),
+               StepState::failed, Messages::storageFull());
         addRow("file gone", answered(1, QStringLiteral("Performing Streamed Install\nadb: failed to stat Tessary-2.3.1.apk: No "
                                                        "such file or directory")),
                StepState::failed, Messages::installFailed());
