@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 struct OsRelease;
 
@@ -89,7 +90,9 @@ QString screenStoppedAnswering(const QString &adbFirstLine);
 QString connectFailed(const QString &address);
 // Nothing listens at the pairing address the operator typed or discovery found.
 QString nothingAnsweredAt(const QString &address);
-QString accountsPresent(int count);
+// The count's sentence, then " Signed in: <the first few accounts> [and N more]." when their
+// names are known.
+QString accountsPresent(int count, const QStringList &accounts = {});
 // "Install failed (<Android's failure code>). See the log for details."
 QString installFailedWith(const QString &failureCode);
 QString localApkMissing(const QString &path);

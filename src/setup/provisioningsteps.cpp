@@ -186,7 +186,8 @@ QCoro::Task<Verdict> check(StepContext &context)
     }
     const int accountCount = OwnerChecks::countAccounts(accounts.output);
     if (!owners.alreadyOwner && accountCount >= 1)
-        co_return Verdict::failure(Reason::accountsPresent, Messages::accountsPresent(accountCount));
+        co_return Verdict::failure(Reason::accountsPresent,
+                                   Messages::accountsPresent(accountCount, OwnerChecks::signedInAccounts(accounts.output)));
     if (!owners.alreadyOwner) {
         // Android refuses a device owner while a work profile, Secure Folder or guest exists;
         // say so now rather than after installing.

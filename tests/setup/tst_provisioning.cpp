@@ -684,12 +684,26 @@ private Q_SLOTS:
             "Settings \u2192 Accounts (or factory reset and skip sign-in), then try again.");
         QTest::newRow("one account")
             << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, oneAccount)}) << healthy
-            << usbScreen() << local << 2 << QStringLiteral("1 account is") + accountsAdvice << label14
-            << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
+            << usbScreen() << local << 2
+            << QStringLiteral("1 account is") + accountsAdvice
+                   + QStringLiteral(" Signed in: kiosk.ops@example.com (com.google).")
+            << label14 << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
         QTest::newRow("two accounts")
             << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, twoAccounts)}) << healthy
-            << usbScreen() << local << 2 << QStringLiteral("2 accounts are") + accountsAdvice << label14
-            << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
+            << usbScreen() << local << 2
+            << QStringLiteral("2 accounts are") + accountsAdvice
+                   + QStringLiteral(" Signed in: kiosk.ops@example.com (com.google), ops (com.samsung.android.mobileservice).")
+            << label14 << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
+        QString fiveAccounts = QStringLiteral("User UserInfo{0:Owner:c13}:\n  Accounts: 5\n");
+        for (const char *name : {"a", "b", "c", "d", "e"})
+            fiveAccounts += QStringLiteral("    Account {name=%1@example.com, type=com.google}\n").arg(QLatin1String(name));
+        QTest::newRow("five accounts: the first three named")
+            << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, fiveAccounts)}) << healthy
+            << usbScreen() << local << 2
+            << QStringLiteral("5 accounts are") + accountsAdvice
+                   + QStringLiteral(" Signed in: a@example.com (com.google), b@example.com (com.google), c@example.com "
+                                    "(com.google) and 2 more.")
+            << label14 << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
         QTest::newRow("work profile")
             << withDefaults({shellRule({QStringLiteral("pm"), QStringLiteral("list"), QStringLiteral("users")},
                                        FakeScreen::workProfileUsers)})
