@@ -252,7 +252,10 @@ QCoro::Task<Verdict> makeDeviceOwner(StepContext &context)
     if (context.owners.alreadyOwner)
         co_return Verdict::done(tr("Already device owner"));
     // Clears a half-finished earlier attempt; refused for non-test admins, which is fine.
-    co_await context.adb(AdbCommands::removeActiveAdmin(context.serial));
+    const CommandResult removed = co_await context.adb(AdbCommands::removeActiveAdmin(context.serial));
+    // The refusal's stack trace reads like a failure to whoever reads the transcript.
+    if (StepVerdicts::adminRemovalRefusedAsExpected(removed))
+        context.log(QStringLiteral("(This refusal is expected: Tessary was not an active admin yet.)"));
     const CommandResult owner = co_await context.adb(AdbCommands::setDeviceOwner(context.serial));
     co_return StepVerdicts::makingOwner(owner);
 }

@@ -260,6 +260,14 @@ Verdict makingOwner(const CommandResult &result)
     return Verdict::failure(Reason::androidRefused, Messages::androidRefused);
 }
 
+bool adminRemovalRefusedAsExpected(const CommandResult &result)
+{
+    if (unreachable(result))
+        return false;
+    return result.finished()
+           && result.output.contains(QLatin1String("java.lang.SecurityException: Attempt to remove non-test admin"));
+}
+
 Verdict settingWritten(const CommandResult &result)
 {
     if (std::optional<Verdict> lost = unreachable(result))

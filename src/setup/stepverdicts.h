@@ -91,6 +91,11 @@ std::optional<QString> installFailureCode(const QString &output);
 
 Verdict makingOwner(const CommandResult &result);
 
+// `dpm remove-active-admin` refused the way it does on a screen where Tessary is no active
+// admin: Android removes only admins of test builds, and says so with a SecurityException
+// ("Attempt to remove non-test admin ..."), also when there is no admin to remove.
+bool adminRemovalRefusedAsExpected(const CommandResult &result);
+
 // One of the Play Protect `settings put` writes. Silence is no proof that it took: the read
 // back decides.
 Verdict settingWritten(const CommandResult &result);

@@ -213,6 +213,12 @@ private Q_SLOTS:
                                                          "$ adb -s R58M40ABCDE shell getprop ro.product.model\n"
                                                          "Panel A10\n")));
         QVERIFY(RunView::log(*m_model).contains(QStringLiteral("$ adb -s R58M40ABCDE shell monkey -p com.tessary.app")));
+        // The refusal to remove an admin that was never there is said to be expected, once, after it.
+        QVERIFY(RunView::log(*m_model).contains(
+            QStringLiteral("ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver} 0\n"
+                           "(This refusal is expected: Tessary was not an active admin yet.)\n"
+                           "$ adb -s R58M40ABCDE shell dpm set-device-owner")));
+        QCOMPARE(RunView::log(*m_model).count(QStringLiteral("This refusal is expected")), 1);
     }
 
     void pairingThenConnecting()

@@ -472,6 +472,40 @@ private Q_SLOTS:
     }
     void makingOwner() { compareVerdict(StepVerdicts::makingOwner(fetched())); }
 
+    // Only the refusal every screen without a Tessary admin gives is called expected.
+    void adminRemoval_data()
+    {
+        QTest::addColumn<CommandResult>("result");
+        QTest::addColumn<bool>("expected");
+        const QString refusal = QStringLiteral("java.lang.SecurityException: Attempt to remove non-test admin "
+                                               "ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver} 0\n");
+        QTest::newRow("refused, Android 12+")
+            << answered(255, QStringLiteral("\nException occurred while executing 'remove-active-admin':\n") + refusal
+                                 + QStringLiteral("\tat com.android.server.devicepolicy.DevicePolicyManagerService."
+                                                  "forceRemoveActiveAdmin(DevicePolicyManagerService.java:4522)\n"))
+            << true;
+        QTest::newRow("refused, Android 7-11") << answered(1, refusal + QStringLiteral("\tat android.os.Parcel.readException"
+                                                                                    "(Parcel.java:2013)\n"))
+                                               << true;
+        QTest::newRow("removed (a test build)")
+            << answered(0, QStringLiteral("Success: Admin removed ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"))
+            << false;
+        QTest::newRow("not allowed to the shell")
+            << answered(255, QStringLiteral("\nException occurred while executing 'remove-active-admin':\n"
+                                            "java.lang.SecurityException: Caller must be shell or hold "
+                                            "MANAGE_PROFILE_AND_DEVICE_OWNERS to call forceRemoveActiveAdmin\n"))
+            << false;
+        QTest::newRow("screen gone") << answered(1, QStringLiteral("adb: device offline\n")) << false;
+        QTest::newRow("time-out after the refusal") << timedOut(refusal, 15) << false;
+        QTest::newRow("no answer") << answered(0, {}) << false;
+    }
+    void adminRemoval()
+    {
+        QFETCH(CommandResult, result);
+        QFETCH(bool, expected);
+        QCOMPARE(StepVerdicts::adminRemovalRefusedAsExpected(result), expected);
+    }
+
     void settingWritten_data()
     {
         addVerdictColumns();
