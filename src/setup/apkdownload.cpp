@@ -610,6 +610,11 @@ QUrl PublishedApkFetcher::versionEndpoint(const QString &serverURL)
     return isUsableUrl(endpoint) ? endpoint : QUrl();
 }
 
+QString PublishedApkFetcher::serverName(const QString &serverURL)
+{
+    return versionEndpoint(serverURL).authority(QUrl::RemoveUserInfo);
+}
+
 QUrl PublishedApkFetcher::resolveApkLocation(const QUrl &endpoint, const QString &location)
 {
     return endpoint.resolved(QUrl(location));

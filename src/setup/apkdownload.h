@@ -79,6 +79,9 @@ public:
     // The version endpoint of a server address typed by the operator: spaces, tabs and
     // slashes trimmed from both ends. Invalid when it is no usable absolute URL.
     static QUrl versionEndpoint(const QString &serverURL);
+    // The server as the operator knows it, host and port if any ("192.168.1.5:8080",
+    // "[fd00::5]:8080", "halvex.example.com"); empty when the address is no usable URL.
+    static QString serverName(const QString &serverURL);
     // The APK location from the version answer, resolved as a browser at the endpoint would.
     static QUrl resolveApkLocation(const QUrl &endpoint, const QString &location);
     // True when fetching apkUrl would be less private than asking endpoint was: https, then http.

@@ -85,6 +85,13 @@ QString installFailedWith(const QString &failureCode)
     return tr("Install failed (%1). See the log for details.").arg(failureCode);
 }
 
+QString downloadFailed(const QString &server, const QString &reason)
+{
+    if (server.isEmpty())
+        return tr("Couldn't download the published app: %1").arg(reason);
+    return tr("Couldn't download the published app from %1: %2").arg(server, reason);
+}
+
 QString localApkMissing(const QString &path)
 {
     return tr("The APK file %1 can't be read any more. Choose it again, then click Set up.").arg(path);

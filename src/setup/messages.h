@@ -59,7 +59,6 @@ inline constexpr Text alreadySetUp{QT_TRANSLATE_NOOP("Messages",
 inline constexpr Text androidRefused{QT_TRANSLATE_NOOP("Messages", "Android refused. See the log for the exact reason.")};
 inline constexpr Text notOwnerAfterAll{QT_TRANSLATE_NOOP("Messages", "Tessary is not listed as device owner. See the log.")};
 inline constexpr Text chooseApkFirst{QT_TRANSLATE_NOOP("Messages", "Choose an APK file first.")};
-inline constexpr Text downloadPrefix{QT_TRANSLATE_NOOP("Messages", "Couldn't download the published app: ")};
 inline constexpr Text serverSilent{QT_TRANSLATE_NOOP("Messages", "The Halvex server stopped answering.")};
 inline constexpr Text unencryptedDownload{
     QT_TRANSLATE_NOOP("Messages", "The server gave an unencrypted download address for the app.")};
@@ -96,6 +95,9 @@ QString accountsPresent(int count, const QStringList &accounts = {});
 // "Install failed (<Android's failure code>). See the log for details."
 QString installFailedWith(const QString &failureCode);
 QString localApkMissing(const QString &path);
+// "Couldn't download the published app from <server>: <reason>"; without "from" when the
+// server's address named none.
+QString downloadFailed(const QString &server, const QString &reason);
 // The operator chose a file for adb that cannot be run.
 QString notAnAdb(const QString &path);
 // "Couldn't read <path>: <the system's reason>"

@@ -216,7 +216,9 @@ QCoro::Task<Verdict> getApp(StepContext &context)
         if (context.cancelled())
             co_return cancelledVerdict();
         if (!apk.ok())
-            co_return Verdict::failure(Reason::downloadFailed, Messages::downloadPrefix + apk.errorDescription);
+            co_return Verdict::failure(Reason::downloadFailed,
+                                       Messages::downloadFailed(PublishedApkFetcher::serverName(inputs.serverURL),
+                                                                apk.errorDescription));
         context.apk.version = apk.version;
         context.apk.fileName = QFileInfo(apk.filePath).fileName();
         if (!apk.sha256.isEmpty())

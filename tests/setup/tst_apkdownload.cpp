@@ -256,6 +256,27 @@ private Q_SLOTS:
         QCOMPARE(PublishedApkFetcher::resolveApkLocation(endpoint, location).toString(), apkUrl);
     }
 
+    // How a failed download names the server: never the password, IPv6 in brackets.
+    void serverName_data()
+    {
+        QTest::addColumn<QString>("serverURL");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("address and port") << QStringLiteral("http://192.168.1.5:8080") << QStringLiteral("192.168.1.5:8080");
+        QTest::newRow("name and path") << QStringLiteral(" https://halvex.example.com/halvex/ ")
+                                       << QStringLiteral("halvex.example.com");
+        QTest::newRow("IPv6") << QStringLiteral("http://[fd00::5]:8080/") << QStringLiteral("[fd00::5]:8080");
+        QTest::newRow("credentials left out") << QStringLiteral("https://ops:secret@halvex.example.com:8443")
+                                              << QStringLiteral("halvex.example.com:8443");
+        QTest::newRow("no URL") << QStringLiteral("halvex") << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void serverName()
+    {
+        QFETCH(QString, serverURL);
+        QFETCH(QString, name);
+        QCOMPARE(PublishedApkFetcher::serverName(serverURL), name);
+    }
+
     void apkLocation_data()
     {
         QTest::addColumn<QByteArray>("record");
