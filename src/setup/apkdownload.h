@@ -75,6 +75,11 @@ public:
     // Fetches the published APK from serverURL (or reuses the verified cached file). Each
     // line goes to log without a line break. A fired cancel answers this caller at once.
     QCoro::Task<PublishedApk> fetch(QString serverURL, LogSink log, QPointer<Cancellation> cancel = {});
+    // Whether serverURL answers, by the version request of a fetch of that server (the running
+    // one, joined, when there is one): resolves once the answer names an APK (ok(), with the
+    // version and no file) or with the fetch's failure. It then leaves the fetch, whose download
+    // goes on only while someone else waits for it.
+    QCoro::Task<PublishedApk> checkServer(QString serverURL, LogSink log);
 
     // The version endpoint of a server address typed by the operator: spaces, tabs and
     // slashes trimmed from both ends. Invalid when it is no usable absolute URL.
@@ -93,6 +98,8 @@ public:
 
 private:
     class Job;
+
+    QCoro::Task<PublishedApk> ask(QString serverURL, LogSink log, QPointer<Cancellation> cancel, bool versionOnly);
 
     QPointer<QNetworkAccessManager> m_network;
     QString m_cacheFolder;

@@ -537,7 +537,7 @@ private Q_SLOTS:
         QTest::addColumn<QJsonArray>("rules");
         QTest::addColumn<QJsonObject>("state");
         QTest::addColumn<Screen>("screen");
-        QTest::addColumn<QString>("apk"); // "local", "none", "404" or "no server" (the version request refused)
+        QTest::addColumn<QString>("apk"); // "local", "none" or "404" (the published APK not found)
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("label");
@@ -714,13 +714,12 @@ private Q_SLOTS:
             << withDefaults({shellRule({QStringLiteral("pm"), QStringLiteral("list"), QStringLiteral("users")},
                                        FakeScreen::workProfileUsers)})
             << healthy << usbScreen() << local << 2 << extraUsers << label14 << install << 0;
-        QTest::newRow("download failed") << withDefaults({}) << healthy << usbScreen() << QStringLiteral("404") << 3
-                                         << QStringLiteral("Couldn't download the published app: Server returned HTTP 404")
-                                         << label14 << install << 0;
-        // Asked for as the run starts, yet failed only at its own step.
-        QTest::newRow("version request refused")
-            << withDefaults({}) << healthy << usbScreen() << QStringLiteral("no server") << 3
-            << QStringLiteral("Couldn't download the published app: Connection refused") << label14 << install << 0;
+        // The server answered its version request, then not for the APK: found at the run's own
+        // step. ({server}: the loopback server's address and port.)
+        QTest::newRow("download failed")
+            << withDefaults({}) << healthy << usbScreen() << QStringLiteral("404") << 3
+            << QStringLiteral("Couldn't download the published app from {server}: Server returned HTTP 404") << label14
+            << install << 0;
         QTest::newRow("no local file") << withDefaults({}) << healthy << usbScreen() << QStringLiteral("none") << 3
                                        << QStringLiteral("Choose an APK file first.") << label14 << install << 0;
         QTest::newRow("signed with another key")
@@ -796,9 +795,7 @@ private Q_SLOTS:
             m_model->setLocalApk(std::nullopt);
         } else if (apk == QLatin1String("404")) {
             publishFromStub(QStringLiteral("9.9.9"), 404);
-        } else if (apk == QLatin1String("no server")) {
-            publishFromStub(QStringLiteral("9.9.9"), 200);
-            m_stub.reset(); // its port now refuses
+            message.replace(QStringLiteral("{server}"), m_stub->baseUrl().authority());
         }
         QVERIFY(run(screen));
 
