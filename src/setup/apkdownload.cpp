@@ -645,7 +645,9 @@ QUrl PublishedApkFetcher::versionEndpoint(const QString &serverURL)
 
 QString PublishedApkFetcher::serverName(const QString &serverURL)
 {
-    return versionEndpoint(serverURL).authority(QUrl::RemoveUserInfo);
+    QUrl endpoint = versionEndpoint(serverURL);
+    endpoint.setUserInfo({});
+    return endpoint.authority();
 }
 
 QUrl PublishedApkFetcher::resolveApkLocation(const QUrl &endpoint, const QString &location)

@@ -2,6 +2,8 @@
 
 #include "setup/messages.h"
 
+#include <QCoro/QCoroFuture>
+
 ServerCheck::ServerCheck(QString serverURL)
     : m_serverURL(std::move(serverURL))
 {

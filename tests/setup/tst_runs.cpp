@@ -568,6 +568,26 @@ private Q_SLOTS:
         QCOMPARE(lastHistoryEntry().value(QStringLiteral("message")).toString(), Messages::cancelled());
     }
 
+    // Cancelled while the server has not answered its check: it ends at once, before its first
+    // step, and its screen is never touched.
+    void cancelWhileTheServerIsAsked()
+    {
+        prepare(withDefaults({}));
+        publish();
+        m_stub->hold(versionPath);
+        ProvisioningRun *run = start(usbScreen(QStringLiteral("USB0001")));
+        QTRY_COMPARE(m_stub->requests(), QStringList{versionPath});
+        QCOMPARE(run->state(), ProvisioningRun::State::running);
+
+        run->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 2000);
+        QCOMPARE(run->resultMessage(), std::optional(Messages::cancelled()));
+        QCOMPARE(run->steps()[Steps::pair].state, StepState::failed);
+        QCOMPARE(run->steps()[Steps::pair].detail, QStringLiteral("Cancelled"));
+        QCOMPARE(m_fake->runCalls(), QList<QStringList>{});
+        QCOMPARE(run->log(), QString());
+    }
+
     // A queued run that is cancelled ends at once and never reaches the screen.
     void cancelQueued()
     {

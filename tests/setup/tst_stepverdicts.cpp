@@ -353,7 +353,7 @@ private Q_SLOTS:
         for (const char *odd : {"Failure [INSTALL_FAILED_TEST_ONLY", "Failure [INSTALL_FAILED_TEST_ONLY: installPackageLI\n]",
                                 "Failure []", "Failure [ INSTALL_FAILED_TEST_ONLY]", "Failure [install failed]",
                                 "Failure [INSTALL FAILED]", "Failure (INSTALL_FAILED_TEST_ONLY)"}) {
-            QTest::addRow("odd failure line: %s", odd)
+            QTest::addRow("odd failure line: %s", qPrintable(QString::fromLatin1(odd).replace(u'\n', QStringLiteral("\\n"))))
                 << answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: ") + QLatin1String(odd))
                 << stepStateName(StepState::failed) << Messages::installFailed();
         }
