@@ -978,6 +978,50 @@ private Q_SLOTS:
         QCOMPARE(m_stub->requests().count(versionPath), 2);
     }
 
+    // A server check alone asks for the version and nothing more: no APK is fetched for it.
+    void serverCheckAloneFetchesNoApk()
+    {
+        serve("apk", QStringLiteral("/a.apk"));
+        const PublishedApk answer = QCoro::waitFor(m_fetcher->checkServer(m_serverURL, logSink()));
+        QVERIFY2(answer.ok(), qPrintable(answer.errorDescription));
+        QCOMPARE(answer.version, QStringLiteral("2.3.1"));
+        QCOMPARE(answer.filePath, QString());
+        QCOMPARE(m_log, getLine());
+        QTRY_COMPARE(m_stub->openConnections(), 0);
+        QCOMPARE(m_stub->requests(), QStringList{versionPath});
+        QCOMPARE(cacheEntries(), QStringList());
+    }
+
+    // A check and a fetch of one server share the version request; the check is answered
+    // before the APK has come, and the download goes on for the fetch. A check that comes
+    // after the answer is answered at once, and one that fails says why.
+    void serverCheckSharesTheFetchsRequest()
+    {
+        serve("apk", QStringLiteral("/a.apk"));
+        m_stub->hold(QStringLiteral("/a.apk"));
+        auto fetching = start();
+        QString checkLog;
+        const PublishedApk answer =
+            QCoro::waitFor(m_fetcher->checkServer(m_serverURL, [&](const QString &l) { checkLog += l + QLatin1Char('\n'); }));
+        QVERIFY2(answer.ok(), qPrintable(answer.errorDescription));
+        QCOMPARE(checkLog, getLine());
+        QTRY_COMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
+
+        const PublishedApk late = QCoro::waitFor(m_fetcher->checkServer(m_serverURL, {}));
+        QVERIFY2(late.ok(), qPrintable(late.errorDescription));
+        QCOMPARE(late.version, QStringLiteral("2.3.1"));
+        m_stub->release(QStringLiteral("/a.apk"));
+        const PublishedApk fetched = QCoro::waitFor(fetching);
+        QVERIFY2(fetched.ok(), qPrintable(fetched.errorDescription));
+        QCOMPARE(readFile(fetched.filePath), QByteArray("apk"));
+        QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
+
+        m_stub->setJson(versionPath, "{\"versionName\":\"2.3.2\"}");
+        const PublishedApk refused = QCoro::waitFor(m_fetcher->checkServer(m_serverURL, {}));
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.errorDescription.contains(QLatin1String("names no APK file")), qPrintable(refused.errorDescription));
+    }
+
     void cancelOneOfTwoSharers()
     {
         serveGenerated((6 << 20) + 3, true);
