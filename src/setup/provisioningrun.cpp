@@ -113,10 +113,9 @@ QCoro::Task<> ProvisioningRun::walkSteps(StepContext &context)
         if (const std::optional<QString> &failure = check->failure()) {
             for (const QString &line : check->lines())
                 appendLog(line);
-            fail(Steps::getApp,
-                 StepVerdicts::Verdict::failure(StepVerdicts::Reason::downloadFailed,
-                                                Messages::downloadFailed(PublishedApkFetcher::serverName(m_inputs.serverURL),
-                                                                         *failure)));
+            const QString server = PublishedApkFetcher::serverName(m_inputs.serverURL);
+            fail(Steps::getApp, StepVerdicts::Verdict::failure(StepVerdicts::Reason::downloadFailed,
+                                                               Messages::downloadFailed(server, *failure)));
             co_return;
         }
     }

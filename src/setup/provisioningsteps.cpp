@@ -185,9 +185,10 @@ QCoro::Task<Verdict> check(StepContext &context)
         co_return Verdict::failure(Reason::anotherOwner, Messages::anotherOwner);
     }
     const int accountCount = OwnerChecks::countAccounts(accounts.output);
-    if (!owners.alreadyOwner && accountCount >= 1)
-        co_return Verdict::failure(Reason::accountsPresent,
-                                   Messages::accountsPresent(accountCount, OwnerChecks::signedInAccounts(accounts.output)));
+    if (!owners.alreadyOwner && accountCount >= 1) {
+        const QStringList signedIn = OwnerChecks::signedInAccounts(accounts.output);
+        co_return Verdict::failure(Reason::accountsPresent, Messages::accountsPresent(accountCount, signedIn));
+    }
     if (!owners.alreadyOwner) {
         // Android refuses a device owner while a work profile, Secure Folder or guest exists;
         // say so now rather than after installing.

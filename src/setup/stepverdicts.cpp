@@ -228,7 +228,8 @@ Verdict installing(const CommandResult &result)
     // only, but not enough space", Android 8 and later, before any code), or as the push of
     // an older adb meeting a full /data/local/tmp.
     if (output.contains(QLatin1String("INSTALL_FAILED_INSUFFICIENT_STORAGE"))
-        || output.contains(QLatin1String("not enough space")) || output.contains(QLatin1String("No space left on device")))
+        || output.contains(QLatin1String("not enough space"))
+        || output.contains(QLatin1String("No space left on device")))
         return Verdict::failure(Reason::storageFull, Messages::storageFull);
     if (const std::optional<QString> code = installFailureCode(output))
         return Verdict::failure(Reason::installFailed, Messages::installFailedWith(*code));
