@@ -673,10 +673,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <translation>Wählen Sie zuerst eine APK-Datei aus.</translation>
     </message>
     <message>
-        <source>Couldn&apos;t download the published app: </source>
-        <translation>Die veröffentlichte App konnte nicht heruntergeladen werden: </translation>
-    </message>
-    <message>
         <source>The Halvex server stopped answering.</source>
         <translation>Der Halvex-Server antwortet nicht mehr.</translation>
     </message>
@@ -727,6 +723,33 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Nothing answered at %1. The pairing dialog may have closed or its address changed: open Pair device with pairing code on the screen again and use the new address.</source>
         <translation>Unter %1 hat nichts geantwortet. Der Kopplungsdialog wurde womöglich geschlossen oder seine Adresse hat sich geändert: Öffnen Sie auf dem Bildschirm erneut „Gerät über Kopplungscode koppeln“ und verwenden Sie die neue Adresse.</translation>
+    </message>
+    <message>
+        <source> Signed in: %1.</source>
+        <translation> Angemeldet: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source> Signed in: %1 and %n more.</source>
+        <translation>
+            <numerusform> Angemeldet: %1 und %n weiteres.</numerusform>
+            <numerusform> Angemeldet: %1 und %n weitere.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Install failed (%1). See the log for details.</source>
+        <translation>Installation fehlgeschlagen (%1). Details finden Sie im Protokoll.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t download the published app: %1</source>
+        <translation>Die veröffentlichte App konnte nicht heruntergeladen werden: %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t download the published app from %1: %2</source>
+        <translation>Die veröffentlichte App konnte nicht von %1 heruntergeladen werden: %2</translation>
+    </message>
+    <message>
+        <source>Install failed: the screen&apos;s storage is full. Free some space on the screen (uninstall apps it doesn&apos;t need or delete files), then try again.</source>
+        <translation>Installation fehlgeschlagen: Der Speicher des Bildschirms ist voll. Schaffen Sie auf dem Bildschirm Platz (deinstallieren Sie nicht benötigte Apps oder löschen Sie Dateien) und versuchen Sie es dann erneut.</translation>
     </message>
 </context>
 <context>

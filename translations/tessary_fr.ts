@@ -671,10 +671,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <translation>Choisissez d&apos;abord un fichier APK.</translation>
     </message>
     <message>
-        <source>Couldn&apos;t download the published app: </source>
-        <translation>Impossible de télécharger l&apos;application publiée : </translation>
-    </message>
-    <message>
         <source>The Halvex server stopped answering.</source>
         <translation>Le serveur Halvex ne répond plus.</translation>
     </message>
@@ -725,6 +721,33 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Nothing answered at %1. The pairing dialog may have closed or its address changed: open Pair device with pairing code on the screen again and use the new address.</source>
         <translation>Rien n&apos;a répondu à %1. La fenêtre d&apos;association s&apos;est peut-être fermée ou son adresse a changé : ouvrez à nouveau « Associer l&apos;appareil avec un code d&apos;association » sur l&apos;écran et utilisez la nouvelle adresse.</translation>
+    </message>
+    <message>
+        <source> Signed in: %1.</source>
+        <translation> Il s&apos;agit de %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source> Signed in: %1 and %n more.</source>
+        <translation>
+            <numerusform> Il s&apos;agit de %1 et de %n autre.</numerusform>
+            <numerusform> Il s&apos;agit de %1 et de %n autres.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Install failed (%1). See the log for details.</source>
+        <translation>L&apos;installation a échoué (%1). Consultez le journal pour les détails.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t download the published app: %1</source>
+        <translation>Impossible de télécharger l&apos;application publiée : %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t download the published app from %1: %2</source>
+        <translation>Impossible de télécharger l&apos;application publiée depuis %1 : %2</translation>
+    </message>
+    <message>
+        <source>Install failed: the screen&apos;s storage is full. Free some space on the screen (uninstall apps it doesn&apos;t need or delete files), then try again.</source>
+        <translation>L&apos;installation a échoué : le stockage de l&apos;écran est plein. Libérez de l&apos;espace sur l&apos;écran (désinstallez les applications inutiles ou supprimez des fichiers), puis réessayez.</translation>
     </message>
 </context>
 <context>

@@ -180,6 +180,8 @@ public:
     {
         LogSink log;
         QPromise<PublishedApk> promise;
+        // Answered as soon as the server's version answer is accepted.
+        bool versionOnly = false;
     };
 
     Job(PublishedApkFetcher *owner, QString key, QUrl endpoint)
@@ -203,14 +205,19 @@ public:
     }
 
     // A new caller hears every line logged so far, then the rest as it comes.
-    std::shared_ptr<Waiter> join(LogSink log)
+    std::shared_ptr<Waiter> join(LogSink log, bool versionOnly)
     {
         auto waiter = std::make_shared<Waiter>();
         waiter->log = std::move(log);
+        waiter->versionOnly = versionOnly;
         waiter->promise.start();
         if (waiter->log) {
             for (const QString &line : std::as_const(m_lines))
                 waiter->log(line);
+        }
+        if (versionOnly && m_acceptedVersion) {
+            settle(waiter->promise, accepted(*m_acceptedVersion));
+            return waiter;
         }
         m_waiters.push_back(waiter);
         return waiter;
@@ -274,6 +281,27 @@ private:
             return;
         m_gaveUp = why;
         reply->abort();
+    }
+
+    static PublishedApk accepted(const QString &version) { return {{}, version, {}, {}, 0, {}}; }
+
+    // The server answered and named an APK: whoever only asked that has its answer now.
+    void accept(const QString &version)
+    {
+        m_acceptedVersion = version;
+        std::vector<std::shared_ptr<Waiter>> answered;
+        for (auto it = m_waiters.begin(); it != m_waiters.end();) {
+            if ((*it)->versionOnly) {
+                answered.push_back(*it);
+                it = m_waiters.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const auto &waiter : answered)
+            settle(waiter->promise, accepted(version));
+        if (!answered.empty() && m_waiters.empty())
+            abandon();
     }
 
     void abandon()
@@ -355,6 +383,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     // Why the running request was given up as silent, for the log.
     std::optional<QString> m_gaveUp;
+    // Set once the version answer named a usable APK.
+    std::optional<QString> m_acceptedVersion;
     bool m_abandoned = false;
     QThreadPool m_writer;
     QThreadPool m_hasher;
@@ -411,6 +441,9 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
     // no better.
     if (isDowngrade(m_endpoint, apkUrl))
         co_return PublishedApk::failure(Messages::unencryptedDownload);
+    accept(version);
+    if (m_abandoned)
+        co_return PublishedApk::failure(Messages::downloadCancelled);
 
     std::error_code created;
     std::filesystem::create_directories(std::filesystem::path(m_cacheFolder.toStdU16String()), created);
@@ -610,6 +643,13 @@ QUrl PublishedApkFetcher::versionEndpoint(const QString &serverURL)
     return isUsableUrl(endpoint) ? endpoint : QUrl();
 }
 
+QString PublishedApkFetcher::serverName(const QString &serverURL)
+{
+    QUrl endpoint = versionEndpoint(serverURL);
+    endpoint.setUserInfo({});
+    return endpoint.authority();
+}
+
 QUrl PublishedApkFetcher::resolveApkLocation(const QUrl &endpoint, const QString &location)
 {
     return endpoint.resolved(QUrl(location));
@@ -643,6 +683,17 @@ QString PublishedApkFetcher::cacheFileName(const QString &version, const QString
 
 QCoro::Task<PublishedApk> PublishedApkFetcher::fetch(QString serverURL, LogSink log, QPointer<Cancellation> cancel)
 {
+    return ask(std::move(serverURL), std::move(log), std::move(cancel), false);
+}
+
+QCoro::Task<PublishedApk> PublishedApkFetcher::checkServer(QString serverURL, LogSink log)
+{
+    return ask(std::move(serverURL), std::move(log), {}, true);
+}
+
+QCoro::Task<PublishedApk> PublishedApkFetcher::ask(QString serverURL, LogSink log, QPointer<Cancellation> cancel,
+                                                   bool versionOnly)
+{
     if (cancel && cancel->isCancelled())
         co_return PublishedApk::failure(Messages::downloadCancelled);
     const QUrl endpoint = versionEndpoint(serverURL);
@@ -657,7 +708,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::fetch(QString serverURL, LogSink 
         job = std::make_shared<Job>(this, key, endpoint);
         m_jobs.insert(key, job);
     }
-    const std::shared_ptr<Job::Waiter> waiter = job->join(std::move(log));
+    const std::shared_ptr<Job::Waiter> waiter = job->join(std::move(log), versionOnly);
     const QFuture<PublishedApk> answer = waiter->promise.future();
     QObject listener;
     if (cancel) {

@@ -75,10 +75,18 @@ public:
     // Fetches the published APK from serverURL (or reuses the verified cached file). Each
     // line goes to log without a line break. A fired cancel answers this caller at once.
     QCoro::Task<PublishedApk> fetch(QString serverURL, LogSink log, QPointer<Cancellation> cancel = {});
+    // Whether serverURL answers, by the version request of a fetch of that server (the running
+    // one, joined, when there is one): resolves once the answer names an APK (ok(), with the
+    // version and no file) or with the fetch's failure. It then leaves the fetch, whose download
+    // goes on only while someone else waits for it.
+    QCoro::Task<PublishedApk> checkServer(QString serverURL, LogSink log);
 
     // The version endpoint of a server address typed by the operator: spaces, tabs and
     // slashes trimmed from both ends. Invalid when it is no usable absolute URL.
     static QUrl versionEndpoint(const QString &serverURL);
+    // The server as the operator knows it, host and port if any ("192.168.1.5:8080",
+    // "[fd00::5]:8080", "halvex.example.com"); empty when the address is no usable URL.
+    static QString serverName(const QString &serverURL);
     // The APK location from the version answer, resolved as a browser at the endpoint would.
     static QUrl resolveApkLocation(const QUrl &endpoint, const QString &location);
     // True when fetching apkUrl would be less private than asking endpoint was: https, then http.
@@ -90,6 +98,8 @@ public:
 
 private:
     class Job;
+
+    QCoro::Task<PublishedApk> ask(QString serverURL, LogSink log, QPointer<Cancellation> cancel, bool versionOnly);
 
     QPointer<QNetworkAccessManager> m_network;
     QString m_cacheFolder;

@@ -59,17 +59,37 @@ QString connectFailed(const QString &address)
         .arg(address, thisComputer());
 }
 
-QString accountsPresent(int count)
+QString accountsPresent(int count, const QStringList &accounts)
 {
     // Two English texts so that English reads right without a translation; a translation
     // gives each of them every plural form its language has.
-    if (count == 1)
-        return tr("%n account is signed in on this screen. Android only allows a device "
-                  "owner when no accounts exist. Remove them in Settings → Accounts (or "
-                  "factory reset and skip sign-in), then try again.", nullptr, count);
-    return tr("%n accounts are signed in on this screen. Android only allows a device "
-              "owner when no accounts exist. Remove them in Settings → Accounts (or "
-              "factory reset and skip sign-in), then try again.", nullptr, count);
+    QString text = count == 1 ? tr("%n account is signed in on this screen. Android only allows a device "
+                                   "owner when no accounts exist. Remove them in Settings → Accounts (or "
+                                   "factory reset and skip sign-in), then try again.", nullptr, count)
+                              : tr("%n accounts are signed in on this screen. Android only allows a device "
+                                   "owner when no accounts exist. Remove them in Settings → Accounts (or "
+                                   "factory reset and skip sign-in), then try again.", nullptr, count);
+    if (accounts.isEmpty())
+        return text;
+    // A few are enough to find them on the screen; the result stays a short paragraph.
+    constexpr qsizetype named = 3;
+    const QString names = accounts.mid(0, named).join(QStringLiteral(", "));
+    const int more = int(accounts.size() - named);
+    if (more <= 0)
+        return text + tr(" Signed in: %1.").arg(names);
+    return text + tr(" Signed in: %1 and %n more.", nullptr, more).arg(names);
+}
+
+QString installFailedWith(const QString &failureCode)
+{
+    return tr("Install failed (%1). See the log for details.").arg(failureCode);
+}
+
+QString downloadFailed(const QString &server, const QString &reason)
+{
+    if (server.isEmpty())
+        return tr("Couldn't download the published app: %1").arg(reason);
+    return tr("Couldn't download the published app from %1: %2").arg(server, reason);
 }
 
 QString localApkMissing(const QString &path)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 struct OsRelease;
 
@@ -49,13 +50,15 @@ inline constexpr Text differentKey{QT_TRANSLATE_NOOP("Messages",
     "The Tessary already on the screen was signed with a different key. Uninstall it on the screen, "
     "then try again.")};
 inline constexpr Text installFailed{QT_TRANSLATE_NOOP("Messages", "Install failed. See the log for details.")};
+inline constexpr Text storageFull{QT_TRANSLATE_NOOP("Messages",
+    "Install failed: the screen's storage is full. Free some space on the screen (uninstall apps it doesn't need "
+    "or delete files), then try again.")};
 inline constexpr Text alreadySetUp{QT_TRANSLATE_NOOP("Messages",
     "Android says the screen is already set up or has accounts. Factory reset it, skip every sign-in, "
     "and run this again.")};
 inline constexpr Text androidRefused{QT_TRANSLATE_NOOP("Messages", "Android refused. See the log for the exact reason.")};
 inline constexpr Text notOwnerAfterAll{QT_TRANSLATE_NOOP("Messages", "Tessary is not listed as device owner. See the log.")};
 inline constexpr Text chooseApkFirst{QT_TRANSLATE_NOOP("Messages", "Choose an APK file first.")};
-inline constexpr Text downloadPrefix{QT_TRANSLATE_NOOP("Messages", "Couldn't download the published app: ")};
 inline constexpr Text serverSilent{QT_TRANSLATE_NOOP("Messages", "The Halvex server stopped answering.")};
 inline constexpr Text unencryptedDownload{
     QT_TRANSLATE_NOOP("Messages", "The server gave an unencrypted download address for the app.")};
@@ -86,8 +89,15 @@ QString screenStoppedAnswering(const QString &adbFirstLine);
 QString connectFailed(const QString &address);
 // Nothing listens at the pairing address the operator typed or discovery found.
 QString nothingAnsweredAt(const QString &address);
-QString accountsPresent(int count);
+// The count's sentence, then " Signed in: <the first few accounts> [and N more]." when their
+// names are known.
+QString accountsPresent(int count, const QStringList &accounts = {});
+// "Install failed (<Android's failure code>). See the log for details."
+QString installFailedWith(const QString &failureCode);
 QString localApkMissing(const QString &path);
+// "Couldn't download the published app from <server>: <reason>"; without "from" when the
+// server's address named none.
+QString downloadFailed(const QString &server, const QString &reason);
 // The operator chose a file for adb that cannot be run.
 QString notAnAdb(const QString &path);
 // "Couldn't read <path>: <the system's reason>"

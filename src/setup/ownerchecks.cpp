@@ -98,6 +98,23 @@ int countAccounts(const QString &output)
     return int(output.count(QLatin1String("Account {")));
 }
 
+QStringList signedInAccounts(const QString &output)
+{
+    // Account.toString(); a name may hold a comma, a type never does, so the last ", type="
+    // of the line divides them.
+    static const QRegularExpression account(QStringLiteral("Account \\{name=(.*), type=([^,{}]+)\\}"));
+    QStringList accounts;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = account.match(line);
+        if (!match.hasMatch())
+            continue;
+        const QString shown = match.captured(1) + QStringLiteral(" (") + match.captured(2) + QLatin1Char(')');
+        if (!accounts.contains(shown))
+            accounts << shown;
+    }
+    return accounts;
+}
+
 int countUsers(const QString &output)
 {
     int users = 0;

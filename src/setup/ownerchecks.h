@@ -31,6 +31,10 @@ OwnerState fromDevicePolicyDump(const QString &output, const QString &packageNam
 // Signed-in accounts in `dumpsys account`: the pieces between "Account {" less one.
 int countAccounts(const QString &output);
 
+// The accounts of `dumpsys account` as the operator reads them, "<name> (<type>)", each once,
+// in order: what its "Account {name=..., type=...}" lines hold.
+QStringList signedInAccounts(const QString &output);
+
 // Users and profiles in `pm list users`: lines holding "UserInfo{".
 int countUsers(const QString &output);
 

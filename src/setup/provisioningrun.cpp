@@ -79,8 +79,11 @@ QCoro::Task<> ProvisioningRun::provision()
 {
     StepContext context(this, m_inputs, m_environment, &m_cancellation);
     context.facts = m_facts;
-    // Asked for now, so that it downloads while the screen is paired and checked.
-    if (m_inputs.apkSource == ApkSource::published && m_environment.apkFetcher)
+    // Asked for now, so that it downloads while the screen is paired and checked; not again
+    // from a server that has just failed its check.
+    const ServerCheck *check = m_environment.serverCheck.get();
+    const bool serverFailed = check && check->isSettled() && !check->passed();
+    if (m_inputs.apkSource == ApkSource::published && m_environment.apkFetcher && !serverFailed)
         context.apkAhead =
             std::make_unique<PrefetchedApk>(*m_environment.apkFetcher, m_inputs.serverURL, &m_cancellation);
     QCoro::Task<> walking = walkSteps(context);
@@ -96,6 +99,26 @@ QCoro::Task<> ProvisioningRun::provision()
 QCoro::Task<> ProvisioningRun::walkSteps(StepContext &context)
 {
     QPointer<ProvisioningRun> self(this);
+    // The frame's own hold: the check outlives the run if it has to.
+    if (const std::shared_ptr<ServerCheck> check = m_environment.serverCheck) {
+        QCoro::Task<> waiting = check->settledOr(&m_cancellation);
+        co_await waiting;
+        if (!self || m_state == State::finished)
+            co_return;
+        if (m_cancellation.isCancelled()) {
+            finishCancelled(0);
+            co_return;
+        }
+        // No screen has been touched: the run ends where the app would have been got.
+        if (const std::optional<QString> &failure = check->failure()) {
+            for (const QString &line : check->lines())
+                appendLog(line);
+            const QString server = PublishedApkFetcher::serverName(m_inputs.serverURL);
+            fail(Steps::getApp, StepVerdicts::Verdict::failure(StepVerdicts::Reason::downloadFailed,
+                                                               Messages::downloadFailed(server, *failure)));
+            co_return;
+        }
+    }
     for (int position = 0; position < int(std::size(ProvisioningSteps::all)); ++position) {
         if (m_cancellation.isCancelled()) {
             finishCancelled(position);

@@ -4,6 +4,7 @@
 #include "setup/adbchannel.h"
 #include "setup/apkdownload.h"
 #include "setup/records.h"
+#include "setup/servercheck.h"
 #include "setup/stepverdicts.h"
 #include "setup/timings.h"
 
@@ -14,6 +15,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class StepContext;
@@ -38,6 +40,9 @@ struct RunEnvironment
     std::function<QCoro::Task<std::optional<Screen>>(QString screenId)> lookUpScreen;
     // Shared by the runs of one server, so that they download once.
     QPointer<PublishedApkFetcher> apkFetcher;
+    // For a published APK from a server not yet known to answer: the check the run waits for
+    // before its first step. Shared by the runs started while it runs.
+    std::shared_ptr<ServerCheck> serverCheck;
     Timings timings;
 };
 

@@ -185,8 +185,10 @@ QCoro::Task<Verdict> check(StepContext &context)
         co_return Verdict::failure(Reason::anotherOwner, Messages::anotherOwner);
     }
     const int accountCount = OwnerChecks::countAccounts(accounts.output);
-    if (!owners.alreadyOwner && accountCount >= 1)
-        co_return Verdict::failure(Reason::accountsPresent, Messages::accountsPresent(accountCount));
+    if (!owners.alreadyOwner && accountCount >= 1) {
+        const QStringList signedIn = OwnerChecks::signedInAccounts(accounts.output);
+        co_return Verdict::failure(Reason::accountsPresent, Messages::accountsPresent(accountCount, signedIn));
+    }
     if (!owners.alreadyOwner) {
         // Android refuses a device owner while a work profile, Secure Folder or guest exists;
         // say so now rather than after installing.
@@ -215,7 +217,9 @@ QCoro::Task<Verdict> getApp(StepContext &context)
         if (context.cancelled())
             co_return cancelledVerdict();
         if (!apk.ok())
-            co_return Verdict::failure(Reason::downloadFailed, Messages::downloadPrefix + apk.errorDescription);
+            co_return Verdict::failure(Reason::downloadFailed,
+                                       Messages::downloadFailed(PublishedApkFetcher::serverName(inputs.serverURL),
+                                                                apk.errorDescription));
         context.apk.version = apk.version;
         context.apk.fileName = QFileInfo(apk.filePath).fileName();
         if (!apk.sha256.isEmpty())
@@ -251,7 +255,10 @@ QCoro::Task<Verdict> makeDeviceOwner(StepContext &context)
     if (context.owners.alreadyOwner)
         co_return Verdict::done(tr("Already device owner"));
     // Clears a half-finished earlier attempt; refused for non-test admins, which is fine.
-    co_await context.adb(AdbCommands::removeActiveAdmin(context.serial));
+    const CommandResult removed = co_await context.adb(AdbCommands::removeActiveAdmin(context.serial));
+    // The refusal's stack trace reads like a failure to whoever reads the transcript.
+    if (StepVerdicts::adminRemovalRefusedAsExpected(removed))
+        context.log(QStringLiteral("(This refusal is expected: Tessary was not an active admin yet.)"));
     const CommandResult owner = co_await context.adb(AdbCommands::setDeviceOwner(context.serial));
     co_return StepVerdicts::makingOwner(owner);
 }

@@ -92,6 +92,7 @@ void SetupModel::setServerURL(const QString &url)
     if (m_preferences.serverURL() == url)
         return;
     m_preferences.setServerURL(url);
+    m_serverCheck.reset();
     Q_EMIT serverURLChanged();
 }
 
@@ -100,7 +101,20 @@ void SetupModel::useServerURLWithoutStoring(const QString &url)
     if (m_preferences.serverURL() == url)
         return;
     m_preferences.useServerURLWithoutStoring(url);
+    m_serverCheck.reset();
     Q_EMIT serverURLChanged();
+}
+
+std::shared_ptr<ServerCheck> SetupModel::serverCheckFor(const QString &serverURL)
+{
+    if (m_serverCheck && m_serverCheck->serverURL() == serverURL) {
+        if (m_serverCheck->passed())
+            return nullptr;
+        if (!m_serverCheck->isSettled())
+            return m_serverCheck;
+    }
+    m_serverCheck = ServerCheck::start(*m_apkFetcher, serverURL);
+    return m_serverCheck;
 }
 
 void SetupModel::setApkSource(ApkSource source)
@@ -168,7 +182,10 @@ ProvisioningRun *SetupModel::setUp(const Screen &screen, const QString &pairingC
     inputs.apkSource = m_preferences.apkSource();
     inputs.localApk = m_preferences.localApkPath();
     inputs.serverURL = m_preferences.serverURL();
-    auto *run = new ProvisioningRun(std::move(inputs), runEnvironment());
+    RunEnvironment environment = runEnvironment();
+    if (inputs.apkSource == ApkSource::published)
+        environment.serverCheck = serverCheckFor(inputs.serverURL);
+    auto *run = new ProvisioningRun(std::move(inputs), std::move(environment));
     m_runs->add(run);
     return run;
 }

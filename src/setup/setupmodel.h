@@ -132,6 +132,9 @@ Q_SIGNALS:
 private:
     AdbChannel adbChannel() const;
     RunEnvironment runEnvironment() const;
+    // The check a run of the published APK from serverURL waits for: none once the server has
+    // answered since its address last changed, the one still running, else a new one.
+    std::shared_ptr<ServerCheck> serverCheckFor(const QString &serverURL);
     void afterRun(ProvisioningRun *run);
 
     QStringList m_adbCandidates;
@@ -142,4 +145,6 @@ private:
     Discovery *m_discovery;
     RunQueue *m_runs;
     PublishedApkFetcher *m_apkFetcher;
+    // The latest server check: running, failed (the next run asks again) or passed.
+    std::shared_ptr<ServerCheck> m_serverCheck;
 };

@@ -4,6 +4,7 @@
 #include "setup/messages.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <QStringList>
 
@@ -215,14 +216,35 @@ Verdict installing(const CommandResult &result)
         if (std::optional<Verdict> lost = unreachable(result))
             return *lost;
     }
-    if (result.output.contains(QLatin1String("INSTALL_FAILED_VERSION_DOWNGRADE")))
+    const QString &output = result.output;
+    if (output.contains(QLatin1String("INSTALL_FAILED_VERSION_DOWNGRADE")))
         return Verdict::warning(Reason::downgradeKept, Messages::downgradeKept);
-    if (result.output.contains(QLatin1String("INSTALL_FAILED_UPDATE_INCOMPATIBLE")))
+    if (output.contains(QLatin1String("INSTALL_FAILED_UPDATE_INCOMPATIBLE")))
         return Verdict::failure(Reason::differentKey, Messages::differentKey);
     // "Success" is adb's last line; a non-zero status with it would be a contradiction we do not trust.
-    if (result.succeeded() && result.output.contains(QLatin1String("Success")))
+    if (result.succeeded() && output.contains(QLatin1String("Success")))
         return Verdict::done();
+    // A full screen shows as the code, as the installer's own exception ("Requested internal
+    // only, but not enough space", Android 8 and later, before any code), or as the push of
+    // an older adb meeting a full /data/local/tmp.
+    if (output.contains(QLatin1String("INSTALL_FAILED_INSUFFICIENT_STORAGE"))
+        || output.contains(QLatin1String("not enough space"))
+        || output.contains(QLatin1String("No space left on device")))
+        return Verdict::failure(Reason::storageFull, Messages::storageFull);
+    if (const std::optional<QString> code = installFailureCode(output))
+        return Verdict::failure(Reason::installFailed, Messages::installFailedWith(*code));
     return Verdict::failure(Reason::installFailed, Messages::installFailed);
+}
+
+std::optional<QString> installFailureCode(const QString &output)
+{
+    // Android's codes are capitals, digits and underscores; a line cut before its closing
+    // bracket names nothing for sure.
+    static const QRegularExpression failure(QStringLiteral("Failure \\[([A-Z][A-Z0-9_]{0,79})(?:\\]|:[^\\n]*\\])"));
+    const QRegularExpressionMatch match = failure.match(output);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
 }
 
 Verdict makingOwner(const CommandResult &result)
@@ -237,6 +259,14 @@ Verdict makingOwner(const CommandResult &result)
     if (answerLine(result.output).isEmpty())
         return screenStopped(silence(result));
     return Verdict::failure(Reason::androidRefused, Messages::androidRefused);
+}
+
+bool adminRemovalRefusedAsExpected(const CommandResult &result)
+{
+    if (unreachable(result))
+        return false;
+    return result.finished()
+           && result.output.contains(QLatin1String("java.lang.SecurityException: Attempt to remove non-test admin"));
 }
 
 Verdict settingWritten(const CommandResult &result)

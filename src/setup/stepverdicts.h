@@ -29,6 +29,7 @@ enum class Reason {
     noLocalApk,
     localApkMissing,
     installFailed,
+    storageFull,      // the screen has no room for the APK
     differentKey,
     downgradeKept,
     alreadySetUp,
@@ -84,8 +85,16 @@ bool pairingNeedsALook(const CommandResult &result);
 Verdict connecting(const CommandResult &result, const QString &address);
 
 Verdict installing(const CommandResult &result);
+// The code in Android's "Failure [CODE]" or "Failure [CODE: detail]" line of an install
+// ("INSTALL_PARSE_FAILED_NO_CERTIFICATES"); nothing when no line has that shape.
+std::optional<QString> installFailureCode(const QString &output);
 
 Verdict makingOwner(const CommandResult &result);
+
+// `dpm remove-active-admin` refused the way it does on a screen where Tessary is no active
+// admin: Android removes only admins of test builds, and says so with a SecurityException
+// ("Attempt to remove non-test admin ..."), also when there is no admin to remove.
+bool adminRemovalRefusedAsExpected(const CommandResult &result);
 
 // One of the Play Protect `settings put` writes. Silence is no proof that it took: the read
 // back decides.

@@ -347,6 +347,32 @@ private Q_SLOTS:
         QVERIFY2(fake.calls().last().contains(QStringLiteral("monkey")), qPrintable(fake.calls().last().join(u' ')));
     }
 
+    // A Halvex server that does not answer fails the whole command before any screen is paired
+    // or read, and says which server.
+    void serverDownTouchesNoScreen()
+    {
+        FakeAdb fake;
+        fake.install();
+        fake.load(threeScreens(), FakeScreen::initialState());
+        QString server;
+        QString serverName;
+        {
+            HttpStub halvex;
+            server = halvex.baseUrl().toString();
+            serverName = halvex.baseUrl().authority();
+        } // its port now refuses
+
+        const Outcome outcome = run({QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"),
+                                     FakeScreen::host + QStringLiteral("=123456"), QStringLiteral("--server"), server});
+        QCOMPARE(outcome.exitCode, 1);
+        const QString message =
+            QStringLiteral("Couldn't download the published app from %1: Connection refused").arg(serverName);
+        QCOMPARE(outcome.out.count(message), 4); // each screen's step and result
+        QVERIFY2(outcome.out.contains(QStringLiteral("failed  Get the Tessary app: ") + message), qPrintable(outcome.out));
+        QVERIFY(!outcome.out.contains(QLatin1String("Pair with the screen")));
+        QVERIFY2(fake.runCalls().isEmpty(), qPrintable(fake.runCalls().value(0).join(u' ')));
+    }
+
     // The window's stored choices are the window's: no command line changes them, whether it
     // lists, is refused or runs with its own APK and server.
     void leavesStoredChoicesAlone()

@@ -47,6 +47,13 @@ struct Fixture
         model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates());
         model->setTimings({1ms, 60s, 500ms});
         model->useServerURLWithoutStoring(QStringLiteral("http://127.0.0.1:9"));
+        // A local APK: runs go to their screens without waiting for a server.
+        const QString apk = TestEnvironment::freshFolder(QStringLiteral("apk")) + QStringLiteral("/Tessary.apk");
+        QFile file(apk);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("PK\x03\x04 Tessary");
+        file.close();
+        model->chooseLocalApk(apk);
         m_runsHang = runsHang;
     }
 

@@ -256,6 +256,27 @@ private Q_SLOTS:
         QCOMPARE(PublishedApkFetcher::resolveApkLocation(endpoint, location).toString(), apkUrl);
     }
 
+    // How a failed download names the server: never the password, IPv6 in brackets.
+    void serverName_data()
+    {
+        QTest::addColumn<QString>("serverURL");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("address and port") << QStringLiteral("http://192.168.1.5:8080") << QStringLiteral("192.168.1.5:8080");
+        QTest::newRow("name and path") << QStringLiteral(" https://halvex.example.com/halvex/ ")
+                                       << QStringLiteral("halvex.example.com");
+        QTest::newRow("IPv6") << QStringLiteral("http://[fd00::5]:8080/") << QStringLiteral("[fd00::5]:8080");
+        QTest::newRow("credentials left out") << QStringLiteral("https://ops:secret@halvex.example.com:8443")
+                                              << QStringLiteral("halvex.example.com:8443");
+        QTest::newRow("no URL") << QStringLiteral("halvex") << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void serverName()
+    {
+        QFETCH(QString, serverURL);
+        QFETCH(QString, name);
+        QCOMPARE(PublishedApkFetcher::serverName(serverURL), name);
+    }
+
     void apkLocation_data()
     {
         QTest::addColumn<QByteArray>("record");
@@ -955,6 +976,50 @@ private Q_SLOTS:
         QVERIFY2(later.ok(), qPrintable(later.errorDescription));
         QCOMPARE(m_log, getLine() + QStringLiteral("Using cached Tessary-2.3.1.apk\n"));
         QCOMPARE(m_stub->requests().count(versionPath), 2);
+    }
+
+    // A server check alone asks for the version and nothing more: no APK is fetched for it.
+    void serverCheckAloneFetchesNoApk()
+    {
+        serve("apk", QStringLiteral("/a.apk"));
+        const PublishedApk answer = QCoro::waitFor(m_fetcher->checkServer(m_serverURL, logSink()));
+        QVERIFY2(answer.ok(), qPrintable(answer.errorDescription));
+        QCOMPARE(answer.version, QStringLiteral("2.3.1"));
+        QCOMPARE(answer.filePath, QString());
+        QCOMPARE(m_log, getLine());
+        QTRY_COMPARE(m_stub->openConnections(), 0);
+        QCOMPARE(m_stub->requests(), QStringList{versionPath});
+        QCOMPARE(cacheEntries(), QStringList());
+    }
+
+    // A check and a fetch of one server share the version request; the check is answered
+    // before the APK has come, and the download goes on for the fetch. A check that comes
+    // after the answer is answered at once, and one that fails says why.
+    void serverCheckSharesTheFetchsRequest()
+    {
+        serve("apk", QStringLiteral("/a.apk"));
+        m_stub->hold(QStringLiteral("/a.apk"));
+        auto fetching = start();
+        QString checkLog;
+        const PublishedApk answer =
+            QCoro::waitFor(m_fetcher->checkServer(m_serverURL, [&](const QString &l) { checkLog += l + QLatin1Char('\n'); }));
+        QVERIFY2(answer.ok(), qPrintable(answer.errorDescription));
+        QCOMPARE(checkLog, getLine());
+        QTRY_COMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
+
+        const PublishedApk late = QCoro::waitFor(m_fetcher->checkServer(m_serverURL, {}));
+        QVERIFY2(late.ok(), qPrintable(late.errorDescription));
+        QCOMPARE(late.version, QStringLiteral("2.3.1"));
+        m_stub->release(QStringLiteral("/a.apk"));
+        const PublishedApk fetched = QCoro::waitFor(fetching);
+        QVERIFY2(fetched.ok(), qPrintable(fetched.errorDescription));
+        QCOMPARE(readFile(fetched.filePath), QByteArray("apk"));
+        QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
+
+        m_stub->setJson(versionPath, "{\"versionName\":\"2.3.2\"}");
+        const PublishedApk refused = QCoro::waitFor(m_fetcher->checkServer(m_serverURL, {}));
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.errorDescription.contains(QLatin1String("names no APK file")), qPrintable(refused.errorDescription));
     }
 
     void cancelOneOfTwoSharers()

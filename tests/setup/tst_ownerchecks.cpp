@@ -135,19 +135,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("output");
         QTest::addColumn<int>("count");
-        QTest::newRow("none") << FakeScreen::noAccounts << 0;
-        QTest::newRow("one") << FIXTURE_TEXT("setup/data/dumpsys_account_one.txt") << 1;
-        QTest::newRow("two") << FIXTURE_TEXT("setup/data/dumpsys_account_two.txt") << 2;
-        QTest::newRow("one in each of two users") << FIXTURE_TEXT("setup/data/dumpsys_account_two_users.txt") << 2;
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("none") << FakeScreen::noAccounts << 0 << QStringList();
+        QTest::newRow("one") << FIXTURE_TEXT("setup/data/dumpsys_account_one.txt") << 1
+                             << QStringList{QStringLiteral("kiosk.ops@example.com (com.google)")};
+        QTest::newRow("two") << FIXTURE_TEXT("setup/data/dumpsys_account_two.txt") << 2
+                             << QStringList{QStringLiteral("kiosk.ops@example.com (com.google)"),
+                                            QStringLiteral("ops (com.samsung.android.mobileservice)")};
+        QTest::newRow("one in each of two users") << FIXTURE_TEXT("setup/data/dumpsys_account_two_users.txt") << 2
+                                                  << QStringList{QStringLiteral("a@example.com (com.google)"),
+                                                                 QStringLiteral("b@example.com (com.google)")};
         QTest::newRow("pre-multi-user") << QStringLiteral("Accounts: 1\n  Account {name=a@example.com, type=com.google}\n")
-                                        << 1;
-        QTest::newRow("empty") << QString() << 0;
+                                        << 1 << QStringList{QStringLiteral("a@example.com (com.google)")};
+        // Windows adb ends lines with CR LF; a display name may hold a comma and braces.
+        QTest::newRow("CR LF, comma in the name")
+            << QStringLiteral("Accounts: 1\r\n    Account {name=Ops, Lobby {2}, type=com.microsoft.workaccount}\r\n") << 1
+            << QStringList{QStringLiteral("Ops, Lobby {2} (com.microsoft.workaccount)")};
+        // A line cut short counts, yet names nothing it cannot name whole.
+        QTest::newRow("cut line") << QStringLiteral("Accounts: 1\n    Account {name=a@example.com, type=com.goo") << 1
+                                  << QStringList();
+        QTest::newRow("empty") << QString() << 0 << QStringList();
     }
     void accounts()
     {
         QFETCH(QString, output);
         QFETCH(int, count);
+        QFETCH(QStringList, shown);
         QCOMPARE(OwnerChecks::countAccounts(output), count);
+        QCOMPARE(OwnerChecks::signedInAccounts(output), shown);
     }
 
     void users_data()

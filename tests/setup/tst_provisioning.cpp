@@ -213,6 +213,12 @@ private Q_SLOTS:
                                                          "$ adb -s R58M40ABCDE shell getprop ro.product.model\n"
                                                          "Panel A10\n")));
         QVERIFY(RunView::log(*m_model).contains(QStringLiteral("$ adb -s R58M40ABCDE shell monkey -p com.tessary.app")));
+        // The refusal to remove an admin that was never there is said to be expected, once, after it.
+        QVERIFY(RunView::log(*m_model).contains(
+            QStringLiteral("ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver} 0\n"
+                           "(This refusal is expected: Tessary was not an active admin yet.)\n"
+                           "$ adb -s R58M40ABCDE shell dpm set-device-owner")));
+        QCOMPARE(RunView::log(*m_model).count(QStringLiteral("This refusal is expected")), 1);
     }
 
     void pairingThenConnecting()
@@ -531,7 +537,7 @@ private Q_SLOTS:
         QTest::addColumn<QJsonArray>("rules");
         QTest::addColumn<QJsonObject>("state");
         QTest::addColumn<Screen>("screen");
-        QTest::addColumn<QString>("apk"); // "local", "none", "404" or "no server" (the version request refused)
+        QTest::addColumn<QString>("apk"); // "local", "none" or "404" (the published APK not found)
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("label");
@@ -684,23 +690,36 @@ private Q_SLOTS:
             "Settings \u2192 Accounts (or factory reset and skip sign-in), then try again.");
         QTest::newRow("one account")
             << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, oneAccount)}) << healthy
-            << usbScreen() << local << 2 << QStringLiteral("1 account is") + accountsAdvice << label14
-            << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
+            << usbScreen() << local << 2
+            << QStringLiteral("1 account is") + accountsAdvice
+                   + QStringLiteral(" Signed in: kiosk.ops@example.com (com.google).")
+            << label14 << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
         QTest::newRow("two accounts")
             << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, twoAccounts)}) << healthy
-            << usbScreen() << local << 2 << QStringLiteral("2 accounts are") + accountsAdvice << label14
-            << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
+            << usbScreen() << local << 2
+            << QStringLiteral("2 accounts are") + accountsAdvice
+                   + QStringLiteral(" Signed in: kiosk.ops@example.com (com.google), ops (com.samsung.android.mobileservice).")
+            << label14 << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
+        QString fiveAccounts = QStringLiteral("User UserInfo{0:Owner:c13}:\n  Accounts: 5\n");
+        for (const char *name : {"a", "b", "c", "d", "e"})
+            fiveAccounts += QStringLiteral("    Account {name=%1@example.com, type=com.google}\n").arg(QLatin1String(name));
+        QTest::newRow("five accounts: the first three named")
+            << withDefaults({shellRule({QStringLiteral("dumpsys"), QStringLiteral("account")}, fiveAccounts)}) << healthy
+            << usbScreen() << local << 2
+            << QStringLiteral("5 accounts are") + accountsAdvice
+                   + QStringLiteral(" Signed in: a@example.com (com.google), b@example.com (com.google), c@example.com "
+                                    "(com.google) and 2 more.")
+            << label14 << QStringList{QStringLiteral("install"), QStringLiteral("users")} << 0;
         QTest::newRow("work profile")
             << withDefaults({shellRule({QStringLiteral("pm"), QStringLiteral("list"), QStringLiteral("users")},
                                        FakeScreen::workProfileUsers)})
             << healthy << usbScreen() << local << 2 << extraUsers << label14 << install << 0;
-        QTest::newRow("download failed") << withDefaults({}) << healthy << usbScreen() << QStringLiteral("404") << 3
-                                         << QStringLiteral("Couldn't download the published app: Server returned HTTP 404")
-                                         << label14 << install << 0;
-        // Asked for as the run starts, yet failed only at its own step.
-        QTest::newRow("version request refused")
-            << withDefaults({}) << healthy << usbScreen() << QStringLiteral("no server") << 3
-            << QStringLiteral("Couldn't download the published app: Connection refused") << label14 << install << 0;
+        // The server answered its version request, then not for the APK: found at the run's own
+        // step. ({server}: the loopback server's address and port.)
+        QTest::newRow("download failed")
+            << withDefaults({}) << healthy << usbScreen() << QStringLiteral("404") << 3
+            << QStringLiteral("Couldn't download the published app from {server}: Server returned HTTP 404") << label14
+            << install << 0;
         QTest::newRow("no local file") << withDefaults({}) << healthy << usbScreen() << QStringLiteral("none") << 3
                                        << QStringLiteral("Choose an APK file first.") << label14 << install << 0;
         QTest::newRow("signed with another key")
@@ -712,7 +731,13 @@ private Q_SLOTS:
             << withDefaults({installRule(QStringLiteral(
                    "adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_PARSE_FAILED_NOT_APK: Failed to parse "
                    "/data/app/vmdl1013252374.tmp/base.apk]\n\n"))})
-            << healthy << usbScreen() << local << 4 << installFailed << label14 << enrolment << 0;
+            << healthy << usbScreen() << local << 4
+            << QStringLiteral("Install failed (INSTALL_PARSE_FAILED_NOT_APK). See the log for details.") << label14
+            << enrolment << 0;
+        QTest::newRow("screen storage full")
+            << withDefaults({installRule(QStringLiteral(
+                   "adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_FAILED_INSUFFICIENT_STORAGE]\n\n"))})
+            << healthy << usbScreen() << local << 4 << Messages::storageFull() << label14 << enrolment << 0;
         QTest::newRow("install success only in other case")
             << withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"), QStringLiteral("**")},
                                            QStringLiteral("Performing Streamed Install\nSUCCESS\n"))})
@@ -770,9 +795,7 @@ private Q_SLOTS:
             m_model->setLocalApk(std::nullopt);
         } else if (apk == QLatin1String("404")) {
             publishFromStub(QStringLiteral("9.9.9"), 404);
-        } else if (apk == QLatin1String("no server")) {
-            publishFromStub(QStringLiteral("9.9.9"), 200);
-            m_stub.reset(); // its port now refuses
+            message.replace(QStringLiteral("{server}"), m_stub->baseUrl().authority());
         }
         QVERIFY(run(screen));
 

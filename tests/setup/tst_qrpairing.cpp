@@ -7,6 +7,7 @@
 #include "support/fakeadb.h"
 #include "support/testenvironment.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -169,6 +170,13 @@ private Q_SLOTS:
                        FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, {})});
         SetupModel model;
         model.setTimings({std::chrono::milliseconds(5), std::chrono::milliseconds(50), std::chrono::milliseconds(200)});
+        // A local APK: the run goes to the screen without asking a server.
+        const QString apk = TestEnvironment::freshFolder(QStringLiteral("apk")) + QStringLiteral("/Tessary.apk");
+        QFile file(apk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 Tessary");
+        file.close();
+        QVERIFY(model.chooseLocalApk(apk));
         const std::unique_ptr<QrPairingWatcher> watching(model.watchQrPairing(payload, std::chrono::seconds(30)));
         QrPairingWatcher &watcher = *watching;
         QSignalSpy scanned(&watcher, &QrPairingWatcher::scanned);

@@ -130,11 +130,16 @@ class TestRuns : public QObject
         QVERIFY(m_model->chooseLocalApk(m_apk));
     }
 
+    QByteArray versionRecord() const
+    {
+        return "{\"versionName\":\"2.4.0\",\"url\":\"" + apkPath.toUtf8() + "\",\"sha256\":\""
+               + sha256(m_published).toLatin1() + "\"}";
+    }
+
     void publish()
     {
         m_stub = std::make_unique<HttpStub>();
-        m_stub->setJson(versionPath, "{\"versionName\":\"2.4.0\",\"url\":\"" + apkPath.toUtf8() + "\",\"sha256\":\""
-                                         + sha256(m_published).toLatin1() + "\"}");
+        m_stub->setJson(versionPath, versionRecord());
         HttpStub::Response response;
         response.body = m_published;
         m_stub->setResponse(apkPath, response);
@@ -145,6 +150,19 @@ class TestRuns : public QObject
     ProvisioningRun *start(const Screen &screen, const QString &code = {})
     {
         return m_model->setUp(screen, code, std::nullopt, std::nullopt);
+    }
+
+    // One whole published run on a screen of its own, so that the server has answered this
+    // session and later runs go to their screens at once; then nothing of it is left in the
+    // cache or the stub's list of requests.
+    void passServerCheck()
+    {
+        QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
+        ProvisioningRun *run = start(usbScreen(QStringLiteral("USB0999")));
+        QVERIFY(finished.wait(60000));
+        QVERIFY2(run->succeeded(), qPrintable(run->log()));
+        QVERIFY(QDir(SetupModel::apkCacheFolder()).removeRecursively());
+        m_stub->clearRequests();
     }
 
     QJsonObject lastHistoryEntry()
@@ -216,12 +234,17 @@ private Q_SLOTS:
     {
         prepare(withDefaults({}));
         publish();
-        m_stub->hold(versionPath); // until both runs are waiting for the app
+        m_stub->hold(versionPath); // until both runs wait for the server's answer
         QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
         ProvisioningRun *first = start(usbScreen(QStringLiteral("USB0001")));
         ProvisioningRun *second = start(usbScreen(QStringLiteral("USB0002")));
-        QTRY_VERIFY(first->steps()[Steps::getApp].state == StepState::running
-                    && second->steps()[Steps::getApp].state == StepState::running);
+        QTRY_VERIFY(first->state() == ProvisioningRun::State::running
+                    && second->state() == ProvisioningRun::State::running);
+        QTRY_COMPARE(m_stub->requests(), QStringList{versionPath});
+        // No step begins, and no screen is touched, before the server has answered.
+        QCOMPARE(first->runningStep(), std::nullopt);
+        QCOMPARE(second->runningStep(), std::nullopt);
+        QCOMPARE(m_fake->runCalls(), QList<QStringList>{});
         m_stub->release(versionPath);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
         QVERIFY2(first->succeeded(), qPrintable(first->log()));
@@ -295,6 +318,9 @@ private Q_SLOTS:
                                             {{QStringLiteral("until"), QStringLiteral("answer")}})}));
         publish();
         if (duringVersionRequest) {
+            // A first run waits for the server's answer before the screen: only a later one
+            // asks for the version while its screen is checked.
+            passServerCheck();
             m_stub->hold(versionPath);
         } else {
             HttpStub::Response response;
@@ -358,6 +384,102 @@ private Q_SLOTS:
         QVERIFY(cached.open(QIODevice::ReadOnly));
         QCOMPARE(cached.readAll(), m_published);
         QVERIFY(!first->log().contains(QLatin1String("GET ")));
+    }
+
+    // A server that fails its check fails every run started with it, queued ones included,
+    // by one request and before any screen is paired or read; a local APK needs no server.
+    void failedServerCheckTouchesNoScreen_data()
+    {
+        QTest::addColumn<QString>("server"); // "refusing", or the version answer's body
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("connection refused") << QStringLiteral("refusing") << QStringLiteral("Connection refused");
+        QTest::newRow("no version record") << QStringLiteral("<html>Maintenance</html>")
+                                           << QStringLiteral("The server's version answer is not valid JSON");
+    }
+    void failedServerCheckTouchesNoScreen()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, reason);
+        prepare(withDefaults({}));
+        publish();
+        const QString serverName = m_stub->baseUrl().authority();
+        if (server == QLatin1String("refusing"))
+            m_stub.reset(); // its port now refuses
+        else
+            m_stub->setJson(versionPath, server.toUtf8());
+        m_model->setMaxParallelRuns(2);
+
+        QList<ProvisioningRun *> runs{start(usbScreen(QStringLiteral("USB0001"))),
+                                      start(wirelessScreen(FakeScreen::pairAddress, FakeScreen::connectAddress),
+                                            FakeScreen::code),
+                                      start(usbScreen(QStringLiteral("USB0003")))};
+        QTRY_COMPARE_WITH_TIMEOUT(m_model->unfinishedRunCount(), 0, 60000);
+        for (const ProvisioningRun *run : std::as_const(runs)) {
+            QVERIFY(!run->succeeded());
+            QCOMPARE(run->failureReason(), StepVerdicts::Reason::downloadFailed);
+            const QString message = run->resultMessage().value_or(QString());
+            const QString expected = QStringLiteral("Couldn't download the published app from %1: %2").arg(serverName, reason);
+            QVERIFY2(message.startsWith(expected), qPrintable(message));
+            for (int i = 0; i < run->steps().size(); ++i)
+                QCOMPARE(run->steps()[i].state, i == Steps::getApp ? StepState::failed : StepState::pending);
+            QCOMPARE(run->steps()[Steps::getApp].detail, message);
+            // The transcript shows what was asked.
+            QVERIFY2(run->log().startsWith(QStringLiteral("GET http://") + serverName + versionPath + QLatin1Char('\n')),
+                     qPrintable(run->log()));
+        }
+        QCOMPARE(m_fake->runCalls(), QList<QStringList>{});
+        if (m_stub)
+            QCOMPARE(m_stub->requests(), QStringList{versionPath});
+
+        // The failure is not remembered: the next run asks again, and a local APK asks nothing.
+        if (m_stub) {
+            m_stub->setJson(versionPath, versionRecord());
+            QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
+            ProvisioningRun *retried = start(usbScreen(QStringLiteral("USB0001")));
+            QVERIFY(finished.wait(60000));
+            QVERIFY2(retried->succeeded(), qPrintable(retried->log()));
+        }
+        QVERIFY(m_model->chooseLocalApk(m_apk));
+        QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
+        ProvisioningRun *local = start(usbScreen(QStringLiteral("USB0003")));
+        QVERIFY(finished.wait(60000));
+        QVERIFY2(local->succeeded(), qPrintable(local->log()));
+        QVERIFY(!local->log().contains(QLatin1String("GET ")));
+    }
+
+    // A server that answered is not asked again before a screen, until its address changes.
+    void serverCheckedOncePerAddress()
+    {
+        prepare(withDefaults({}));
+        publish();
+        QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
+        ProvisioningRun *first = start(usbScreen(QStringLiteral("USB0001")));
+        QVERIFY(finished.wait(60000));
+        QVERIFY2(first->succeeded(), qPrintable(first->log()));
+
+        // Broken from now on: a run that no longer waits for the check meets it only at its
+        // "Get the Tessary app" step, after the screen was checked.
+        m_stub->setJson(versionPath, "<html>Maintenance</html>");
+        const auto runOn = [&](const QString &serial) {
+            ProvisioningRun *run = start(usbScreen(serial));
+            return finished.wait(60000) ? run : nullptr;
+        };
+        ProvisioningRun *later = runOn(QStringLiteral("USB0002"));
+        QVERIFY(later);
+        QCOMPARE(later->failureReason(), StepVerdicts::Reason::downloadFailed);
+        QCOMPARE(later->steps()[Steps::check].state, StepState::done);
+        QVERIFY(m_fake->called(ownersOf(QStringLiteral("USB0002"))));
+
+        // Another address and back again: asked anew, before the screen.
+        const QString url = m_model->serverURL();
+        m_model->useServerURLWithoutStoring(url + QLatin1Char('/'));
+        m_model->useServerURLWithoutStoring(url);
+        ProvisioningRun *afterChange = runOn(QStringLiteral("USB0003"));
+        QVERIFY(afterChange);
+        QCOMPARE(afterChange->failureReason(), StepVerdicts::Reason::downloadFailed);
+        QCOMPARE(afterChange->steps()[Steps::check].state, StepState::pending);
+        for (const QStringList &call : m_fake->calls())
+            QVERIFY2(!call.contains(QStringLiteral("USB0003")), qPrintable(call.join(QLatin1Char(' '))));
     }
 
     // Cancel while the run waits on each kind of thing: it ends promptly, says so, and leaves
@@ -444,6 +566,26 @@ private Q_SLOTS:
         }
         // Recorded as it ended, before any further await.
         QCOMPARE(lastHistoryEntry().value(QStringLiteral("message")).toString(), Messages::cancelled());
+    }
+
+    // Cancelled while the server has not answered its check: it ends at once, before its first
+    // step, and its screen is never touched.
+    void cancelWhileTheServerIsAsked()
+    {
+        prepare(withDefaults({}));
+        publish();
+        m_stub->hold(versionPath);
+        ProvisioningRun *run = start(usbScreen(QStringLiteral("USB0001")));
+        QTRY_COMPARE(m_stub->requests(), QStringList{versionPath});
+        QCOMPARE(run->state(), ProvisioningRun::State::running);
+
+        run->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 2000);
+        QCOMPARE(run->resultMessage(), std::optional(Messages::cancelled()));
+        QCOMPARE(run->steps()[Steps::pair].state, StepState::failed);
+        QCOMPARE(run->steps()[Steps::pair].detail, QStringLiteral("Cancelled"));
+        QCOMPARE(m_fake->runCalls(), QList<QStringList>{});
+        QCOMPARE(run->log(), QString());
     }
 
     // A queued run that is cancelled ends at once and never reaches the screen.

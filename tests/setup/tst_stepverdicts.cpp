@@ -335,12 +335,54 @@ private Q_SLOTS:
         addRow("not an APK", answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure "
                                                         "[INSTALL_PARSE_FAILED_NOT_APK: Failed to parse "
                                                         "/data/app/vmdl1013252374.tmp/base.apk]")),
-               StepState::failed, Messages::installFailed());
+               StepState::failed, Messages::installFailedWith(QStringLiteral("INSTALL_PARSE_FAILED_NOT_APK")));
+        addRow("no certificates, bare code",
+               answered(1, QStringLiteral("Performing Streamed Install\nadb: failed to install Tessary-2.3.1.apk: Failure "
+                                          "[INSTALL_PARSE_FAILED_NO_CERTIFICATES]\n\n")),
+               StepState::failed, QStringLiteral("Install failed (INSTALL_PARSE_FAILED_NO_CERTIFICATES). See the log for details."));
         // Before Android 7 the screen's pm status does not reach adb's: 0 on failure.
         addRow("failure with status 0 (Android 6)",
                answered(0, QStringLiteral("Performing Push Install\n\tpkg: /data/local/tmp/Tessary-2.3.1.apk\n"
                                           "Failure [INSTALL_FAILED_TEST_ONLY]")),
+               StepState::failed, Messages::installFailedWith(QStringLiteral("INSTALL_FAILED_TEST_ONLY")));
+        addRow("failure with a detail holding brackets",
+               answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_FAILED_TEST_ONLY: "
+                                          "installPackageLI [flags 0x4]]\r\n")),
+               StepState::failed, Messages::installFailedWith(QStringLiteral("INSTALL_FAILED_TEST_ONLY")));
+        // Nothing that can be trusted as a code: the general message.
+        for (const char *odd : {"Failure [INSTALL_FAILED_TEST_ONLY", "Failure [INSTALL_FAILED_TEST_ONLY: installPackageLI\n]",
+                                "Failure []", "Failure [ INSTALL_FAILED_TEST_ONLY]", "Failure [install failed]",
+                                "Failure [INSTALL FAILED]", "Failure (INSTALL_FAILED_TEST_ONLY)"}) {
+            QTest::addRow("odd failure line: %s", qPrintable(QString::fromLatin1(odd).replace(u'\n', QStringLiteral("\\n"))))
+                << answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: ") + QLatin1String(odd))
+                << stepStateName(StepState::failed) << Messages::installFailed();
+        }
+        addRow("code too long to be one",
+               answered(1, QStringLiteral("Failure [INSTALL_FAILED_") + QString(100, QLatin1Char('X')) + QStringLiteral("]")),
                StepState::failed, Messages::installFailed());
+        // A full screen, in each form Android and adb report it.
+        addRow("storage full", answered(1, QStringLiteral("Performing Streamed Install\nadb: failed to install "
+                                                          "Tessary-2.3.1.apk: Failure [INSTALL_FAILED_INSUFFICIENT_STORAGE]\n\n")),
+               StepState::failed, Messages::storageFull());
+        addRow("storage full, with a detail",
+               answered(1, QStringLiteral("adb: failed to install Tessary-2.3.1.apk: Failure [INSTALL_FAILED_INSUFFICIENT_STORAGE: "
+                                          "Failed to override installation location]")),
+               StepState::failed, Messages::storageFull());
+        addRow("storage full, status 0 (Android 6)",
+               answered(0, QStringLiteral("Performing Push Install\nTessary-2.3.1.apk: 1 file pushed, 0 skipped. 4.8 MB/s "
+                                          "(33011501 bytes in 6.544s)\n\tpkg: /data/local/tmp/Tessary-2.3.1.apk\n"
+                                          "Failure [INSTALL_FAILED_INSUFFICIENT_STORAGE]")),
+               StepState::failed, Messages::storageFull());
+        addRow("storage full, installer session refused",
+               answered(1, QStringLiteral("Performing Streamed Install\nadb: failed to install Tessary-2.3.1.apk: \n"
+                                          "Exception occurred while executing 'install':\nandroid.os.ParcelableException: "
+                                          "java.io.IOException: Requested internal only, but not enough space\n"
+                                          "\tat android.util.ExceptionUtils.wrap(ExceptionUtils.java:34)\n")),
+               StepState::failed, Messages::storageFull());
+        addRow("storage full, push",
+               answered(1, QStringLiteral("Performing Push Install\nadb: error: failed to copy 'Tessary-2.3.1.apk' to "
+                                          "'/data/local/tmp/Tessary-2.3.1.apk': remote No space left on device\n")),
+               StepState::failed, Messages::storageFull());
         addRow("file gone", answered(1, QStringLiteral("Performing Streamed Install\nadb: failed to stat Tessary-2.3.1.apk: No "
                                                        "such file or directory")),
                StepState::failed, Messages::installFailed());
@@ -429,6 +471,40 @@ private Q_SLOTS:
         });
     }
     void makingOwner() { compareVerdict(StepVerdicts::makingOwner(fetched())); }
+
+    // Only the refusal every screen without a Tessary admin gives is called expected.
+    void adminRemoval_data()
+    {
+        QTest::addColumn<CommandResult>("result");
+        QTest::addColumn<bool>("expected");
+        const QString refusal = QStringLiteral("java.lang.SecurityException: Attempt to remove non-test admin "
+                                               "ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver} 0\n");
+        QTest::newRow("refused, Android 12+")
+            << answered(255, QStringLiteral("\nException occurred while executing 'remove-active-admin':\n") + refusal
+                                 + QStringLiteral("\tat com.android.server.devicepolicy.DevicePolicyManagerService."
+                                                  "forceRemoveActiveAdmin(DevicePolicyManagerService.java:4522)\n"))
+            << true;
+        QTest::newRow("refused, Android 7-11") << answered(1, refusal + QStringLiteral("\tat android.os.Parcel.readException"
+                                                                                    "(Parcel.java:2013)\n"))
+                                               << true;
+        QTest::newRow("removed (a test build)")
+            << answered(0, QStringLiteral("Success: Admin removed ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver}\n"))
+            << false;
+        QTest::newRow("not allowed to the shell")
+            << answered(255, QStringLiteral("\nException occurred while executing 'remove-active-admin':\n"
+                                            "java.lang.SecurityException: Caller must be shell or hold "
+                                            "MANAGE_PROFILE_AND_DEVICE_OWNERS to call forceRemoveActiveAdmin\n"))
+            << false;
+        QTest::newRow("screen gone") << answered(1, QStringLiteral("adb: device offline\n")) << false;
+        QTest::newRow("time-out after the refusal") << timedOut(refusal, 15) << false;
+        QTest::newRow("no answer") << answered(0, {}) << false;
+    }
+    void adminRemoval()
+    {
+        QFETCH(CommandResult, result);
+        QFETCH(bool, expected);
+        QCOMPARE(StepVerdicts::adminRemovalRefusedAsExpected(result), expected);
+    }
 
     void settingWritten_data()
     {

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void stepsFollowTheRun()
     {
         Rig rig;
+        rig.useLocalApk(); // the run goes to the screen without asking a server
         RunSelection selection(rig.model.get());
         ProgressPane pane(rig.model.get(), &selection);
         pane.show();
@@ -166,6 +167,7 @@ private Q_SLOTS:
         for (const QJsonValue &r : listingRules({}, {}))
             rules << r;
         Rig rig(rules);
+        rig.useLocalApk(); // the runs go to their screens without asking a server
         RunSelection selection(rig.model.get());
         ProgressPane pane(rig.model.get(), &selection);
         pane.show();

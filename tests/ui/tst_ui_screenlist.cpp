@@ -87,6 +87,7 @@ private Q_SLOTS:
         QFETCH(bool, asksForCode);
 
         Rig rig(listingRules(mdnsListing, devicesListing));
+        rig.useLocalApk(); // the run goes to the screen without asking a server
         ContentView content(rig.model.get());
         content.show();
         QCoro::waitFor(rig.model->refresh());

@@ -150,6 +150,7 @@ private Q_SLOTS:
         QFETCH(bool, byButton);
 
         Rig rig;
+        rig.useLocalApk(); // the run goes to the screen without asking a server
         ContentView content(rig.model.get());
         content.show();
         content.setUpScreen(livingRoom);
@@ -202,6 +203,7 @@ private Q_SLOTS:
         for (const QJsonValue &r : shortRunRules())
             rules << r;
         Rig rig(rules);
+        rig.useLocalApk(); // the run goes to the screen without asking a server
         ContentView content(rig.model.get());
         content.show();
         content.setUpScreen(livingRoom);
@@ -450,6 +452,7 @@ private Q_SLOTS:
         QFETCH(QString, passedCode);
 
         Rig rig;
+        rig.useLocalApk(); // the run goes to the screen without asking a server
         ContentView content(rig.model.get());
         content.show();
         QTest::mouseClick(byAccessibleName(&content, QStringLiteral("Enter IP address manually…")), Qt::LeftButton);

@@ -239,6 +239,7 @@ private Q_SLOTS:
         for (const QJsonValue &r : listingRules({}, usbScreens))
             rules << r;
         Rig rig(rules);
+        rig.useLocalApk(); // the runs go to their screens without asking a server
         MainWindow window(rig.model.get());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -297,6 +298,7 @@ private Q_SLOTS:
         for (const QJsonValue &r : listingRules({}, usbScreens))
             rules << r;
         Rig rig(rules);
+        rig.useLocalApk(); // the run goes to the screen without asking a server
         MainWindow window(rig.model.get());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -417,6 +419,7 @@ private Q_SLOTS:
     void qrSheetClosesWhenScanned()
     {
         Rig rig;
+        rig.useLocalApk(); // the run goes to the screen without asking a server
         ContentView content(rig.model.get());
         content.show();
         QTest::mouseClick(byAccessibleName(&content, QStringLiteral("Pair with QR code…")), Qt::LeftButton);
