@@ -7,6 +7,8 @@
 // set by hand, and its logging adb channel. Production code has no such access.
 class RunProbe
 {
+    static constexpr const char *idleMark = "tessaryIdleTestRun";
+
 public:
     // A run in `model`'s queue that never starts by itself: the newest run the model has.
     static ProvisioningRun *idleRun(SetupModel &model, const Screen &screen)
@@ -17,9 +19,12 @@ public:
         environment.adb = AdbChannel(model.adbPath(), model.timings().killGrace, model.timings().timeLimitScale);
         auto *run = new ProvisioningRun(inputs, environment);
         run->m_state = ProvisioningRun::State::running;
+        run->setProperty(idleMark, true);
         model.runQueue()->add(run);
         return run;
     }
+    // Made by idleRun(): nothing but cancelNow() ends it.
+    static bool isIdle(const ProvisioningRun *run) { return run->property(idleMark).toBool(); }
     static void setStep(ProvisioningRun *run, int position, StepState state, const QString &detail = {})
     {
         run->setStep(position, state, detail);

@@ -6,6 +6,7 @@
 #include "adb/adbrunner.h"
 #include "setup/setupmodel.h"
 #include "support/fakeadb.h"
+#include "support/runprobe.h"
 #include "support/testenvironment.h"
 
 #include <QAbstractButton>
@@ -95,7 +96,16 @@ struct Rig
 
     ~Rig()
     {
-        // A run still going must not outlive its fake adb.
+        // A run still going must not outlive its fake adb; one left hanging on purpose ends now
+        // instead of when the wait gives up.
+        if (!model)
+            return;
+        model->cancelAll();
+        // A run made by hand for the pane (RunProbe::idleRun) has no work to stop: it ends here.
+        for (ProvisioningRun *run : model->runQueue()->runs()) {
+            if (RunProbe::isIdle(run) && !run->isFinished())
+                run->cancelNow();
+        }
         waitForRunEnd();
     }
 
