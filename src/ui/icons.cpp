@@ -64,6 +64,13 @@ void paint(QPainter *p, const QRectF &rect, Icon icon, const QColor &color)
         filledCircleWithMark(p, color, cross);
         break;
     }
+    case Icon::minusCircle: {
+        QPainterPath bar;
+        bar.moveTo(6.2, 10);
+        bar.lineTo(13.8, 10);
+        filledCircleWithMark(p, color, bar);
+        break;
+    }
     case Icon::exclamationCircle:
         filledCircleWithMark(p, color, QPainterPath());
         drawExclamation(p, 5.2, 11.2, 14.6, Qt::white, 2.2);

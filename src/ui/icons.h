@@ -16,6 +16,7 @@ enum class Icon {
     checkCircle,       // step done
     exclamationCircle, // step finished with a warning
     xCircle,           // step failed
+    minusCircle,       // step stopped by a cancel
 };
 
 namespace Icons {

@@ -67,3 +67,5 @@ const std::optional<QString> &RunSelection::resultMessage() const
 }
 
 bool RunSelection::resultIsSuccess() const { return m_selected && m_selected->succeeded(); }
+
+bool RunSelection::wasCancelled() const { return m_selected && m_selected->isFinished() && m_selected->wasCancelled(); }

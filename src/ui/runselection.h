@@ -27,6 +27,8 @@ public:
     bool busy() const;
     const std::optional<QString> &resultMessage() const;
     bool resultIsSuccess() const;
+    // The run ended because it was cancelled.
+    bool wasCancelled() const;
     const std::optional<QString> &activeScreenLabel() const { return m_activeScreenLabel; }
 
 Q_SIGNALS:

@@ -224,7 +224,7 @@ private:
         if (m_tone == ScreenListModel::Tone::failed)
             Colors::setForeground(m_status, Colors::red(palette()));
         else if (m_tone == ScreenListModel::Tone::cancelled)
-            Colors::setForeground(m_status, palette().color(QPalette::Disabled, QPalette::WindowText));
+            Colors::setForeground(m_status, Colors::cancelled(palette()));
         else
             makeSecondary(m_status);
     }

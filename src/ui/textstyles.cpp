@@ -118,6 +118,11 @@ QColor orange(const QPalette &palette)
     return isDark(palette) ? QColor(255, 159, 10) : QColor(230, 126, 0);
 }
 
+QColor cancelled(const QPalette &palette)
+{
+    return palette.color(QPalette::Disabled, QPalette::WindowText);
+}
+
 QColor tint(QColor color, qreal opacity)
 {
     color.setAlphaF(float(opacity));

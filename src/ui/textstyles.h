@@ -35,6 +35,8 @@ QColor secondary(const QPalette &palette);
 QColor green(const QPalette &palette);
 QColor red(const QPalette &palette);
 QColor orange(const QPalette &palette);
+// The grey of something stopped on purpose (a cancelled run, its step, its history line).
+QColor cancelled(const QPalette &palette);
 // A colour at the opacity of a background tint.
 QColor tint(QColor color, qreal opacity = 0.15);
 // Sets the foreground of a label (text and icon widgets use WindowText).
