@@ -947,6 +947,13 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
 </context>
 <context>
+    <name>RunSelection</name>
+    <message>
+        <source>%1 • Android %2</source>
+        <translation>%1 • Android %2</translation>
+    </message>
+</context>
+<context>
     <name>ScreenListModel</name>
     <message>
         <source>Set up</source>

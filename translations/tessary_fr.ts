@@ -945,6 +945,13 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
 </context>
 <context>
+    <name>RunSelection</name>
+    <message>
+        <source>%1 • Android %2</source>
+        <translation>%1 • Android %2</translation>
+    </message>
+</context>
+<context>
     <name>ScreenListModel</name>
     <message>
         <source>Set up</source>

@@ -26,6 +26,14 @@ QString jsonText(const QJsonObject &object, const QString &key)
 
 } // namespace
 
+QString ScreenListModel::labelOf(const Screen &screen)
+{
+    // Labels come from what screens announce: a line break would split the heading, and a
+    // screen that announced nothing still needs a name.
+    const QString label = screen.label.simplified();
+    return label.isEmpty() ? screen.id : label;
+}
+
 QString ScreenListModel::setUpText() { return tr("Set up"); }
 QString ScreenListModel::setUpAgainText() { return tr("Set up again"); }
 QString ScreenListModel::queuedText() { return tr("Queued"); }
@@ -78,7 +86,7 @@ QVariant ScreenListModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows.at(index.row());
     switch (role) {
     case LabelRole:
-        return row.screen.label;
+        return labelOf(row.screen);
     case ToolTipRole:
         return row.toolTip;
     case ScreenIdRole:
@@ -221,7 +229,7 @@ ScreenListModel::Row ScreenListModel::rowFor(const Screen &screen) const
         if (const std::optional<QJsonObject> record = newestRecord(known, hasIt))
             *fact = jsonText(*record, key);
     }
-    QStringList tip{screen.label};
+    QStringList tip{labelOf(screen)};
     if (model)
         tip << tr("Model: %1").arg(*model);
     if (android)

@@ -73,6 +73,10 @@ public:
     // The screens "Set up all" leaves out because they wait for their pairing code.
     int screensWaitingToPair() const;
 
+    // How the window names a screen, wherever it does: its row, the progress heading, the
+    // questions about it.
+    static QString labelOf(const Screen &screen);
+
     // The row texts, for the window that draws them (and its tests).
     static QString setUpText();
     static QString setUpAgainText();

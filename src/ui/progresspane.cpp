@@ -288,9 +288,18 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     m_historyButton->setToolTip(tr("Every setup run on this computer (Ctrl+H)"));
     m_historyButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(m_historyButton, &QPushButton::clicked, this, &ProgressPane::historyRequested);
-    header->addWidget(m_heading, 1);
-    header->addWidget(m_cancelButton);
-    header->addWidget(m_historyButton);
+    // Under the name, what the run learned about the screen.
+    m_details = new ElidedLabel(this);
+    apply(m_details, Style::caption);
+    makeSecondary(m_details);
+    m_details->setElideMode(Qt::ElideRight);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(m_heading);
+    titles->addWidget(m_details);
+    header->addLayout(titles, 1);
+    header->addWidget(m_cancelButton, 0, Qt::AlignTop);
+    header->addWidget(m_historyButton, 0, Qt::AlignTop);
     layout->addLayout(header);
 
     m_noSteps = new QLabel(noStepsText, this);
@@ -381,6 +390,9 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
 void ProgressPane::showHeading()
 {
     m_heading->setFullText(m_selection->activeScreenLabel().value_or(tr("Progress")));
+    const std::optional<QString> &details = m_selection->activeScreenDetails();
+    m_details->setFullText(details.value_or(QString()));
+    m_details->setVisible(details.has_value());
 }
 
 void ProgressPane::showCancel()

@@ -32,6 +32,9 @@ public:
     static inline const QString copiedText = QStringLiteral("Copied");
 
     QPlainTextEdit *logView() const { return m_logView; }
+    // The screen's name, and what its run learned about it below.
+    ElidedLabel *heading() const { return m_heading; }
+    ElidedLabel *headingDetails() const { return m_details; }
 
     // What "Copy log" puts on the clipboard: a header naming the screen, the time and the
     // result, then the transcript.
@@ -69,6 +72,7 @@ private:
     SetupModel *m_model;
     RunSelection *m_selection;
     ElidedLabel *m_heading = nullptr;
+    ElidedLabel *m_details = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_historyButton = nullptr;
     QLabel *m_noSteps = nullptr;

@@ -136,6 +136,7 @@ public:
     QPushButton *setUpButton() const { return m_setUp; }
     ElidedLabel *statusLabel() const { return m_status; }
     ElidedLabel *identityLabel() const { return m_identity; }
+    ElidedLabel *nameLabel() const { return m_name; }
 
     std::function<void()> onClick;
     std::function<void(int step)> onMove;
@@ -692,7 +693,7 @@ void ScreenListPane::selectRow(ScreenRow *row)
 {
     m_currentScreenId = row->screenId();
     // The right pane follows the row: its newest run, or nothing for a screen without one.
-    m_selection->selectRun(m_model->latestRun(row->screenId()));
+    m_selection->selectScreen(row->screenId());
     showRuns();
 }
 
@@ -703,7 +704,7 @@ void ScreenListPane::askToCancel(const QString &screenId)
         return;
     QPointer<ProvisioningRun> guarded(run);
     auto *question = new QMessageBox(QMessageBox::Question, tr("Cancel set-up?"),
-                                     tr("Cancel setting up %1?").arg(run->screen().label), QMessageBox::NoButton,
+                                     tr("Cancel setting up %1?").arg(ScreenListModel::labelOf(run->screen())), QMessageBox::NoButton,
                                      window());
     question->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *cancelRun = question->addButton(tr("Cancel Set-up"), QMessageBox::DestructiveRole);
@@ -823,6 +824,12 @@ ElidedLabel *ScreenListPane::statusLine(const QString &screenId) const
 QWidget *ScreenListPane::row(const QString &screenId) const
 {
     return m_rows.value(screenId);
+}
+
+ElidedLabel *ScreenListPane::nameLine(const QString &screenId) const
+{
+    ScreenRow *row = m_rows.value(screenId);
+    return row ? row->nameLabel() : nullptr;
 }
 
 ElidedLabel *ScreenListPane::identityLine(const QString &screenId) const

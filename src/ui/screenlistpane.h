@@ -52,6 +52,8 @@ public:
     QPushButton *setUpButton(const QString &screenId) const;
     // The status line under a screen's name.
     ElidedLabel *statusLine(const QString &screenId) const;
+    // A screen's name in its row.
+    ElidedLabel *nameLine(const QString &screenId) const;
     // What identifies the physical screen, beside its name.
     ElidedLabel *identityLine(const QString &screenId) const;
     // A screen's row (it takes focus for the keyboard), and the screens in row order.

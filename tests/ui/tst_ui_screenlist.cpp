@@ -13,6 +13,7 @@
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
 #include "ui/pairsheet.h"
+#include "ui/progresspane.h"
 #include "ui/screenlistpane.h"
 #include "ui/spinner.h"
 
@@ -268,6 +269,52 @@ private Q_SLOTS:
                  qPrintable(tip));
         QCOMPARE(pane->row(QStringLiteral("R58M123ABCD"))->accessibleName(), QStringLiteral("Panel USB (USB)"));
         QCOMPARE(pane->row(QStringLiteral("R58M123ABCD"))->accessibleDescription(), QStringLiteral("Connected by USB"));
+    }
+
+    // The right pane's heading names the screen as its row does, whether it has a run or
+    // not and when discovery names it anew; what the run learned goes below the heading.
+    void headingNamesTheScreenAsItsRowDoes_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("setUp");
+        QTest::newRow("USB, identified by its run") << "R58M123ABCD" << true;
+        QTest::newRow("USB, no run") << "R58M123ABCD" << false;
+        QTest::newRow("Wi-Fi, renamed once connected") << "192.168.1.70" << false;
+    }
+    void headingNamesTheScreenAsItsRowDoes()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, setUp);
+        QJsonArray rules = listingRules(mdnsListing, devicesListing);
+        const QStringList getprop{QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("getprop")};
+        rules.insert(0, rule(getprop + QStringList{QStringLiteral("ro.product.model")}, QStringLiteral("SM-A525F\n")));
+        rules.insert(0, rule(getprop + QStringList{QStringLiteral("ro.build.version.release")}, QStringLiteral("13\n")));
+        Rig rig(rules);
+        ContentView content(rig.model.get());
+        content.show();
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *list = content.screenListPane();
+        ProgressPane *progress = content.progressPane();
+
+        if (setUp) {
+            QTest::mouseClick(list->setUpButton(id), Qt::LeftButton);
+            QVERIFY(rig.waitForRunEnd());
+            QCOMPARE(progress->headingDetails()->fullText(), QStringLiteral("SM-A525F • Android 13"));
+            QVERIFY(progress->headingDetails()->isVisible());
+        } else {
+            QTest::mouseClick(list->row(id), Qt::LeftButton);
+            QVERIFY(!progress->headingDetails()->isVisible());
+        }
+        QVERIFY(!list->nameLine(id)->fullText().isEmpty());
+        QCOMPARE(progress->heading()->fullText(), list->nameLine(id)->fullText());
+
+        if (id == QLatin1String("192.168.1.70")) {
+            QCOMPARE(progress->heading()->fullText(), QStringLiteral("192.168.1.70"));
+            rig.fake.setRules(listingRules(mdnsListing, QStringLiteral("192.168.1.70:40123 device product:x model:Panel_Hall device:x\n")));
+            QCoro::waitFor(rig.model->refresh());
+            QCOMPARE(list->nameLine(id)->fullText(), QStringLiteral("Panel Hall (192.168.1.70)"));
+            QCOMPARE(progress->heading()->fullText(), list->nameLine(id)->fullText());
+        }
     }
 
     // A screen keeps its row when its label changes; a new one goes to the end of its kind.
