@@ -1215,6 +1215,24 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>Show a code for a screen to scan (Ctrl+R)</source>
         <translation>Einen Code zeigen, den ein Bildschirm scannt (Strg+R)</translation>
     </message>
+    <message>
+        <source>No screens found yet.
+Open &quot;Pair device with pairing code&quot; on the screen.</source>
+        <translation>Noch keine Bildschirme gefunden.
+Öffnen Sie auf dem Bildschirm „Gerät über Kopplungscode koppeln“.</translation>
+    </message>
+    <message>
+        <source>adb was not found</source>
+        <translation>adb wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Install Android platform-tools 31 or newer (%1), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
+        <translation>Installieren Sie die Android-platform-tools 31 oder neuer (%1), setzen Sie ANDROID_HOME auf den Ordner, der platform-tools enthält, und starten Sie Tessary Setup neu. Oder wählen Sie das adb-Programm selbst aus.</translation>
+    </message>
+    <message>
+        <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
+        <translation>adb wurde nicht gefunden. Installieren Sie die Android-platform-tools 31 oder neuer oder verwenden Sie „adb auswählen…“.</translation>
+    </message>
 </context>
 <context>
     <name>ScreenStatus</name>

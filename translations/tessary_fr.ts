@@ -1213,6 +1213,24 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <source>Show a code for a screen to scan (Ctrl+R)</source>
         <translation>Afficher un code à scanner par un écran (Ctrl+R)</translation>
     </message>
+    <message>
+        <source>No screens found yet.
+Open &quot;Pair device with pairing code&quot; on the screen.</source>
+        <translation>Aucun écran trouvé pour le moment.
+Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>adb was not found</source>
+        <translation>adb est introuvable</translation>
+    </message>
+    <message>
+        <source>Install Android platform-tools 31 or newer (%1), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
+        <translation>Installez les platform-tools Android 31 ou plus récents (%1), faites pointer ANDROID_HOME vers le dossier qui contient platform-tools, puis relancez Tessary Setup. Ou choisissez vous-même le programme adb.</translation>
+    </message>
+    <message>
+        <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
+        <translation>adb est introuvable. Installez les platform-tools Android 31 ou plus récents, ou utilisez « Choisir adb… ».</translation>
+    </message>
 </context>
 <context>
     <name>ScreenStatus</name>

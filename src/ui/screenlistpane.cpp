@@ -5,6 +5,7 @@
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
+#include "ui/linklabel.h"
 #include "ui/segmentbutton.h"
 #include "ui/spinner.h"
 #include "ui/textstyles.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace TextStyles;
@@ -262,6 +264,24 @@ QLabel *emphasisLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
+QString ScreenListPane::emptyHint()
+{
+    return tr("No screens found yet.\nOpen \"Pair device with pairing code\" on the screen.");
+}
+
+QString ScreenListPane::noAdbTitle() { return tr("adb was not found"); }
+
+QString ScreenListPane::getAdbText()
+{
+    return tr("Install Android platform-tools 31 or newer (%1), set ANDROID_HOME to the folder that holds "
+              "platform-tools, and start Tessary Setup again. Or choose the adb program yourself.");
+}
+
+QString ScreenListPane::noAdbReason()
+{
+    return tr("adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….");
+}
+
 QString ScreenListPane::missingApkNote(const QString &path)
 {
     return tr("The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.")
@@ -495,7 +515,7 @@ QWidget *ScreenListPane::buildScreenList()
     scroll->setMinimumHeight(3 * (QFontMetrics(TextStyles::font(Style::body)).height() * 2 + 10));
     grid->addWidget(scroll, 0, 0);
 
-    m_emptyHint = label(emptyHint, Style::body, area);
+    m_emptyHint = label(emptyHint(), Style::body, area);
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setWordWrap(true);
     m_emptyHint->setContentsMargins(12, 0, 12, 0);
@@ -511,7 +531,7 @@ QWidget *ScreenListPane::buildNoAdbPanel(QWidget *parent)
     auto *stack = new QVBoxLayout(panel);
     stack->setContentsMargins(12, 8, 12, 8);
     stack->setSpacing(6);
-    stack->addWidget(label(noAdbTitle, Style::headline, panel));
+    stack->addWidget(label(noAdbTitle(), Style::headline, panel));
 
     stack->addWidget(label(tr("Looked in:"), Style::callout, panel));
     m_lookedIn = new QWidget(panel);
@@ -520,9 +540,12 @@ QWidget *ScreenListPane::buildNoAdbPanel(QWidget *parent)
     places->setSpacing(2);
     stack->addWidget(m_lookedIn);
 
-    auto *how = label(getAdbText, Style::callout, panel);
-    how->setWordWrap(true);
-    stack->addWidget(how);
+    // The page's address opens in the browser, by mouse or from the keyboard (Tab, Return).
+    m_getAdb = new LinkLabel(panel);
+    apply(m_getAdb, Style::callout);
+    const QUrl page(platformToolsPage);
+    m_getAdb->setText(withLink(getAdbText(), platformToolsPage, page.host() + page.path()));
+    stack->addWidget(m_getAdb);
 
     m_chooseAdbButton = new QPushButton(tr("Choose adb…"), panel);
     m_chooseAdbButton->setAccessibleName(m_chooseAdbButton->text());
@@ -740,7 +763,7 @@ void ScreenListPane::showRuns()
     // Pairing over Wi-Fi needs an adb that is there and new enough.
     QString reason;
     if (!m_model->adbPath())
-        reason = noAdbReason;
+        reason = noAdbReason();
     else if (!m_model->adbWarning().isEmpty())
         reason = m_model->adbWarning();
     m_manualButton->setEnabled(reason.isEmpty());
@@ -803,8 +826,10 @@ void ScreenListPane::updateTabOrder()
     for (ScreenRow *row : std::as_const(m_rowOrder))
         chain << row << row->setUpButton();
     chain << m_manualButton << m_qrButton;
-    if (!m_model->adbPath())
+    if (!m_model->adbPath()) {
+        chain.insert(chain.indexOf(m_manualButton), m_getAdb);
         chain.insert(chain.indexOf(m_manualButton), m_chooseAdbButton);
+    }
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

@@ -35,15 +35,13 @@ class ScreenListPane : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QString emptyHint = QStringLiteral(
-        "No screens found yet.\nOpen \"Pair device with pairing code\" on the screen.");
-    static inline const QString noAdbTitle = QStringLiteral("adb was not found");
-    static inline const QString getAdbText = QStringLiteral(
-        "Install Android platform-tools 31 or newer (developer.android.com/tools/releases/platform-tools), "
-        "set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. "
-        "Or choose the adb program yourself.");
-    static inline const QString noAdbReason =
-        QStringLiteral("adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….");
+    static QString emptyHint();
+    static QString noAdbTitle();
+    // How to get adb; "%1" stands for the platform-tools download page, a link in the panel.
+    static QString getAdbText();
+    static inline const QString platformToolsPage =
+        QStringLiteral("https://developer.android.com/tools/releases/platform-tools");
+    static QString noAdbReason();
     static QString missingApkNote(const QString &path);
 
     ScreenListPane(SetupModel *model, RunSelection *selection, QWidget *parent = nullptr);
@@ -133,6 +131,7 @@ private:
     QPushButton *m_oldAdbChoose = nullptr;
     QWidget *m_noAdbPanel = nullptr;
     QWidget *m_lookedIn = nullptr;
+    QLabel *m_getAdb = nullptr;
     QPushButton *m_chooseAdbButton = nullptr;
     QLabel *m_adbRefused = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;

@@ -70,6 +70,11 @@ QFont monospace(qreal pointSize)
     return f;
 }
 
+QString withLink(const QString &text, const QString &url, const QString &shown)
+{
+    return text.toHtmlEscaped().arg(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), shown.toHtmlEscaped()));
+}
+
 QString emphasisToHtml(const QString &text)
 {
     const QStringList pieces = text.split(QStringLiteral("**"));

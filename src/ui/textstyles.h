@@ -23,6 +23,9 @@ void makeSecondary(QWidget *widget);
 QFont monospace(Style style);
 QFont monospace(qreal pointSize);
 
+// `text` as rich text with "%1" a link to `url` that reads `shown`; everything else escaped.
+QString withLink(const QString &text, const QString &url, const QString &shown);
+
 // "**bold**" spans as rich text; everything else escaped.
 QString emphasisToHtml(const QString &text);
 

@@ -19,6 +19,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -51,6 +52,27 @@ int runningSpinners(const QWidget *row)
     const auto spinners = row->findChildren<Spinner *>();
     return int(std::count_if(spinners.cbegin(), spinners.cend(), [](Spinner *s) { return s->isSpinning(); }));
 }
+
+// The visible label that links to `url`.
+QLabel *linkTo(const QWidget *root, const QString &url)
+{
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(root->window()) && label->openExternalLinks()
+            && label->text().contains(QStringLiteral("href=\"%1\"").arg(url)))
+            return label;
+    }
+    return nullptr;
+}
+
+// Stands in for the browser: the addresses the window asked the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
 
 QLabel *rowLabel(QPushButton *setUp, const QString &text)
 {
@@ -134,15 +156,15 @@ private Q_SLOTS:
         Rig rig(listingRules({}, {}));
         ContentView content(rig.model.get());
         content.show();
-        QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint));
+        QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint()));
 
         rig.fake.setRules(listingRules({}, devicesListing));
         QCoro::waitFor(rig.model->refresh());
-        QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint));
+        QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint()));
 
         rig.fake.setRules(listingRules({}, {}));
         QCoro::waitFor(rig.model->refresh());
-        QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint));
+        QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint()));
     }
 
     void runningScreenDisablesItsOwnStartOnly()
@@ -555,15 +577,15 @@ private Q_SLOTS:
         QVERIFY(visibleWithText(&content, QStringLiteral("adb not found")));
         QVERIFY(!visibleWithText(&content, QStringLiteral("Searching…")));
         // The list area explains itself instead of asking to open the pairing dialog.
-        QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint));
-        QVERIFY(visibleWithText(&content, ScreenListPane::noAdbTitle));
-        QVERIFY(visibleWithText(&content, ScreenListPane::getAdbText));
+        QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint()));
+        QVERIFY(visibleWithText(&content, ScreenListPane::noAdbTitle()));
+        QVERIFY(linkTo(&content, ScreenListPane::platformToolsPage));
         for (const QString &place : Adb::candidatePaths())
             QVERIFY2(visibleWithText<ElidedLabel>(&content, place), qPrintable(place));
         for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")}) {
             auto *button = byAccessibleName(&content, name);
             QVERIFY(!button->isEnabled());
-            QCOMPARE(button->toolTip(), ScreenListPane::noAdbReason);
+            QCOMPARE(button->toolTip(), ScreenListPane::noAdbReason());
         }
 
         // A file that cannot run is refused with a reason, and nothing is stored.
@@ -589,10 +611,36 @@ private Q_SLOTS:
         choose(fake.adbPath());
         QCOMPARE(model.adbPath(), std::optional(fake.adbPath()));
         QCOMPARE(Preferences::load().adbPath(), std::optional(fake.adbPath()));
-        QVERIFY(!visibleWithText(&content, ScreenListPane::noAdbTitle));
+        QVERIFY(!visibleWithText(&content, ScreenListPane::noAdbTitle()));
         QVERIFY(visibleWithText(&content, QStringLiteral("Searching…")));
         QTRY_VERIFY(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD")));
         QVERIFY(byAccessibleName(&content, QStringLiteral("Enter IP address manually…"))->isEnabled());
+    }
+
+    // The platform-tools page in the no-adb panel opens in the browser, from the keyboard too:
+    // Tab reaches its link and Return follows it.
+    void adbPageOpensFromThePanel()
+    {
+        qunsetenv("ANDROID_HOME");
+        forgetPreferences();
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
+        ContentView content(&model);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowActive(&content));
+        QLabel *link = linkTo(&content, ScreenListPane::platformToolsPage);
+        QVERIFY(link);
+        QVERIFY(link->text().contains(QStringLiteral(">developer.android.com/tools/releases/platform-tools</a>")));
+
+        UrlCatcher browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        // Tab order: the last place looked in... then the link, then "Choose adb…".
+        QWidget *chooseAdb = byAccessibleName(&content, QStringLiteral("Choose adb…"));
+        chooseAdb->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chooseAdb, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(link->hasFocus());
+        QTest::keyClick(link, Qt::Key_Return);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(ScreenListPane::platformToolsPage)});
     }
 
     void storedAdbPathComesFirst_data()
