@@ -1,5 +1,6 @@
 #include "ui/icons.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -116,12 +117,17 @@ QIcon application()
                             QIcon(QStringLiteral(":/icons/app.tessary.Setup.svg")));
 }
 
+int side(const QWidget *widget, qreal scale)
+{
+    return std::max(8, qRound(scale * widget->fontMetrics().height()));
+}
+
 } // namespace Icons
 
-IconWidget::IconWidget(Icon icon, int size, QWidget *parent)
+IconWidget::IconWidget(Icon icon, qreal scale, QWidget *parent)
     : QWidget(parent)
     , m_icon(icon)
-    , m_size(size)
+    , m_scale(scale)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -142,7 +148,15 @@ void IconWidget::setColor(const QColor &color)
 
 QSize IconWidget::sizeHint() const
 {
-    return {m_size, m_size};
+    const int side = Icons::side(this, m_scale);
+    return {side, side};
+}
+
+void IconWidget::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
 }
 
 void IconWidget::paintEvent(QPaintEvent *)

@@ -63,10 +63,10 @@ public:
     explicit StepMarker(QWidget *parent)
         : QWidget(parent)
         , m_stack(new QStackedLayout(this))
-        , m_icon(new IconWidget(Icon::circle, 14, this))
-        , m_spinner(new Spinner(14, this))
+        , m_icon(new IconWidget(Icon::circle, 0.9, this))
+        , m_spinner(new Spinner(0.9, this))
     {
-        setFixedWidth(18);
+        fitWidth();
         auto wrap = [this](QWidget *w) {
             auto *box = new QWidget(this);
             auto *l = new QHBoxLayout(box);
@@ -124,9 +124,14 @@ protected:
         // The state colours have light and dark variants.
         if (event->type() == QEvent::PaletteChange)
             setLook(m_look);
+        if (event->type() == QEvent::FontChange)
+            fitWidth();
     }
 
 private:
+    // The icon's column grows with the font, as the icon does.
+    void fitWidth() { setFixedWidth(m_icon->sizeHint().width() + 4); }
+
     QStackedLayout *m_stack;
     IconWidget *m_icon;
     Spinner *m_spinner;

@@ -41,10 +41,10 @@ class ScreenRow : public QWidget
 public:
     explicit ScreenRow(QWidget *parent)
         : QWidget(parent)
-        , m_icon(new IconWidget(Icon::tv, 18, this))
+        , m_icon(new IconWidget(Icon::tv, 1.15, this))
         , m_name(new ElidedLabel(this))
         , m_identity(new ElidedLabel(this))
-        , m_spinner(new Spinner(10, this))
+        , m_spinner(new Spinner(0.65, this))
         , m_status(new ElidedLabel(this))
         , m_setUp(new QPushButton(ScreenListModel::setUpText(), this))
     {
@@ -53,12 +53,13 @@ public:
         layout->setContentsMargins(8, 3, 8, 3);
         layout->setSpacing(8);
 
-        auto *iconBox = new QWidget(this);
-        iconBox->setFixedWidth(22);
-        auto *iconLayout = new QHBoxLayout(iconBox);
+        // A column as wide as the icon and a little more, so that names line up under each other.
+        m_iconBox = new QWidget(this);
+        fitIconBox();
+        auto *iconLayout = new QHBoxLayout(m_iconBox);
         iconLayout->setContentsMargins(0, 0, 0, 0);
         iconLayout->addWidget(m_icon, 0, Qt::AlignCenter);
-        layout->addWidget(iconBox);
+        layout->addWidget(m_iconBox);
 
         QFont nameFont = TextStyles::font(Style::body);
         nameFont.setWeight(QFont::Medium);
@@ -219,9 +220,13 @@ protected:
         // The failure red has a light and a dark variant.
         if (event->type() == QEvent::PaletteChange && m_status)
             applyTone();
+        if (event->type() == QEvent::FontChange && m_iconBox)
+            fitIconBox();
     }
 
 private:
+    void fitIconBox() { m_iconBox->setFixedWidth(m_icon->sizeHint().width() + 4); }
+
     void applyTone()
     {
         if (m_tone == ScreenListModel::Tone::failed)
@@ -234,6 +239,7 @@ private:
 
     QString m_screenId;
     IconWidget *m_icon;
+    QWidget *m_iconBox = nullptr;
     ElidedLabel *m_name;
     ElidedLabel *m_identity;
     Spinner *m_spinner;
@@ -451,10 +457,10 @@ QWidget *ScreenListPane::buildScreensHeader()
     row->setSpacing(6);
     row->addWidget(label(tr("Screens on this network"), Style::headline, header));
     row->addStretch();
-    m_spinner = new Spinner(12, header);
+    m_spinner = new Spinner(0.75, header);
     m_searching = label(tr("Searching…"), Style::caption, header);
     makeSecondary(m_searching);
-    m_adbMissingIcon = new IconWidget(Icon::warningTriangle, 12, header);
+    m_adbMissingIcon = new IconWidget(Icon::warningTriangle, 0.75, header);
     m_adbMissing = label(tr("adb not found"), Style::caption, header);
     row->addWidget(m_spinner);
     row->addWidget(m_searching);
