@@ -19,13 +19,9 @@ class HistorySheet : public Sheet
 {
     Q_OBJECT
 public:
-    static inline const QString emptyText = QStringLiteral("No screen has been set up on this computer yet.");
+    static QString emptyText();
     static inline const QString defaultCsvName = QStringLiteral("tessary-history.csv");
-    static inline const QStringList columnTitles = {
-        QStringLiteral("Time"),    QStringLiteral("Screen"),      QStringLiteral("Serial number"),
-        QStringLiteral("Model"),   QStringLiteral("Android"),     QStringLiteral("APK version"),
-        QStringLiteral("Result"),
-    };
+    static QStringList columnTitles();
 
     // Reads `historyFile` once, when the sheet opens.
     HistorySheet(const QString &historyFile, QWidget *parent);
@@ -36,8 +32,14 @@ public:
     // Writes shownEntries() as CSV; false with a reason the sheet shows.
     bool exportCsv(const QString &filePath);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fill();
+    // Every column in view: their whole texts where the table is wide enough, else the
+    // widest ones share what is left and elide (the whole text is in the tooltip).
+    void fitColumns();
     void showSelectedLog();
     void chooseExportFile();
 
