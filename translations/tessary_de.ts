@@ -1265,6 +1265,18 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
         <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
         <translation>adb wurde nicht gefunden. Installieren Sie die Android-platform-tools 31 oder neuer oder verwenden Sie „adb auswählen…“.</translation>
     </message>
+    <message>
+        <source>Instructions</source>
+        <translation>Anleitung</translation>
+    </message>
+    <message>
+        <source>Show how to prepare a screen</source>
+        <translation>Anleitung zum Vorbereiten eines Bildschirms einblenden</translation>
+    </message>
+    <message>
+        <source>Hide how to prepare a screen</source>
+        <translation>Anleitung zum Vorbereiten eines Bildschirms ausblenden</translation>
+    </message>
 </context>
 <context>
     <name>ScreenStatus</name>

@@ -1263,6 +1263,18 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
         <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
         <translation>adb est introuvable. Installez les platform-tools Android 31 ou plus récents, ou utilisez « Choisir adb… ».</translation>
     </message>
+    <message>
+        <source>Instructions</source>
+        <translation>Instructions</translation>
+    </message>
+    <message>
+        <source>Show how to prepare a screen</source>
+        <translation>Afficher comment préparer un écran</translation>
+    </message>
+    <message>
+        <source>Hide how to prepare a screen</source>
+        <translation>Masquer comment préparer un écran</translation>
+    </message>
 </context>
 <context>
     <name>ScreenStatus</name>

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -328,6 +330,13 @@ QList<Screen> ScreenListModel::screensToSetUpAll() const
             screens << row.screen;
     }
     return screens;
+}
+
+bool ScreenListModel::anyScreenSetUp() const
+{
+    // The history holds this session's finished runs too.
+    return std::any_of(m_history.cbegin(), m_history.cend(),
+                       [](const QJsonObject &entry) { return entry.value(QStringLiteral("success")).toBool(); });
 }
 
 int ScreenListModel::screensWaitingToPair() const

@@ -72,6 +72,9 @@ public:
     QList<Screen> screensToSetUpAll() const;
     // The screens "Set up all" leaves out because they wait for their pairing code.
     int screensWaitingToPair() const;
+    // A screen has been set up on this computer, listed or not: in this session or before.
+    // summaryChanged() tells when it may have become true.
+    bool anyScreenSetUp() const;
 
     // How the window names a screen, wherever it does: its row, the progress heading, the
     // questions about it.

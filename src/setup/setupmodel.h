@@ -82,6 +82,10 @@ public:
     int maxParallelRuns() const { return m_runs->maxParallelRuns(); }
     void setMaxParallelRuns(int runs);
 
+    // The window's instructions box, folded or not, as the operator last left it (stored).
+    const std::optional<bool> &instructionsFolded() const { return m_preferences.instructionsFolded(); }
+    void setInstructionsFolded(bool folded) { m_preferences.setInstructionsFolded(folded); }
+
     // Discovery: startDiscovery() starts the loop once per model; refresh() is one pass, and
     // asking for one while a pass runs joins that pass.
     void startDiscovery() { m_discovery->start(); }

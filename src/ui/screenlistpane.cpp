@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -336,6 +337,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     connect(m_list, &QAbstractItemModel::modelReset, this, &ScreenListPane::showScreens);
     connect(m_list, &QAbstractItemModel::dataChanged, this, &ScreenListPane::showRuns);
     connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::showSummary);
+    connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::showInstructions);
     connect(m_selection, &RunSelection::selectedRunChanged, this, &ScreenListPane::showRuns);
     // The spinner turns while the list changes; once it has stood still for a while the
     // search goes on, but nothing moves in the corner of the operator's eye.
@@ -349,6 +351,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     });
     m_quiet->start();
 
+    showInstructions();
     showApkSource();
     showLocalApk();
     showServerURL();
@@ -362,17 +365,47 @@ QWidget *ScreenListPane::buildInstructions()
     auto *box = new QGroupBox(this);
     auto *lines = new QVBoxLayout(box);
     lines->setSpacing(6);
-    lines->addWidget(label(tr("On each screen, once:"), Style::headline, box));
-    lines->addWidget(emphasisLabel(tr("1. Settings → About → tap **Build number** 7 times."), box));
-    lines->addWidget(emphasisLabel(
+    // The title folds the steps away and brings them back; an operator who has set a screen
+    // up knows them.
+    m_instructionsToggle = new QToolButton(box);
+    m_instructionsToggle->setText(tr("On each screen, once:"));
+    m_instructionsToggle->setAccessibleName(tr("Instructions"));
+    m_instructionsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_instructionsToggle->setCheckable(true);
+    m_instructionsToggle->setAutoRaise(true);
+    m_instructionsToggle->setFocusPolicy(Qt::StrongFocus);
+    apply(m_instructionsToggle, Style::headline);
+    connect(m_instructionsToggle, &QToolButton::clicked, this, [this](bool unfolded) {
+        m_model->setInstructionsFolded(!unfolded);
+        showInstructions();
+    });
+    lines->addWidget(m_instructionsToggle, 0, Qt::AlignLeft);
+
+    m_instructionsBody = new QWidget(box);
+    auto *steps = new QVBoxLayout(m_instructionsBody);
+    steps->setContentsMargins(0, 0, 0, 0);
+    steps->setSpacing(6);
+    steps->addWidget(emphasisLabel(tr("1. Settings → About → tap **Build number** 7 times."), box));
+    steps->addWidget(emphasisLabel(
         tr("2. Settings → Developer options → turn on **Wireless debugging**."), box));
-    lines->addWidget(emphasisLabel(tr("3. Tap **Pair device with pairing code** and leave it open."), box));
-    lines->addWidget(emphasisLabel(tr("4. Make sure no account is signed in on the screen."), box));
+    steps->addWidget(emphasisLabel(tr("3. Tap **Pair device with pairing code** and leave it open."), box));
+    steps->addWidget(emphasisLabel(tr("4. Make sure no account is signed in on the screen."), box));
     QLabel *last = emphasisLabel(
         tr("The screen appears below. Click **Set up** and type its 6-digit code."), box);
     makeSecondary(last);
-    lines->addWidget(last);
+    steps->addWidget(last);
+    lines->addWidget(m_instructionsBody);
     return box;
+}
+
+void ScreenListPane::showInstructions()
+{
+    // The operator's own choice wins; without one the box folds once a screen is set up.
+    const bool folded = m_model->instructionsFolded().value_or(m_list->anyScreenSetUp());
+    m_instructionsToggle->setChecked(!folded);
+    m_instructionsToggle->setArrowType(folded ? Qt::RightArrow : Qt::DownArrow);
+    m_instructionsToggle->setToolTip(folded ? tr("Show how to prepare a screen") : tr("Hide how to prepare a screen"));
+    m_instructionsBody->setVisible(!folded);
 }
 
 QWidget *ScreenListPane::buildAppSource()
@@ -824,7 +857,7 @@ void ScreenListPane::passFocusOn(ScreenRow *from)
 void ScreenListPane::updateTabOrder()
 {
     // Rows come and go after the buttons below them exist; keep the chain in layout order.
-    QList<QWidget *> chain;
+    QList<QWidget *> chain{m_instructionsToggle};
     for (QAbstractButton *segment : m_sourceGroup->buttons())
         chain << segment;
     chain << m_serverField << m_chooseButton;

@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QToolButton;
 class QVBoxLayout;
 class ScreenListModel;
 class ScreenRow;
@@ -61,6 +62,9 @@ public:
     QPushButton *setUpAllButton() const { return m_setUpAll; }
     QLabel *summaryLine() const { return m_summary; }
     QLabel *setUpAllNote() const { return m_setUpAllNote; }
+    // The title of the steps that prepare a screen: checked while they show.
+    QToolButton *instructionsToggle() const { return m_instructionsToggle; }
+    QWidget *instructions() const { return m_instructionsBody; }
 
     // "Searching…" stops turning once the list has not changed for this long (tests shorten it).
     void setQuietAfter(std::chrono::milliseconds quiet);
@@ -80,6 +84,7 @@ Q_SIGNALS:
 
 private:
     QWidget *buildInstructions();
+    void showInstructions();
     QWidget *buildAppSource();
     QWidget *buildScreensHeader();
     QWidget *buildScreenList();
@@ -112,6 +117,8 @@ private:
     ScreenListModel *m_list;
     // The row picked last, for a screen that has no run to select.
     QString m_currentScreenId;
+    QToolButton *m_instructionsToggle = nullptr;
+    QWidget *m_instructionsBody = nullptr;
     QLabel *m_summary = nullptr;
     QPushButton *m_setUpAll = nullptr;
     QLabel *m_setUpAllNote = nullptr;

@@ -25,6 +25,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
 
 using namespace UiRig;
 
@@ -516,6 +519,69 @@ private Q_SLOTS:
             QCOMPARE(pane->statusLine(id)->fullText(), expected);
             QCOMPARE(run->succeeded(), id != QLatin1String("R58M111BBBB"));
         }
+    }
+
+    // The steps that prepare a screen fold away once one is set up, here or before; the
+    // operator unfolds or folds them, and a later window keeps what they chose.
+    void instructionsFoldOnceAScreenIsSetUp_data()
+    {
+        QTest::addColumn<QString>("before"); // the history's one run: "", "failed", "set up"
+        QTest::addColumn<bool>("setUpNow");
+        QTest::newRow("nothing set up") << "" << false;
+        QTest::newRow("only a failure before") << "failed" << false;
+        QTest::newRow("set up before") << "set up" << false;
+        QTest::newRow("set up now") << "" << true;
+    }
+    void instructionsFoldOnceAScreenIsSetUp()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, setUpNow);
+        QJsonArray rules{
+            rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader + usbQuartet),
+            rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
+        };
+        for (const QJsonValue &r : FakeScreen::defaultRules())
+            rules << r;
+        Rig rig(rules);
+        rig.useLocalApk();
+        if (!before.isEmpty()) {
+            const bool success = before == QLatin1String("set up");
+            QVERIFY(History::append(SetupModel::historyFile(),
+                                    QJsonObject{{QStringLiteral("finished"), QStringLiteral("2024-03-05T10:00:00.000Z")},
+                                                {QStringLiteral("serialNumber"), QStringLiteral("R58N40XYZ")},
+                                                {QStringLiteral("success"), success},
+                                                {QStringLiteral("message"), success ? Messages::success() : Messages::installFailed()}}));
+        }
+        auto content = std::make_unique<ContentView>(rig.model.get());
+        content->show();
+        QCoro::waitFor(rig.model->refresh());
+        const auto folded = [&] {
+            ScreenListPane *pane = content->screenListPane();
+            // The toggle says what the box shows.
+            [&] { QCOMPARE(pane->instructionsToggle()->isChecked(), pane->instructions()->isVisible()); }();
+            return !pane->instructions()->isVisible();
+        };
+        QCOMPARE(folded(), before == QLatin1String("set up"));
+        if (setUpNow) {
+            QTest::mouseClick(content->screenListPane()->setUpButton(QStringLiteral("R58M000AAAA")), Qt::LeftButton);
+            QVERIFY(rig.waitForRunEnd());
+            QVERIFY(rig.model->latestRun(QStringLiteral("R58M000AAAA"))->succeeded());
+            QVERIFY(folded());
+        }
+
+        // The operator's choice, either way, outlives the window.
+        const bool wasFolded = folded();
+        QToolButton *toggle = content->screenListPane()->instructionsToggle();
+        toggle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QCOMPARE(folded(), !wasFolded);
+        content = std::make_unique<ContentView>(rig.model.get());
+        content->show();
+        QCOMPARE(folded(), !wasFolded);
+        SetupModel later(nullptr, TestEnvironment::adbCandidates());
+        content = std::make_unique<ContentView>(&later);
+        content->show();
+        QCOMPARE(folded(), !wasFolded);
     }
 
     void setUpBeforeARestart_data()
