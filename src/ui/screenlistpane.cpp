@@ -205,10 +205,16 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        if (m_selected)
-            painter.fillRect(rect(), Colors::tint(palette().color(QPalette::Highlight), 0.18));
+        // The accent stands out from the list and from the tint at 3:1 at least, so the
+        // selected row and the focus are seen in dark palettes as in light ones.
+        const QColor accent = Colors::accent(palette());
+        if (m_selected) {
+            painter.fillRect(rect(), Colors::selectionFill(palette()));
+            // The tint alone is too faint to tell: a bar at the row's start says it is selected.
+            painter.fillRect(QRect(0, 0, std::max(4, fontMetrics().height() / 5), height()), accent);
+        }
         if (hasFocus()) {
-            QPen pen(palette().color(QPalette::Highlight));
+            QPen pen(accent);
             pen.setWidth(2);
             painter.setPen(pen);
             painter.drawRect(rect().adjusted(1, 1, -1, -1));
@@ -736,8 +742,6 @@ void ScreenListPane::showScreens()
         m_rowOrder << row;
         m_rows.insert(id, row);
     }
-    if (previous.contains(m_currentScreenId))
-        m_currentScreenId.clear();
     qDeleteAll(previous);
 
     m_emptyHint->setVisible(m_list->rowCount() == 0 && m_model->adbPath());
@@ -753,7 +757,6 @@ void ScreenListPane::setQuietAfter(std::chrono::milliseconds quiet)
 
 void ScreenListPane::selectRow(ScreenRow *row)
 {
-    m_currentScreenId = row->screenId();
     // The right pane follows the row: its newest run, or nothing for a screen without one.
     m_selection->selectScreen(row->screenId());
     showRuns();
@@ -794,7 +797,7 @@ void ScreenListPane::showRuns()
         if (!enabled && focused == row->setUpButton())
             losesFocus = row;
         ProvisioningRun *run = m_model->latestRun(row->screenId());
-        row->setSelected(selected ? run == selected : row->screenId() == m_currentScreenId);
+        row->setSelected(row->screenId() == m_selection->selectedScreenId());
     }
     if (losesFocus)
         passFocusOn(losesFocus);

@@ -115,8 +115,6 @@ private:
     SetupModel *m_model;
     RunSelection *m_selection;
     ScreenListModel *m_list;
-    // The row picked last, for a screen that has no run to select.
-    QString m_currentScreenId;
     QToolButton *m_instructionsToggle = nullptr;
     QWidget *m_instructionsBody = nullptr;
     QLabel *m_summary = nullptr;

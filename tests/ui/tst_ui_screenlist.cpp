@@ -16,6 +16,7 @@
 #include "ui/progresspane.h"
 #include "ui/screenlistpane.h"
 #include "ui/spinner.h"
+#include "ui/textstyles.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -340,6 +341,75 @@ private Q_SLOTS:
             QCOMPARE(list->nameLine(id)->fullText(), QStringLiteral("Panel Hall (192.168.1.70)"));
             QCOMPARE(progress->heading()->fullText(), list->nameLine(id)->fullText());
         }
+    }
+
+    // The focus ring and the selected row's mark stand 3:1 (WCAG, for what is not text)
+    // against the list, and the ring against the selection's tint, in the palettes operators
+    // have, dark ones with a dim highlight included. Measured on the drawn pixels.
+    void selectionAndFocusStandOut_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("highlight");
+        QTest::newRow("Fusion dark") << "#353535" << "#2a2a2a" << "#ffffff" << "#2a82da";
+        QTest::newRow("Breeze dark") << "#202326" << "#141618" << "#fcfcfc" << "#3daee9";
+        QTest::newRow("dark, dim blue highlight") << "#1e1e1e" << "#1e1e1e" << "#d4d4d4" << "#264f78";
+        QTest::newRow("dark, grey highlight") << "#2d2d2d" << "#262626" << "#eeeeee" << "#4a4a4a";
+        QTest::newRow("light, pale highlight") << "#f3f3f3" << "#ffffff" << "#000000" << "#cce8ff";
+    }
+    void selectionAndFocusStandOut()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, base);
+        QFETCH(QString, text);
+        QFETCH(QString, highlight);
+        QPalette palette;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Window, QColor(window));
+            palette.setColor(group, QPalette::Base, QColor(base));
+            palette.setColor(group, QPalette::WindowText, QColor(text));
+            palette.setColor(group, QPalette::Text, QColor(text));
+            palette.setColor(group, QPalette::Button, QColor(window));
+            palette.setColor(group, QPalette::ButtonText, QColor(text));
+            palette.setColor(group, QPalette::Highlight, QColor(highlight));
+        }
+        Rig rig(listingRules({}, usbQuartet));
+        ContentView content(rig.model.get());
+        content.setPalette(palette);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowActive(&content));
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+        QWidget *a = pane->row(QStringLiteral("R58M000AAAA"));
+        QWidget *b = pane->row(QStringLiteral("R58M111BBBB"));
+        const QColor list = palette.color(QPalette::Base);
+        // A row as the list draws it, its background included.
+        const auto drawn = [](QWidget *row) { return row->parentWidget()->grab(row->geometry()).toImage(); };
+        const auto check = [](const QString &what, const QColor &color, const QColor &against) {
+            const qreal ratio = Colors::contrast(color, against);
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 %2 on %3: %4:1").arg(what, color.name(), against.name()).arg(ratio, 0, 'f', 2)));
+        };
+
+        // Tab brings the focus to a row, which selects it: the ring on the tint.
+        a->setFocus(Qt::TabFocusReason);
+        QVERIFY(a->hasFocus());
+        QTRY_COMPARE(content.selection()->selectedScreenId(), QStringLiteral("R58M000AAAA"));
+        QImage image = drawn(a);
+        const QColor ring = image.pixelColor(image.width() / 2, 1);
+        const QColor tint = image.pixelColor(image.width() - 4, image.height() / 2);
+        QVERIFY2(tint != list, "the selected row has no tint");
+        check(QStringLiteral("focus ring"), ring, list);
+        check(QStringLiteral("focus ring"), ring, tint);
+
+        // Another row selected while the first keeps the focus: its mark, without a ring.
+        content.selection()->selectScreen(QStringLiteral("R58M111BBBB"));
+        QVERIFY(a->hasFocus());
+        image = drawn(b);
+        check(QStringLiteral("selection mark"), image.pixelColor(1, image.height() / 2), list);
+        image = drawn(a);
+        check(QStringLiteral("focus ring"), image.pixelColor(image.width() / 2, 1), list);
+        QCOMPARE(image.pixelColor(image.width() - 4, image.height() / 2), list);
     }
 
     // A screen keeps its row when its label changes; a new one goes to the end of its kind.
