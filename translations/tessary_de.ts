@@ -451,6 +451,21 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
 </context>
 <context>
+    <name>Identify</name>
+    <message>
+        <source>The screen shows a notification &quot;Tessary Setup&quot; with its name.</source>
+        <translation>Der Bildschirm zeigt eine Benachrichtigung „Tessary Setup“ mit seinem Namen.</translation>
+    </message>
+    <message>
+        <source>This screen&apos;s Android cannot show a notification from here; its display was woken instead.</source>
+        <translation>Das Android dieses Bildschirms kann von hier aus keine Benachrichtigung anzeigen; stattdessen wurde seine Anzeige aufgeweckt.</translation>
+    </message>
+    <message>
+        <source>The screen did not answer. Check that it is still connected, then try Identify again.</source>
+        <translation>Der Bildschirm hat nicht geantwortet. Prüfen Sie, ob er noch verbunden ist, und versuchen Sie „Identifizieren“ erneut.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Tessary Setup</source>
@@ -1276,6 +1291,26 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     <message>
         <source>Hide how to prepare a screen</source>
         <translation>Anleitung zum Vorbereiten eines Bildschirms ausblenden</translation>
+    </message>
+    <message>
+        <source>Ctrl+I or right-click: Identify</source>
+        <translation>Strg+I oder Rechtsklick: Identifizieren</translation>
+    </message>
+    <message>
+        <source>Identify</source>
+        <translation>Identifizieren</translation>
+    </message>
+    <message>
+        <source>Set this screen up first: adb reaches it once it is paired and connected.</source>
+        <translation>Richten Sie diesen Bildschirm zuerst ein: adb erreicht ihn erst, wenn er gekoppelt und verbunden ist.</translation>
+    </message>
+    <message>
+        <source>This screen is being asked to show itself.</source>
+        <translation>Dieser Bildschirm wird gerade gebeten, sich zu zeigen.</translation>
+    </message>
+    <message>
+        <source>The screen shows a notification, or lights up</source>
+        <translation>Der Bildschirm zeigt eine Benachrichtigung oder leuchtet auf</translation>
     </message>
 </context>
 <context>

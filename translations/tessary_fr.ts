@@ -449,6 +449,21 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
 </context>
 <context>
+    <name>Identify</name>
+    <message>
+        <source>The screen shows a notification &quot;Tessary Setup&quot; with its name.</source>
+        <translation>L&apos;écran affiche une notification « Tessary Setup » avec son nom.</translation>
+    </message>
+    <message>
+        <source>This screen&apos;s Android cannot show a notification from here; its display was woken instead.</source>
+        <translation>L&apos;Android de cet écran ne peut pas afficher de notification depuis ici ; son affichage a été réveillé à la place.</translation>
+    </message>
+    <message>
+        <source>The screen did not answer. Check that it is still connected, then try Identify again.</source>
+        <translation>L&apos;écran n&apos;a pas répondu. Vérifiez qu&apos;il est toujours connecté, puis réessayez « Identifier ».</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Tessary Setup</source>
@@ -1274,6 +1289,26 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
     <message>
         <source>Hide how to prepare a screen</source>
         <translation>Masquer comment préparer un écran</translation>
+    </message>
+    <message>
+        <source>Ctrl+I or right-click: Identify</source>
+        <translation>Ctrl+I ou clic droit : Identifier</translation>
+    </message>
+    <message>
+        <source>Identify</source>
+        <translation>Identifier</translation>
+    </message>
+    <message>
+        <source>Set this screen up first: adb reaches it once it is paired and connected.</source>
+        <translation>Configurez d&apos;abord cet écran : adb ne le joint qu&apos;une fois associé et connecté.</translation>
+    </message>
+    <message>
+        <source>This screen is being asked to show itself.</source>
+        <translation>Cet écran est en train d&apos;être invité à se signaler.</translation>
+    </message>
+    <message>
+        <source>The screen shows a notification, or lights up</source>
+        <translation>L&apos;écran affiche une notification ou s&apos;allume</translation>
     </message>
 </context>
 <context>

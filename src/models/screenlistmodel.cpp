@@ -107,6 +107,8 @@ QVariant ScreenListModel::data(const QModelIndex &index, int role) const
         return row.whyNot;
     case IsUSBRole:
         return row.screen.isUSB;
+    case CanIdentifyRole:
+        return row.screen.adbSerial.has_value();
     default:
         return {};
     }
@@ -118,7 +120,7 @@ QHash<int, QByteArray> ScreenListModel::roleNames() const
         {LabelRole, "label"},     {ToolTipRole, "toolTip"}, {ScreenIdRole, "screenId"},
         {IdentityRole, "identity"}, {StatusRole, "status"}, {ToneRole, "tone"},
         {ActionRole, "action"},   {EnabledRole, "enabled"}, {WhyNotRole, "whyNot"},
-        {IsUSBRole, "isUSB"},
+        {IsUSBRole, "isUSB"},     {CanIdentifyRole, "canIdentify"},
     };
 }
 

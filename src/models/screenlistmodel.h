@@ -35,6 +35,7 @@ public:
         EnabledRole,
         WhyNotRole, // why the action is disabled; empty when it is enabled
         IsUSBRole,
+        CanIdentifyRole, // adb reaches the screen: it can be asked to show itself
     };
     Q_ENUM(Role)
 

@@ -12,7 +12,9 @@
 #include "setup/timings.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <optional>
 
@@ -102,6 +104,15 @@ public:
                            const std::optional<QString> &manualPairAddress,
                            const std::optional<QString> &manualConnectAddress);
 
+    // Makes a connected screen show itself (Identify), `label` being the name it is shown
+    // under. The commands and their answers go to its newest run's log, or to its own log
+    // when it has had no run. Refused (false) for a screen adb has not connected, or while
+    // it is being identified already.
+    bool identify(const Screen &screen, const QString &label);
+    bool isIdentifying(const QString &screenId) const { return m_identifying.contains(screenId); }
+    // A screen's own transcript: what ran on it outside any run.
+    QString screenLog(const QString &screenId) const { return m_screenLogs.value(screenId); }
+
     // Watches discovery for the screen that scans `payload` and starts its run, as a typed
     // pairing address would.
     QrPairingWatcher *watchQrPairing(QrPairingPayload payload, std::chrono::milliseconds patience,
@@ -131,6 +142,9 @@ Q_SIGNALS:
     void runStarted(ProvisioningRun *run);
     // A run is over and recorded in the history, the discovery pass after it included.
     void runFinished(ProvisioningRun *run);
+    void screenLogChanged(const QString &screenId);
+    // Identify started or ended on the screen.
+    void identifyingChanged(const QString &screenId);
 
 private:
     AdbChannel adbChannel() const;
@@ -145,4 +159,6 @@ private:
     Discovery *m_discovery;
     RunQueue *m_runs;
     PublishedApkFetcher *m_apkFetcher;
+    QSet<QString> m_identifying;
+    QHash<QString, QString> m_screenLogs;
 };

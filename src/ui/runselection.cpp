@@ -15,6 +15,13 @@ RunSelection::RunSelection(SetupModel *model, QObject *parent)
     connect(model, &SetupModel::runStarted, this, &RunSelection::selectRun);
     // Discovery may name a screen anew (its model once it is connected): the heading follows.
     connect(model, &SetupModel::screensChanged, this, &RunSelection::updateActiveScreenLabel);
+    // A screen without a run shows its own transcript (Identify's commands).
+    connect(model, &SetupModel::screenLogChanged, this, [this](const QString &screenId) {
+        if (!m_selected && screenId == m_screenId) {
+            m_screenLog = m_model->screenLog(screenId);
+            Q_EMIT logChanged();
+        }
+    });
 }
 
 RunSelection::~RunSelection()
@@ -32,8 +39,11 @@ void RunSelection::selectScreen(const QString &screenId)
     const bool changed = m_selected || m_screenId != screenId;
     selectRun(nullptr);
     m_screenId = screenId;
-    if (changed)
+    m_screenLog = m_model->screenLog(screenId);
+    if (changed) {
         Q_EMIT selectedRunChanged();
+        Q_EMIT logChanged();
+    }
     updateActiveScreenLabel();
 }
 
@@ -87,7 +97,12 @@ void RunSelection::updateActiveScreenLabel()
 
 const QList<Step> &RunSelection::steps() const { return m_selected ? m_selected->steps() : noSteps; }
 
-const QString &RunSelection::log() const { return m_selected ? m_selected->log() : noLog; }
+const QString &RunSelection::log() const
+{
+    if (m_selected)
+        return m_selected->log();
+    return m_screenId.isEmpty() ? noLog : m_screenLog;
+}
 
 bool RunSelection::busy() const { return m_selected && !m_selected->isFinished(); }
 

@@ -57,4 +57,6 @@ private:
     QList<QMetaObject::Connection> m_connections;
     std::optional<QString> m_activeScreenLabel;
     std::optional<QString> m_activeScreenDetails;
+    // The picked screen's own transcript, while it has no run.
+    QString m_screenLog;
 };

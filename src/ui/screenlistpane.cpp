@@ -20,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QMouseEvent>
@@ -35,8 +37,9 @@ using namespace TextStyles;
 
 // One screen in the list, drawn from its model row: icon, name with what identifies the
 // physical screen, status line and the "Set up" button. The row takes focus itself: Up and
-// Down move between rows, Return starts its "Set up", Delete or Escape cancels its run. A
-// click anywhere but on the button selects the row.
+// Down move between rows, Return starts its "Set up", Delete or Escape cancels its run,
+// Ctrl+I identifies the screen. A click anywhere but on the button selects the row; its
+// context menu has Identify and Set up.
 class ScreenRow : public QWidget
 {
 public:
@@ -106,7 +109,11 @@ public:
         if (m_identity->fullText() != identity)
             m_identity->setFullText(identity);
         m_identity->setVisible(!identity.isEmpty());
-        setToolTip(index.data(ScreenListModel::ToolTipRole).toString());
+        m_canIdentify = index.data(ScreenListModel::CanIdentifyRole).toBool();
+        QString tip = index.data(ScreenListModel::ToolTipRole).toString();
+        if (m_canIdentify)
+            tip += QLatin1Char('\n') + QCoreApplication::translate("ScreenListPane", "Ctrl+I or right-click: Identify");
+        setToolTip(tip);
 
         const QString status = index.data(ScreenListModel::StatusRole).toString();
         if (m_status->fullText() != status)
@@ -137,6 +144,7 @@ public:
     }
 
     const QString &screenId() const { return m_screenId; }
+    bool canIdentify() const { return m_canIdentify; }
     QPushButton *setUpButton() const { return m_setUp; }
     ElidedLabel *statusLabel() const { return m_status; }
     ElidedLabel *identityLabel() const { return m_identity; }
@@ -145,6 +153,8 @@ public:
     std::function<void()> onClick;
     std::function<void(int step)> onMove;
     std::function<void()> onCancel;
+    std::function<void()> onIdentify;
+    std::function<void(const QPoint &globalPos)> onMenu;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -183,9 +193,23 @@ protected:
             if (onCancel)
                 onCancel();
             return;
+        case Qt::Key_I:
+            if (event->modifiers() == Qt::ControlModifier) {
+                if (onIdentify)
+                    onIdentify();
+                return;
+            }
+            QWidget::keyPressEvent(event);
+            return;
         default:
             QWidget::keyPressEvent(event);
         }
+    }
+
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (onMenu)
+            onMenu(event->globalPos());
     }
 
     void focusInEvent(QFocusEvent *event) override
@@ -254,6 +278,7 @@ private:
     QPushButton *m_setUp;
     ScreenListModel::Tone m_tone = ScreenListModel::Tone::neutral;
     bool m_selected = false;
+    bool m_canIdentify = false;
 };
 
 namespace {
@@ -735,6 +760,8 @@ void ScreenListPane::showScreens()
                     m_rowOrder[index]->setFocus(Qt::TabFocusReason);
             };
             row->onCancel = [this, row] { askToCancel(row->screenId()); };
+            row->onIdentify = [this, row] { identify(row); };
+            row->onMenu = [this, row](const QPoint &at) { showRowMenu(row, at); };
         }
         m_rowsLayout->insertWidget(int(m_rowOrder.size()), row);
         // Layouts show new children only from the event loop; the row is ready now.
@@ -760,6 +787,48 @@ void ScreenListPane::selectRow(ScreenRow *row)
     // The right pane follows the row: its newest run, or nothing for a screen without one.
     m_selection->selectScreen(row->screenId());
     showRuns();
+}
+
+QString ScreenListPane::identifyText() { return tr("Identify"); }
+
+QString ScreenListPane::whyNotIdentify(const QString &screenId) const
+{
+    if (!m_model->adbPath())
+        return noAdbReason();
+    const int index = m_list->rowOf(screenId);
+    if (index < 0 || !m_list->index(index).data(ScreenListModel::CanIdentifyRole).toBool())
+        return tr("Set this screen up first: adb reaches it once it is paired and connected.");
+    if (m_model->isIdentifying(screenId))
+        return tr("This screen is being asked to show itself.");
+    return {};
+}
+
+void ScreenListPane::identify(ScreenRow *row)
+{
+    const std::optional<Screen> screen = m_model->screen(row->screenId());
+    if (!screen || !whyNotIdentify(row->screenId()).isEmpty())
+        return;
+    // The right pane shows the screen, where its commands and their answers appear.
+    if (m_model->identify(*screen, ScreenListModel::labelOf(*screen)))
+        selectRow(row);
+}
+
+void ScreenListPane::showRowMenu(ScreenRow *row, const QPoint &at)
+{
+    auto *menu = new QMenu(row);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *identifyAction = menu->addAction(identifyText(), this, [this, row] { identify(row); });
+    identifyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    const QString whyNot = whyNotIdentify(row->screenId());
+    identifyAction->setEnabled(whyNot.isEmpty());
+    identifyAction->setToolTip(whyNot.isEmpty() ? tr("The screen shows a notification, or lights up") : whyNot);
+    menu->setToolTipsVisible(true);
+    QPushButton *setUp = row->setUpButton();
+    if (setUp->isVisible()) {
+        QAction *setUpAction = menu->addAction(setUp->text(), setUp, &QPushButton::click);
+        setUpAction->setEnabled(setUp->isEnabled());
+    }
+    menu->popup(at);
 }
 
 void ScreenListPane::askToCancel(const QString &screenId)

@@ -44,6 +44,7 @@ public:
         QStringLiteral("https://developer.android.com/tools/releases/platform-tools");
     static QString noAdbReason();
     static QString missingApkNote(const QString &path);
+    static QString identifyText();
 
     ScreenListPane(SetupModel *model, RunSelection *selection, QWidget *parent = nullptr);
 
@@ -101,6 +102,11 @@ private:
     void showSummary();
     void setUpAll();
     void selectRow(ScreenRow *row);
+    // Identify: the screen shows itself; its row is selected to show the transcript.
+    void identify(ScreenRow *row);
+    // Why the screen cannot be identified now; empty when it can.
+    QString whyNotIdentify(const QString &screenId) const;
+    void showRowMenu(ScreenRow *row, const QPoint &at);
     // Asks before cancelling the screen's unfinished run.
     void askToCancel(const QString &screenId);
     // The focused row's button is about to be disabled by its own run.

@@ -16,11 +16,18 @@
 #include "ui/progresspane.h"
 #include "ui/screenlistpane.h"
 #include "ui/spinner.h"
+#include "adb/adbcommands.h"
+#include "setup/adbchannel.h"
+#include "setup/identify.h"
 #include "ui/textstyles.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -410,6 +417,68 @@ private Q_SLOTS:
         image = drawn(a);
         check(QStringLiteral("focus ring"), image.pixelColor(image.width() / 2, 1), list);
         QCOMPARE(image.pixelColor(image.width() - 4, image.height() / 2), list);
+    }
+
+    // Identify, by Ctrl+I on a row or from its context menu: the screen is asked to show itself
+    // under its row's name, and the right pane shows the screen with the commands and their
+    // answers. A Wi-Fi screen waiting to pair has nothing to ask it with.
+    void identifyFromTheRow()
+    {
+        const QString usb = QStringLiteral("R58M123ABCD");
+        const QStringList post = AdbCommands::postIdentifyNotification(usb, QStringLiteral("Panel USB (USB)")).arguments;
+        QJsonArray rules = listingRules(mdnsListing, devicesListing);
+        rules.insert(0, rule(post, QStringLiteral("posting:\n  Notification(channel=shellcmd)\n")));
+        Rig rig(rules);
+        ContentView content(rig.model.get());
+        content.show();
+        QVERIFY(QTest::qWaitForWindowActive(&content));
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+        QVERIFY(pane->row(usb)->toolTip().contains(QStringLiteral("Ctrl+I")));
+
+        QWidget *row = pane->row(usb);
+        row->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(row, Qt::Key_I, Qt::ControlModifier);
+        QTRY_COMPARE(rig.fake.runCalls(), QList<QStringList>{post});
+        QCOMPARE(content.selection()->selectedScreenId(), usb);
+        QCOMPARE(content.progressPane()->heading()->fullText(), QStringLiteral("Panel USB (USB)"));
+        QPlainTextEdit *log = content.progressPane()->logView();
+        QTRY_VERIFY2(log->toPlainText().contains(Identify::outcomeText(Identify::Outcome::notified)), qPrintable(log->toPlainText()));
+        QVERIFY(log->toPlainText().startsWith(AdbChannel::echoLine(AdbCommands::postIdentifyNotification(usb, QStringLiteral("Panel USB (USB)")))));
+
+        // The context menu: Identify for a connected screen, greyed with the reason for one
+        // waiting to pair.
+        const auto menuOf = [&](const QString &id) -> QMenu * {
+            QWidget *target = pane->row(id);
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), target->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(target, &event);
+            QMenu *menu = nullptr;
+            [&] { QTRY_VERIFY((menu = target->findChild<QMenu *>())); }();
+            return menu;
+        };
+        const auto identifyIn = [](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == ScreenListPane::identifyText())
+                    return action;
+            }
+            return static_cast<QAction *>(nullptr);
+        };
+        QMenu *menu = menuOf(QStringLiteral("192.168.1.50"));
+        QVERIFY(menu);
+        QAction *identify = identifyIn(menu);
+        QVERIFY(identify && !identify->isEnabled());
+        QVERIFY(!identify->toolTip().isEmpty());
+        menu->close();
+        QTRY_VERIFY(!pane->row(QStringLiteral("192.168.1.50"))->findChild<QMenu *>());
+
+        menu = menuOf(usb);
+        QVERIFY(menu);
+        identify = identifyIn(menu);
+        QVERIFY(identify && identify->isEnabled());
+        identify->trigger();
+        QTRY_COMPARE(rig.fake.runCalls(), (QList<QStringList>{post, post}));
+        QTRY_VERIFY(!rig.model->isIdentifying(usb));
+        QCOMPARE(rig.fake.runCalls().size(), 2);
     }
 
     // A screen keeps its row when its label changes; a new one goes to the end of its kind.
