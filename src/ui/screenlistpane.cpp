@@ -402,12 +402,12 @@ QWidget *ScreenListPane::buildInstructions()
     m_instructionsToggle->setText(tr("On each screen, once:"));
     m_instructionsToggle->setAccessibleName(tr("Instructions"));
     m_instructionsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_instructionsToggle->setCheckable(true);
+    // Not checkable: a checked tool button is drawn pressed in, which reads as a stuck button.
     m_instructionsToggle->setAutoRaise(true);
     m_instructionsToggle->setFocusPolicy(Qt::StrongFocus);
     apply(m_instructionsToggle, Style::headline);
-    connect(m_instructionsToggle, &QToolButton::clicked, this, [this](bool unfolded) {
-        m_model->setInstructionsFolded(!unfolded);
+    connect(m_instructionsToggle, &QToolButton::clicked, this, [this] {
+        m_model->setInstructionsFolded(m_instructionsBody->isVisibleTo(this));
         showInstructions();
     });
     lines->addWidget(m_instructionsToggle, 0, Qt::AlignLeft);
@@ -433,9 +433,10 @@ void ScreenListPane::showInstructions()
 {
     // The operator's own choice wins; without one the box folds once a screen is set up.
     const bool folded = m_model->instructionsFolded().value_or(m_list->anyScreenSetUp());
-    m_instructionsToggle->setChecked(!folded);
     m_instructionsToggle->setArrowType(folded ? Qt::RightArrow : Qt::DownArrow);
     m_instructionsToggle->setToolTip(folded ? tr("Show how to prepare a screen") : tr("Hide how to prepare a screen"));
+    // What a press does, for screen readers too.
+    m_instructionsToggle->setAccessibleDescription(m_instructionsToggle->toolTip());
     m_instructionsBody->setVisible(!folded);
 }
 

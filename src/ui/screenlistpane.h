@@ -63,7 +63,7 @@ public:
     QPushButton *setUpAllButton() const { return m_setUpAll; }
     QLabel *summaryLine() const { return m_summary; }
     QLabel *setUpAllNote() const { return m_setUpAllNote; }
-    // The title of the steps that prepare a screen: checked while they show.
+    // The title of the steps that prepare a screen: a press folds or unfolds them.
     QToolButton *instructionsToggle() const { return m_instructionsToggle; }
     QWidget *instructions() const { return m_instructionsBody; }
 

@@ -696,9 +696,10 @@ private Q_SLOTS:
         QCoro::waitFor(rig.model->refresh());
         const auto folded = [&] {
             ScreenListPane *pane = content->screenListPane();
-            // The toggle says what the box shows.
-            [&] { QCOMPARE(pane->instructionsToggle()->isChecked(), pane->instructions()->isVisible()); }();
-            return !pane->instructions()->isVisible();
+            // The toggle says what a press does.
+            const bool shown = pane->instructions()->isVisible();
+            [&] { QCOMPARE(pane->instructionsToggle()->arrowType(), shown ? Qt::DownArrow : Qt::RightArrow); }();
+            return !shown;
         };
         QCOMPARE(folded(), before == QLatin1String("set up"));
         if (setUpNow) {
