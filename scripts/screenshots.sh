@@ -36,7 +36,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The fake adb (tests/support/fake_adb.py) answers from rules.json beside platform-tools:
+# The fake adb (tests/support/fake_adb.py) answers from rules.json beside platform-tools, as
+# platform-tools 35 would (its own answers to version and mdns check come before the last
+# rule, which would take them):
 # a screen waiting to pair (whose code is refused), one with Wireless debugging on that
 # refuses connections, and one on USB.
 mkdir -p "$work/sdk/platform-tools"
@@ -44,6 +46,8 @@ ln -s "$root/tests/support/fake_adb.py" "$work/sdk/platform-tools/adb"
 cat > "$work/sdk/rules.json" <<'JSON'
 [
   {"args": ["start-server"], "err": "* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"},
+  {"args": ["version"], "out": "Android Debug Bridge version 1.0.41\nVersion 35.0.2-12147458\nInstalled as /opt/android-sdk/platform-tools/adb\nRunning on Linux 6.1.0-18-amd64 (x86_64)\n"},
+  {"args": ["mdns", "check"], "out": "mdns daemon version [Openscreen discovery 0.0.0]\n"},
   {"args": ["mdns", "services"], "out": "List of discovered mdns services\nadb-R58N40XYZ-Ab12Cd-QXjCrW\t_adb-tls-pairing._tcp\t192.168.1.50:37001\nadb-R58N40XYZ-Ab12Cd\t_adb-tls-connect._tcp\t192.168.1.50:41567\nadb-R58N77QRS-Ef34Gh\t_adb-tls-connect._tcp\t192.168.1.70:40123\n\n"},
   {"args": ["devices", "-l"], "out": "List of devices attached\nR58M123ABCD            device usb:1-1 product:a52qnsxx model:Lobby_Display device:a52q transport_id:1\n\n"},
   {"args": ["pair", "*"], "out": "Failed: Wrong password or connection was dropped.\n"},
@@ -59,6 +63,8 @@ ln -s "$root/tests/support/fake_adb.py" "$work/sdk-runs/platform-tools/adb"
 cat > "$work/sdk-runs/rules.json" <<'JSON'
 [
   {"args": ["start-server"]},
+  {"args": ["version"], "out": "Android Debug Bridge version 1.0.41\nVersion 35.0.2-12147458\nInstalled as /opt/android-sdk/platform-tools/adb\nRunning on Linux 6.1.0-18-amd64 (x86_64)\n"},
+  {"args": ["mdns", "check"], "out": "mdns daemon version [Openscreen discovery 0.0.0]\n"},
   {"args": ["mdns", "services"], "out": "List of discovered mdns services\nadb-R58N77QRS-Ef34Gh\t_adb-tls-connect._tcp\t192.168.1.70:40123\n\n"},
   {"args": ["devices", "-l"], "out": "List of devices attached\nR58M123ABCD            device usb:1-1 product:a52qnsxx model:Lobby_Display device:a52q transport_id:1\nR58M456EFGH            device usb:1-2 product:a52qnsxx model:Hall_Display device:a52q transport_id:2\n\n"},
   {"args": ["connect", "*"], "out": "failed to connect to '192.168.1.70:40123': Connection refused\n"},
@@ -74,11 +80,26 @@ cat > "$work/sdk-runs/rules.json" <<'JSON'
   {"args": ["-s", "*", "shell", "pm", "list", "users"], "out": "Users:\n\tUserInfo{0:Owner:c13} running\n"},
   {"args": ["-s", "*", "install", "-r", "-g", "*"], "out": "Performing Streamed Install\nSuccess\n"},
   {"args": ["-s", "*", "shell", "dpm", "set-device-owner", "**"], "out": "Success: Device owner set to package com.tessary.app/.AdminReceiver\nActive admin set to component com.tessary.app/.AdminReceiver\n", "set": {"owner": true}},
-  {"args": ["-s", "*", "shell", "settings", "put", "global", "*", "*"]},
+  {"args": ["-s", "*", "shell", "dpm", "remove-active-admin", "**"], "err": "\nException occurred while executing 'remove-active-admin':\njava.lang.SecurityException: Attempt to remove non-test admin ComponentInfo{com.tessary.app/com.tessary.app.AdminReceiver} 0\n", "rc": 255},
+  {"args": ["-s", "*", "shell", "settings", "put", "global", "*", "*"], "set": {"global.{$6}": "{$7}"}},
+  {"args": ["-s", "*", "shell", "settings", "get", "global", "*"], "read": "global.{$6}"},
   {"args": ["-s", "*", "shell", "monkey", "**"], "out": "  bash arg: -p\n  bash arg: com.tessary.app\nEvents injected: 1\n"},
   {"args": ["**"], "err": "error: device offline\n", "rc": 1}
 ]
 JSON
+
+# For the install failure: the runs' screens, the first holding a Tessary signed with
+# another key, which Android refuses to replace.
+mkdir -p "$work/sdk-install/platform-tools"
+ln -s "$root/tests/support/fake_adb.py" "$work/sdk-install/platform-tools/adb"
+python3 - "$work/sdk-runs/rules.json" "$work/sdk-install/rules.json" <<'PY'
+import json, sys
+rules = json.load(open(sys.argv[1]))
+refusal = {"args": ["-s", "R58M123ABCD", "install", "-r", "-g", "*"], "out": "Performing Streamed Install\n",
+           "err": "adb: failed to install Tessary-3.4.1.apk: Failure [INSTALL_FAILED_UPDATE_INCOMPATIBLE: Existing package "
+                  "com.tessary.app signatures do not match newer version; ignoring!]\n\n", "rc": 1}
+json.dump([refusal] + rules, open(sys.argv[2], "w"), indent=1)
+PY
 
 display=:99
 start_xvfb() { # WIDTHxHEIGHT
@@ -111,25 +132,32 @@ shoot() { # PICTURE SCENE [shooter options...]; the caller's environment passes 
 }
 
 mkdir -p docs
-start_xvfb 1280x800
-shoot window-idle idle
-shoot window-failed-run failed-run
-shoot window-wrong-code wrong-code
-shoot window-qr qr
-shoot window-dark failed-run --dark
-sdk=$work/sdk-runs shoot window-several-runs several-runs
-shoot window-history history
-
-# 960 x 540 device-independent pixels.
+# Every scene twice: at a scale factor of 2 on 1920 x 1080 (960 x 540 device-independent
+# pixels), and with a 14 pt font on 1440 x 900.
+scenes() { # SUFFIX [shooter options...]
+    local suffix=$1
+    shift
+    shoot "window-idle-$suffix" idle "$@"
+    shoot "window-failed-run-$suffix" failed-run "$@"
+    shoot "window-wrong-code-$suffix" wrong-code "$@"
+    shoot "window-qr-$suffix" qr "$@"
+    sdk=$work/sdk-runs shoot "window-several-runs-$suffix" several-runs "$@"
+    shoot "window-history-$suffix" history "$@"
+    shoot "window-preferences-$suffix" preferences "$@"
+    sdk=$work/sdk-runs shoot "window-cancelled-run-$suffix" cancelled-run "$@"
+    sdk=$work/sdk-install shoot "window-install-failure-$suffix" install-failure "$@"
+}
 start_xvfb 1920x1080
-QT_SCALE_FACTOR=2 shoot window-scale-2 failed-run
+QT_SCALE_FACTOR=2 scenes 2x
 
 start_xvfb 1440x900
-shoot window-font-14pt failed-run --font-pt 14
+scenes 14pt --font-pt 14
+
+start_xvfb 1280x800
+shoot window-dark failed-run --dark
 
 # The window in the operator's language: German.
 unset LC_ALL LC_MESSAGES
-start_xvfb 1280x800
 LANG=de_DE.UTF-8 shoot window-idle-de idle
 LANG=de_DE.UTF-8 shoot window-failed-run-de failed-run
 LANG=de_DE.UTF-8 shoot window-wrong-code-de wrong-code

@@ -472,6 +472,21 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
 </context>
 <context>
+    <name>Identify</name>
+    <message>
+        <source>The screen shows a notification &quot;Tessary Setup&quot; with its name.</source>
+        <translation>Der Bildschirm zeigt eine Benachrichtigung „Tessary Setup“ mit seinem Namen.</translation>
+    </message>
+    <message>
+        <source>This screen&apos;s Android cannot show a notification from here; its display was woken instead.</source>
+        <translation>Das Android dieses Bildschirms kann von hier aus keine Benachrichtigung anzeigen; stattdessen wurde seine Anzeige aufgeweckt.</translation>
+    </message>
+    <message>
+        <source>The screen did not answer. Check that it is still connected, then try Identify again.</source>
+        <translation>Der Bildschirm hat nicht geantwortet. Prüfen Sie, ob er noch verbunden ist, und versuchen Sie „Identifizieren“ erneut.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Tessary Setup</source>
@@ -933,6 +948,42 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <translation>Fortschritt</translation>
     </message>
     <message>
+        <source>pending</source>
+        <translation>wartet</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>läuft</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>erledigt</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 Min. %2 s</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
         <source>Choose a screen on the left to start.</source>
         <translation>Wählen Sie links einen Bildschirm, um zu beginnen.</translation>
     </message>
@@ -1036,6 +1087,13 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>No screen scanned the code in time. Click New code for a fresh one.</source>
         <translation>Kein Bildschirm hat den Code rechtzeitig gescannt. Klicken Sie auf „Neuer Code“, um einen neuen zu erhalten.</translation>
+    </message>
+</context>
+<context>
+    <name>RunSelection</name>
+    <message>
+        <source>%1 • Android %2</source>
+        <translation>%1 • Android %2</translation>
     </message>
 </context>
 <context>
@@ -1311,12 +1369,44 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
         <translation>adb wurde nicht gefunden</translation>
     </message>
     <message>
-        <source>Install Android platform-tools 31 or newer (developer.android.com/tools/releases/platform-tools), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
-        <translation>Installieren Sie die Android-platform-tools 31 oder neuer (developer.android.com/tools/releases/platform-tools), setzen Sie ANDROID_HOME auf den Ordner, der platform-tools enthält, und starten Sie Tessary Setup neu. Oder wählen Sie das adb-Programm selbst aus.</translation>
+        <source>Install Android platform-tools 31 or newer (%1), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
+        <translation>Installieren Sie die Android-platform-tools 31 oder neuer (%1), setzen Sie ANDROID_HOME auf den Ordner, der platform-tools enthält, und starten Sie Tessary Setup neu. Oder wählen Sie das adb-Programm selbst aus.</translation>
     </message>
     <message>
         <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
         <translation>adb wurde nicht gefunden. Installieren Sie die Android-platform-tools 31 oder neuer oder verwenden Sie „adb auswählen…“.</translation>
+    </message>
+    <message>
+        <source>Instructions</source>
+        <translation>Anleitung</translation>
+    </message>
+    <message>
+        <source>Show how to prepare a screen</source>
+        <translation>Anleitung zum Vorbereiten eines Bildschirms einblenden</translation>
+    </message>
+    <message>
+        <source>Hide how to prepare a screen</source>
+        <translation>Anleitung zum Vorbereiten eines Bildschirms ausblenden</translation>
+    </message>
+    <message>
+        <source>Ctrl+I or right-click: Identify</source>
+        <translation>Strg+I oder Rechtsklick: Identifizieren</translation>
+    </message>
+    <message>
+        <source>Identify</source>
+        <translation>Identifizieren</translation>
+    </message>
+    <message>
+        <source>Set this screen up first: adb reaches it once it is paired and connected.</source>
+        <translation>Richten Sie diesen Bildschirm zuerst ein: adb erreicht ihn erst, wenn er gekoppelt und verbunden ist.</translation>
+    </message>
+    <message>
+        <source>This screen is being asked to show itself.</source>
+        <translation>Dieser Bildschirm wird gerade gebeten, sich zu zeigen.</translation>
+    </message>
+    <message>
+        <source>The screen shows a notification, or lights up</source>
+        <translation>Der Bildschirm zeigt eine Benachrichtigung oder leuchtet auf</translation>
     </message>
 </context>
 <context>

@@ -470,6 +470,21 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
 </context>
 <context>
+    <name>Identify</name>
+    <message>
+        <source>The screen shows a notification &quot;Tessary Setup&quot; with its name.</source>
+        <translation>L&apos;écran affiche une notification « Tessary Setup » avec son nom.</translation>
+    </message>
+    <message>
+        <source>This screen&apos;s Android cannot show a notification from here; its display was woken instead.</source>
+        <translation>L&apos;Android de cet écran ne peut pas afficher de notification depuis ici ; son affichage a été réveillé à la place.</translation>
+    </message>
+    <message>
+        <source>The screen did not answer. Check that it is still connected, then try Identify again.</source>
+        <translation>L&apos;écran n&apos;a pas répondu. Vérifiez qu&apos;il est toujours connecté, puis réessayez « Identifier ».</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Tessary Setup</source>
@@ -931,6 +946,42 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <translation>Progression</translation>
     </message>
     <message>
+        <source>pending</source>
+        <translation>en attente</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>en cours</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>terminé</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>avertissement</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>échec</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>annulé</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulé</translation>
+    </message>
+    <message>
         <source>Choose a screen on the left to start.</source>
         <translation>Choisissez un écran à gauche pour commencer.</translation>
     </message>
@@ -1034,6 +1085,13 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>No screen scanned the code in time. Click New code for a fresh one.</source>
         <translation>Aucun écran n&apos;a scanné le code à temps. Cliquez sur « Nouveau code » pour en obtenir un autre.</translation>
+    </message>
+</context>
+<context>
+    <name>RunSelection</name>
+    <message>
+        <source>%1 • Android %2</source>
+        <translation>%1 • Android %2</translation>
     </message>
 </context>
 <context>
@@ -1301,7 +1359,7 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>No screens found yet.
 Open &quot;Pair device with pairing code&quot; on the screen.</source>
-        <translation>Aucun écran trouvé pour l&apos;instant.
+        <translation>Aucun écran trouvé pour le moment.
 Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos;écran.</translation>
     </message>
     <message>
@@ -1309,12 +1367,44 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
         <translation>adb est introuvable</translation>
     </message>
     <message>
-        <source>Install Android platform-tools 31 or newer (developer.android.com/tools/releases/platform-tools), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
-        <translation>Installez les platform-tools Android 31 ou plus récents (developer.android.com/tools/releases/platform-tools), faites pointer ANDROID_HOME vers le dossier qui contient platform-tools, puis relancez Tessary Setup. Vous pouvez aussi choisir vous-même le programme adb.</translation>
+        <source>Install Android platform-tools 31 or newer (%1), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
+        <translation>Installez les platform-tools Android 31 ou plus récents (%1), faites pointer ANDROID_HOME vers le dossier qui contient platform-tools, puis relancez Tessary Setup. Ou choisissez vous-même le programme adb.</translation>
     </message>
     <message>
         <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
         <translation>adb est introuvable. Installez les platform-tools Android 31 ou plus récents, ou utilisez « Choisir adb… ».</translation>
+    </message>
+    <message>
+        <source>Instructions</source>
+        <translation>Instructions</translation>
+    </message>
+    <message>
+        <source>Show how to prepare a screen</source>
+        <translation>Afficher comment préparer un écran</translation>
+    </message>
+    <message>
+        <source>Hide how to prepare a screen</source>
+        <translation>Masquer comment préparer un écran</translation>
+    </message>
+    <message>
+        <source>Ctrl+I or right-click: Identify</source>
+        <translation>Ctrl+I ou clic droit : Identifier</translation>
+    </message>
+    <message>
+        <source>Identify</source>
+        <translation>Identifier</translation>
+    </message>
+    <message>
+        <source>Set this screen up first: adb reaches it once it is paired and connected.</source>
+        <translation>Configurez d&apos;abord cet écran : adb ne le joint qu&apos;une fois associé et connecté.</translation>
+    </message>
+    <message>
+        <source>This screen is being asked to show itself.</source>
+        <translation>Cet écran est en train d&apos;être invité à se signaler.</translation>
+    </message>
+    <message>
+        <source>The screen shows a notification, or lights up</source>
+        <translation>L&apos;écran affiche une notification ou s&apos;allume</translation>
     </message>
 </context>
 <context>

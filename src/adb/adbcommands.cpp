@@ -102,6 +102,32 @@ AdbCommand getGlobalSetting(const QString &serial, const QString &key)
     return shell(serial, {QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("global"), key}, 15);
 }
 
+QString shellQuoted(const QString &text)
+{
+    // Inside single quotes sh takes every character as it is, except the closing quote:
+    // each ' ends the quoted part, adds an escaped quote and opens the next part.
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+AdbCommand postIdentifyNotification(const QString &serial, const QString &label)
+{
+    // The shell's own notification channel; "identify" is its tag, so a second Identify
+    // replaces the first rather than piling up.
+    return shell(serial,
+                 {QStringLiteral("cmd"), QStringLiteral("notification"), QStringLiteral("post"), QStringLiteral("-S"),
+                  QStringLiteral("bigtext"), QStringLiteral("-t"), shellQuoted(QStringLiteral("Tessary Setup")),
+                  QStringLiteral("identify"), shellQuoted(label)},
+                 15);
+}
+
+AdbCommand wakeUp(const QString &serial)
+{
+    // KEYCODE_WAKEUP (API 20+) only wakes: unlike POWER it never puts a lit screen to sleep.
+    return shell(serial, {QStringLiteral("input"), QStringLiteral("keyevent"), QStringLiteral("KEYCODE_WAKEUP")}, 15);
+}
+
 AdbCommand startApp(const QString &serial)
 {
     return change(shell(serial,

@@ -58,4 +58,15 @@ AdbCommand putGlobalSetting(const QString &serial, const QString &key, const QSt
 AdbCommand getGlobalSetting(const QString &serial, const QString &key);
 AdbCommand startApp(const QString &serial);
 
+// Identify: the screen shows itself and keeps its state. A notification titled
+// "Tessary Setup" with `label`, where the shell may post one (Android 10+) ...
+AdbCommand postIdentifyNotification(const QString &serial, const QString &label);
+// ... else the screen is woken.
+AdbCommand wakeUp(const QString &serial);
+
+// `text` as one word for the screen's shell. adb joins the arguments after "shell" with
+// spaces into one command line, which the screen's sh splits again: a label with spaces,
+// quotes or "$(...)" must reach the command as it is, and run nothing.
+QString shellQuoted(const QString &text);
+
 } // namespace AdbCommands

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -25,6 +27,14 @@ QString jsonText(const QJsonObject &object, const QString &key)
 }
 
 } // namespace
+
+QString ScreenListModel::labelOf(const Screen &screen)
+{
+    // Labels come from what screens announce: a line break would split the heading, and a
+    // screen that announced nothing still needs a name.
+    const QString label = screen.label.simplified();
+    return label.isEmpty() ? screen.id : label;
+}
 
 QString ScreenListModel::setUpText() { return tr("Set up"); }
 QString ScreenListModel::setUpAgainText() { return tr("Set up again"); }
@@ -78,7 +88,7 @@ QVariant ScreenListModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows.at(index.row());
     switch (role) {
     case LabelRole:
-        return row.screen.label;
+        return labelOf(row.screen);
     case ToolTipRole:
         return row.toolTip;
     case ScreenIdRole:
@@ -97,6 +107,8 @@ QVariant ScreenListModel::data(const QModelIndex &index, int role) const
         return row.whyNot;
     case IsUSBRole:
         return row.screen.isUSB;
+    case CanIdentifyRole:
+        return row.screen.adbSerial.has_value();
     default:
         return {};
     }
@@ -108,7 +120,7 @@ QHash<int, QByteArray> ScreenListModel::roleNames() const
         {LabelRole, "label"},     {ToolTipRole, "toolTip"}, {ScreenIdRole, "screenId"},
         {IdentityRole, "identity"}, {StatusRole, "status"}, {ToneRole, "tone"},
         {ActionRole, "action"},   {EnabledRole, "enabled"}, {WhyNotRole, "whyNot"},
-        {IsUSBRole, "isUSB"},
+        {IsUSBRole, "isUSB"},     {CanIdentifyRole, "canIdentify"},
     };
 }
 
@@ -221,7 +233,7 @@ ScreenListModel::Row ScreenListModel::rowFor(const Screen &screen) const
         if (const std::optional<QJsonObject> record = newestRecord(known, hasIt))
             *fact = jsonText(*record, key);
     }
-    QStringList tip{screen.label};
+    QStringList tip{labelOf(screen)};
     if (model)
         tip << tr("Model: %1").arg(*model);
     if (android)
@@ -320,6 +332,13 @@ QList<Screen> ScreenListModel::screensToSetUpAll() const
             screens << row.screen;
     }
     return screens;
+}
+
+bool ScreenListModel::anyScreenSetUp() const
+{
+    // The history holds this session's finished runs too.
+    return std::any_of(m_history.cbegin(), m_history.cend(),
+                       [](const QJsonObject &entry) { return entry.value(QStringLiteral("success")).toBool(); });
 }
 
 int ScreenListModel::screensWaitingToPair() const

@@ -35,6 +35,7 @@ public:
         EnabledRole,
         WhyNotRole, // why the action is disabled; empty when it is enabled
         IsUSBRole,
+        CanIdentifyRole, // adb reaches the screen: it can be asked to show itself
     };
     Q_ENUM(Role)
 
@@ -72,6 +73,13 @@ public:
     QList<Screen> screensToSetUpAll() const;
     // The screens "Set up all" leaves out because they wait for their pairing code.
     int screensWaitingToPair() const;
+    // A screen has been set up on this computer, listed or not: in this session or before.
+    // summaryChanged() tells when it may have become true.
+    bool anyScreenSetUp() const;
+
+    // How the window names a screen, wherever it does: its row, the progress heading, the
+    // questions about it.
+    static QString labelOf(const Screen &screen);
 
     // The row texts, for the window that draws them (and its tests).
     static QString setUpText();

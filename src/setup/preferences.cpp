@@ -32,6 +32,10 @@ Preferences Preferences::load(Mode mode)
     bool ok = false;
     const int runs = settings.value(maxParallelRunsKey).toInt(&ok);
     preferences.m_maxParallelRuns = ok && runs >= 1 ? runs : defaultMaxParallelRuns;
+    // Only the two words it writes count; anything else is no choice.
+    const QString folded = settings.value(instructionsFoldedKey).toString();
+    if (folded == QLatin1String("true") || folded == QLatin1String("false"))
+        preferences.m_instructionsFolded = folded == QLatin1String("true");
     return preferences;
 }
 
@@ -68,6 +72,12 @@ void Preferences::setAdbPath(const std::optional<QString> &path)
 {
     m_adbPath = path && !path->isEmpty() ? path : std::nullopt;
     write(adbPathKey, m_adbPath);
+}
+
+void Preferences::setInstructionsFolded(bool folded)
+{
+    m_instructionsFolded = folded;
+    write(instructionsFoldedKey, folded ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void Preferences::setMaxParallelRuns(int runs)

@@ -20,6 +20,7 @@ public:
     static inline const QString localApkPathKey = QStringLiteral("localApkPath");
     static inline const QString adbPathKey = QStringLiteral("adbPath");
     static inline const QString maxParallelRunsKey = QStringLiteral("maxParallelRuns");
+    static inline const QString instructionsFoldedKey = QStringLiteral("instructionsFolded");
 
     static constexpr int defaultMaxParallelRuns = 4;
 
@@ -56,6 +57,11 @@ public:
     int maxParallelRuns() const { return m_maxParallelRuns; }
     void setMaxParallelRuns(int runs);
 
+    // The window's "On each screen, once" box as the operator last left it, folded or not;
+    // nothing until they first fold or unfold it.
+    const std::optional<bool> &instructionsFolded() const { return m_instructionsFolded; }
+    void setInstructionsFolded(bool folded);
+
 private:
     explicit Preferences(Mode mode)
         : m_mode(mode)
@@ -69,4 +75,5 @@ private:
     std::optional<QString> m_localApkPath;
     std::optional<QString> m_adbPath;
     int m_maxParallelRuns = defaultMaxParallelRuns;
+    std::optional<bool> m_instructionsFolded;
 };

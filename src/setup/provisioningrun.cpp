@@ -152,6 +152,8 @@ void ProvisioningRun::setStep(int position, StepState state, const QString &deta
 {
     if (position < 0 || position >= m_steps.size())
         return;
+    if (state == StepState::running && m_steps[position].state != StepState::running)
+        m_steps[position].runningSince = std::chrono::steady_clock::now();
     m_steps[position].state = state;
     if (!detail.isEmpty())
         m_steps[position].detail = detail;

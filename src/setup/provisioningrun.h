@@ -107,6 +107,9 @@ public:
     // child to go: for an owner that is itself going away (the child is cut with the run).
     void cancelNow();
 
+    // What else ran on the screen while or after the run (Identify), added to its transcript.
+    void appendToLog(const QString &text) { appendLog(text); }
+
     // The run as it ended: one line of history.jsonl, and (a subset of it) the command
     // line's JSON report.
     QJsonObject record() const;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <chrono>
 #include <optional>
 
 // One Android display the tool knows of. Identified across discovery passes by id.
@@ -35,6 +36,8 @@ struct Step
     QString title;
     StepState state = StepState::pending;
     QString detail;
+    // When the step last began running, on the monotonic clock (the window counts from it).
+    std::chrono::steady_clock::time_point runningSince{};
 
     friend bool operator==(const Step &, const Step &) = default;
 };

@@ -1,5 +1,6 @@
 #include "setup/setupmodel.h"
 
+#include "setup/identify.h"
 #include "setup/manualentry.h"
 
 #include <QFileInfo>
@@ -165,6 +166,37 @@ void SetupModel::useFoundAdb()
     m_adbPath = findAdb(m_preferences, m_adbCandidates);
     m_discovery->setChannel(adbChannel());
     Q_EMIT adbPathChanged();
+}
+
+bool SetupModel::identify(const Screen &screen, const QString &label)
+{
+    if (!screen.adbSerial || !m_adbPath || m_identifying.contains(screen.id))
+        return false;
+    const QString id = screen.id;
+    m_identifying.insert(id);
+    Q_EMIT identifyingChanged(id);
+    // The screen's transcript is its newest run's, as the window shows it; a run that goes
+    // meanwhile leaves the rest to the screen's own.
+    QPointer<ProvisioningRun> run = latestRun(id);
+    QPointer<SetupModel> self(this);
+    AdbChannel::LogSink log = [self, run, id](const QString &text) {
+        if (run) {
+            run->appendToLog(text);
+        } else if (self) {
+            QString &screenLog = self->m_screenLogs[id];
+            screenLog += text;
+            if (!text.endsWith(QLatin1Char('\n')))
+                screenLog += QLatin1Char('\n');
+            Q_EMIT self->screenLogChanged(id);
+        }
+    };
+    // The adb children belong to the model: they end with it, and so does the log's target.
+    QCoro::connect(Identify::run(adbChannel(), *screen.adbSerial, label, this, std::move(log)), this,
+                   [this, id](Identify::Outcome) {
+                       m_identifying.remove(id);
+                       Q_EMIT identifyingChanged(id);
+                   });
+    return true;
 }
 
 ProvisioningRun *SetupModel::setUp(const Screen &screen, const QString &pairingCode,

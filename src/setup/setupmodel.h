@@ -12,7 +12,9 @@
 #include "setup/timings.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <optional>
 
@@ -83,6 +85,10 @@ public:
     int maxParallelRuns() const { return m_runs->maxParallelRuns(); }
     void setMaxParallelRuns(int runs);
 
+    // The window's instructions box, folded or not, as the operator last left it (stored).
+    const std::optional<bool> &instructionsFolded() const { return m_preferences.instructionsFolded(); }
+    void setInstructionsFolded(bool folded) { m_preferences.setInstructionsFolded(folded); }
+
     // Discovery: startDiscovery() starts the loop once per model; refresh() is one pass, and
     // asking for one while a pass runs joins that pass.
     void startDiscovery() { m_discovery->start(); }
@@ -98,6 +104,15 @@ public:
     ProvisioningRun *setUp(const Screen &screen, const QString &pairingCode,
                            const std::optional<QString> &manualPairAddress,
                            const std::optional<QString> &manualConnectAddress);
+
+    // Makes a connected screen show itself (Identify), `label` being the name it is shown
+    // under. The commands and their answers go to its newest run's log, or to its own log
+    // when it has had no run. Refused (false) for a screen adb has not connected, or while
+    // it is being identified already.
+    bool identify(const Screen &screen, const QString &label);
+    bool isIdentifying(const QString &screenId) const { return m_identifying.contains(screenId); }
+    // A screen's own transcript: what ran on it outside any run.
+    QString screenLog(const QString &screenId) const { return m_screenLogs.value(screenId); }
 
     // Watches discovery for the screen that scans `payload` and starts its run, as a typed
     // pairing address would.
@@ -128,6 +143,9 @@ Q_SIGNALS:
     void runStarted(ProvisioningRun *run);
     // A run is over and recorded in the history, the discovery pass after it included.
     void runFinished(ProvisioningRun *run);
+    void screenLogChanged(const QString &screenId);
+    // Identify started or ended on the screen.
+    void identifyingChanged(const QString &screenId);
 
 private:
     AdbChannel adbChannel() const;
@@ -147,4 +165,6 @@ private:
     PublishedApkFetcher *m_apkFetcher;
     // The latest server check: running, failed (the next run asks again) or passed.
     std::shared_ptr<ServerCheck> m_serverCheck;
+    QSet<QString> m_identifying;
+    QHash<QString, QString> m_screenLogs;
 };

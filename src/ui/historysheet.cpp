@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,6 +44,24 @@ QDateTime finishedAt(const QJsonObject &entry)
 bool wasCancelled(const QJsonObject &entry)
 {
     return !entry.value(QStringLiteral("success")).toBool() && text(entry, QStringLiteral("message")) == Messages::cancelled();
+}
+
+// The largest width that, given to every one of `columns` wider than it, fits them all in
+// `room` (their natural widths when they fit as they are).
+int widestFitting(const QList<int> &columns, const QList<int> &natural, int room)
+{
+    QList<int> sorted;
+    for (int column : columns)
+        sorted << natural[column];
+    std::sort(sorted.begin(), sorted.end());
+    int narrower = 0;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const int share = (room - narrower) / int(sorted.size() - i);
+        if (share < sorted[i])
+            return std::max(0, share);
+        narrower += sorted[i];
+    }
+    return sorted.isEmpty() ? 0 : sorted.last();
 }
 
 QString resultText(const QJsonObject &entry)
@@ -104,6 +123,10 @@ HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    // Fitted to the table's width, so nothing hides to the right behind a scroll bar.
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->viewport()->installEventFilter(this);
     layout->addWidget(m_table, 3);
 
     apply(m_note, Style::caption);
@@ -169,7 +192,10 @@ HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
 void HistorySheet::fill()
 {
     m_rows->clear();
-    m_rows->setHorizontalHeaderLabels(columnTitles());
+    const QStringList titles = columnTitles();
+    m_rows->setHorizontalHeaderLabels(titles);
+    for (int column = 0; column < titles.size(); ++column)
+        m_rows->setHeaderData(column, Qt::Horizontal, titles[column], Qt::ToolTipRole);
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const QJsonObject &entry = m_entries[i];
         const QDateTime finished = finishedAt(entry);
@@ -194,10 +220,61 @@ void HistorySheet::fill()
         }
         m_rows->appendRow(row);
     }
+    fitColumns();
+}
+
+bool HistorySheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return Sheet::eventFilter(watched, event);
+}
+
+void HistorySheet::fitColumns()
+{
+    const int columns = m_rows->columnCount();
+    const int room = m_table->viewport()->width();
+    if (columns == 0 || room <= 0)
+        return;
+    // What each column needs for its whole text and title (the last one would only report
+    // its stretched width).
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setStretchLastSection(false);
     m_table->resizeColumnsToContents();
-    // A long failure message is elided in the last column; the whole of it is in the tooltip.
-    for (int column = 0; column < m_rows->columnCount() - 1; ++column)
-        m_table->setColumnWidth(column, std::min(m_table->columnWidth(column), 220));
+    QList<int> natural;
+    for (int column = 0; column < columns; ++column)
+        natural << m_table->columnWidth(column);
+
+    // The free texts (screen, model, result) give way first, down to a few words; the short
+    // values that tell runs apart (time, serial number, versions) only when that is not enough.
+    const QList<int> freeText{1, 3, 6};
+    const int fewWords = fontMetrics().averageCharWidth() * 10;
+    QList<int> widths = natural;
+    const auto sumOf = [&](const QList<int> &which, const QList<int> &from) {
+        int sum = 0;
+        for (int column : which)
+            sum += from[column];
+        return sum;
+    };
+    QList<int> values;
+    for (int column = 0; column < columns; ++column) {
+        if (!freeText.contains(column))
+            values << column;
+    }
+    const int freeCap = widestFitting(freeText, natural, room - sumOf(values, natural));
+    if (freeCap >= fewWords) {
+        for (int column : freeText)
+            widths[column] = std::min(natural[column], freeCap);
+    } else {
+        for (int column : freeText)
+            widths[column] = std::min(natural[column], fewWords);
+        const int valueCap = widestFitting(values, natural, room - sumOf(freeText, widths));
+        for (int column : values)
+            widths[column] = std::min(natural[column], std::max(valueCap, fontMetrics().averageCharWidth() * 4));
+    }
+    for (int column = 0; column < columns; ++column)
+        m_table->setColumnWidth(column, widths[column]);
+    header->setStretchLastSection(true);
 }
 
 QList<QJsonObject> HistorySheet::shownEntries() const

@@ -33,8 +33,14 @@ public:
     // Writes shownEntries() as CSV; false with a reason the sheet shows.
     bool exportCsv(const QString &filePath);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fill();
+    // Every column in view: their whole texts where the table is wide enough, else the
+    // widest ones share what is left and elide (the whole text is in the tooltip).
+    void fitColumns();
     void showSelectedLog();
     void chooseExportFile();
 

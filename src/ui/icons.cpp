@@ -1,5 +1,6 @@
 #include "ui/icons.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -64,6 +65,13 @@ void paint(QPainter *p, const QRectF &rect, Icon icon, const QColor &color)
         filledCircleWithMark(p, color, cross);
         break;
     }
+    case Icon::minusCircle: {
+        QPainterPath bar;
+        bar.moveTo(6.2, 10);
+        bar.lineTo(13.8, 10);
+        filledCircleWithMark(p, color, bar);
+        break;
+    }
     case Icon::exclamationCircle:
         filledCircleWithMark(p, color, QPainterPath());
         drawExclamation(p, 5.2, 11.2, 14.6, Qt::white, 2.2);
@@ -109,12 +117,17 @@ QIcon application()
                             QIcon(QStringLiteral(":/icons/app.tessary.Setup.svg")));
 }
 
+int side(const QWidget *widget, qreal scale)
+{
+    return std::max(8, qRound(scale * widget->fontMetrics().height()));
+}
+
 } // namespace Icons
 
-IconWidget::IconWidget(Icon icon, int size, QWidget *parent)
+IconWidget::IconWidget(Icon icon, qreal scale, QWidget *parent)
     : QWidget(parent)
     , m_icon(icon)
-    , m_size(size)
+    , m_scale(scale)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -135,7 +148,15 @@ void IconWidget::setColor(const QColor &color)
 
 QSize IconWidget::sizeHint() const
 {
-    return {m_size, m_size};
+    const int side = Icons::side(this, m_scale);
+    return {side, side};
+}
+
+void IconWidget::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
 }
 
 void IconWidget::paintEvent(QPaintEvent *)

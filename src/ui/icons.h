@@ -16,6 +16,7 @@ enum class Icon {
     checkCircle,       // step done
     exclamationCircle, // step finished with a warning
     xCircle,           // step failed
+    minusCircle,       // step stopped by a cancel
 };
 
 namespace Icons {
@@ -24,14 +25,19 @@ void paint(QPainter *painter, const QRectF &rect, Icon icon, const QColor &color
 
 // The application's own icon: the installed theme's copy, else the one built in.
 QIcon application();
+
+// A symbol's side in pixels: `scale` times the height of `widget`'s text, so that symbols
+// grow with the operator's font instead of shrinking beside it.
+int side(const QWidget *widget, qreal scale);
 } // namespace Icons
 
-// One icon at a fixed size; its colour follows the widget's WindowText unless set.
+// One icon, square, its side `scale` times the height of the widget's text; its colour
+// follows the widget's WindowText unless set.
 class IconWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit IconWidget(Icon icon, int size = 16, QWidget *parent = nullptr);
+    explicit IconWidget(Icon icon, qreal scale = 1.0, QWidget *parent = nullptr);
 
     Icon icon() const { return m_icon; }
     void setIcon(Icon icon);
@@ -41,9 +47,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     Icon m_icon;
-    int m_size;
+    qreal m_scale;
     QColor m_color;
 };

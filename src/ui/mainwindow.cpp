@@ -134,7 +134,7 @@ QStringList MainWindow::unfinishedScreens() const
     QStringList labels;
     for (const ProvisioningRun *run : m_model->runs()) {
         if (!run->isFinished())
-            labels << run->screen().label;
+            labels << ScreenListModel::labelOf(run->screen());
     }
     return labels;
 }

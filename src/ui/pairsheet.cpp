@@ -1,5 +1,6 @@
 #include "ui/pairsheet.h"
 
+#include "models/screenlistmodel.h"
 #include "setup/manualentry.h"
 #include "ui/textstyles.h"
 
@@ -19,12 +20,12 @@ PairSheet::PairSheet(const Screen &screen, QWidget *parent)
     // "&&": a single ampersand would make a mnemonic of the next letter.
     , m_startButton(new QPushButton(tr("Pair && set up"), this))
 {
-    setWindowTitle(tr("Pair with %1").arg(screen.label));
+    setWindowTitle(tr("Pair with %1").arg(ScreenListModel::labelOf(screen)));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
 
-    auto *title = new QLabel(tr("Pair with %1").arg(screen.label), this);
+    auto *title = new QLabel(tr("Pair with %1").arg(ScreenListModel::labelOf(screen)), this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     apply(title, Style::title3, true);

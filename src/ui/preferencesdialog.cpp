@@ -163,6 +163,7 @@ QCoro::Task<> PreferencesDialog::describeAdb()
     if (!self || m_model->adbPath().value_or(QString()) != path)
         co_return;
     m_adbAbilities->setText(probe.isAdb ? probe.description() : probe.refusal);
+    fitTexts();
     Q_EMIT adbDescribed();
 }
 
@@ -190,6 +191,16 @@ QCoro::Task<> PreferencesDialog::chooseAdb(QString path)
     }
     m_adbRefusal->setText(refusal);
     m_adbRefusal->setVisible(!refusal.isEmpty());
+    fitTexts();
+}
+
+void PreferencesDialog::fitTexts()
+{
+    QLayout *content = layout();
+    content->activate();
+    const int needed = content->hasHeightForWidth() ? content->totalHeightForWidth(width()) : sizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
 }
 
 QCoro::Task<> PreferencesDialog::checkServer()
@@ -220,5 +231,6 @@ QCoro::Task<> PreferencesDialog::checkServer()
     } else {
         m_serverAnswer->setText(tr("The server's answer is not usable: %1").arg(error));
     }
+    fitTexts();
     reply->deleteLater();
 }

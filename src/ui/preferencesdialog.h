@@ -55,6 +55,9 @@ Q_SIGNALS:
 
 private:
     void showAdb();
+    // Texts that arrive once the dialog is shown (adb's abilities, the server's answer) may
+    // wrap to more lines than it was laid out for: it grows to show them whole.
+    void fitTexts();
     QCoro::Task<> describeAdb();
     void openAdbChooser();
 

@@ -23,6 +23,39 @@
 
 using namespace TextStyles;
 
+// How a step line looks: its state, with a step stopped by a cancel told apart from a failure.
+enum class StepLook { pending, running, done, warning, failed, cancelled };
+
+namespace {
+
+StepLook lookOf(StepState state, bool cancelled)
+{
+    switch (state) {
+    case StepState::pending: return StepLook::pending;
+    case StepState::running: return StepLook::running;
+    case StepState::done: return StepLook::done;
+    case StepState::warning: return StepLook::warning;
+    case StepState::failed: return cancelled ? StepLook::cancelled : StepLook::failed;
+    }
+    return StepLook::pending;
+}
+
+// What a screen reader says for a step's marker.
+QString lookName(StepLook look)
+{
+    switch (look) {
+    case StepLook::pending: return QCoreApplication::translate("ProgressPane", "pending");
+    case StepLook::running: return QCoreApplication::translate("ProgressPane", "running");
+    case StepLook::done: return QCoreApplication::translate("ProgressPane", "done");
+    case StepLook::warning: return QCoreApplication::translate("ProgressPane", "warning");
+    case StepLook::failed: return QCoreApplication::translate("ProgressPane", "failed");
+    case StepLook::cancelled: return QCoreApplication::translate("ProgressPane", "cancelled");
+    }
+    return {};
+}
+
+} // namespace
+
 // A step's state marker: an icon, or the spinner while the step runs.
 class StepMarker : public QWidget
 {
@@ -30,10 +63,10 @@ public:
     explicit StepMarker(QWidget *parent)
         : QWidget(parent)
         , m_stack(new QStackedLayout(this))
-        , m_icon(new IconWidget(Icon::circle, 14, this))
-        , m_spinner(new Spinner(14, this))
+        , m_icon(new IconWidget(Icon::circle, 0.9, this))
+        , m_spinner(new Spinner(0.9, this))
     {
-        setFixedWidth(18);
+        fitWidth();
         auto wrap = [this](QWidget *w) {
             auto *box = new QWidget(this);
             auto *l = new QHBoxLayout(box);
@@ -45,37 +78,44 @@ public:
         m_stack->addWidget(wrap(m_spinner));
     }
 
-    void setState(StepState state)
+    void setLook(StepLook look)
     {
-        m_state = state;
-        setAccessibleName(stepStateName(state));
-        if (state == StepState::running) {
+        m_look = look;
+        setAccessibleName(lookName(look));
+        if (look == StepLook::running) {
             m_stack->setCurrentIndex(1);
             return;
         }
         m_stack->setCurrentIndex(0);
         const QPalette &p = palette();
-        switch (state) {
-        case StepState::pending:
+        switch (look) {
+        case StepLook::pending:
             m_icon->setIcon(Icon::circle);
             m_icon->setColor(Colors::secondary(p));
             break;
-        case StepState::done:
+        case StepLook::done:
             m_icon->setIcon(Icon::checkCircle);
             m_icon->setColor(Colors::green(p));
             break;
-        case StepState::warning:
+        case StepLook::warning:
             m_icon->setIcon(Icon::exclamationCircle);
             m_icon->setColor(Colors::orange(p));
             break;
-        case StepState::failed:
+        case StepLook::failed:
             m_icon->setIcon(Icon::xCircle);
             m_icon->setColor(Colors::red(p));
             break;
-        case StepState::running:
+        case StepLook::cancelled:
+            // The grey of a cancelled row: stopped on purpose, not gone wrong.
+            m_icon->setIcon(Icon::minusCircle);
+            m_icon->setColor(Colors::cancelled(p));
+            break;
+        case StepLook::running:
             break;
         }
     }
+
+    Icon icon() const { return m_icon->icon(); }
 
 protected:
     void changeEvent(QEvent *event) override
@@ -83,17 +123,23 @@ protected:
         QWidget::changeEvent(event);
         // The state colours have light and dark variants.
         if (event->type() == QEvent::PaletteChange)
-            setState(m_state);
+            setLook(m_look);
+        if (event->type() == QEvent::FontChange)
+            fitWidth();
     }
 
 private:
+    // The icon's column grows with the font, as the icon does.
+    void fitWidth() { setFixedWidth(m_icon->sizeHint().width() + 4); }
+
     QStackedLayout *m_stack;
     IconWidget *m_icon;
     Spinner *m_spinner;
-    StepState m_state = StepState::pending;
+    StepLook m_look = StepLook::pending;
 };
 
-// One step: marker, title, and the detail below it when there is one.
+// One step: marker, title with the time it has been running, and the detail below it
+// when there is one.
 class StepLine : public QWidget
 {
 public:
@@ -101,6 +147,7 @@ public:
         : QWidget(parent)
         , m_marker(new StepMarker(this))
         , m_title(new QLabel(this))
+        , m_elapsed(new QLabel(this))
         , m_detail(new QLabel(this))
     {
         auto *row = new QHBoxLayout(this);
@@ -110,28 +157,48 @@ public:
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
         m_title->setTextFormat(Qt::PlainText);
+        m_elapsed->setTextFormat(Qt::PlainText);
+        apply(m_elapsed, Style::caption);
+        makeSecondary(m_elapsed);
+        m_elapsed->hide();
         m_detail->setTextFormat(Qt::PlainText);
         m_detail->setWordWrap(true);
         apply(m_detail, Style::caption);
         makeSecondary(m_detail);
         // Details carry serials and error texts the operator may want to copy.
         m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        texts->addWidget(m_title);
+        auto *titleLine = new QHBoxLayout;
+        titleLine->setSpacing(8);
+        titleLine->addWidget(m_title);
+        titleLine->addWidget(m_elapsed, 0, Qt::AlignBaseline);
+        titleLine->addStretch();
+        texts->addLayout(titleLine);
         texts->addWidget(m_detail);
         row->addLayout(texts, 1);
     }
 
-    void setStep(const Step &step)
+    void setStep(const Step &step, StepLook look)
     {
-        m_marker->setState(step.state);
+        m_marker->setLook(look);
         m_title->setText(step.title);
-        m_detail->setText(step.detail);
-        m_detail->setVisible(!step.detail.isEmpty());
+        // The run's own word for a cancel is not the operator's language.
+        const QString detail = look == StepLook::cancelled ? ProgressPane::cancelledText() : step.detail;
+        m_detail->setText(detail);
+        m_detail->setVisible(!detail.isEmpty());
+    }
+
+    // Empty hides the time.
+    void setElapsed(const QString &text)
+    {
+        if (m_elapsed->text() != text)
+            m_elapsed->setText(text);
+        m_elapsed->setVisible(!text.isEmpty());
     }
 
 private:
     StepMarker *m_marker;
     QLabel *m_title;
+    QLabel *m_elapsed;
     QLabel *m_detail;
 };
 
@@ -230,9 +297,18 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     m_historyButton->setToolTip(tr("Every setup run on this computer (Ctrl+H)"));
     m_historyButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(m_historyButton, &QPushButton::clicked, this, &ProgressPane::historyRequested);
-    header->addWidget(m_heading, 1);
-    header->addWidget(m_cancelButton);
-    header->addWidget(m_historyButton);
+    // Under the name, what the run learned about the screen.
+    m_details = new ElidedLabel(this);
+    apply(m_details, Style::caption);
+    makeSecondary(m_details);
+    m_details->setElideMode(Qt::ElideRight);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(m_heading);
+    titles->addWidget(m_details);
+    header->addLayout(titles, 1);
+    header->addWidget(m_cancelButton, 0, Qt::AlignTop);
+    header->addWidget(m_historyButton, 0, Qt::AlignTop);
     layout->addLayout(header);
 
     m_noSteps = new QLabel(noStepsText(), this);
@@ -294,7 +370,12 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     connect(m_selection, &RunSelection::resultIsSuccessChanged, this, &ProgressPane::showResult);
     connect(m_selection, &RunSelection::logChanged, this, &ProgressPane::showLog);
     connect(m_selection, &RunSelection::busyChanged, this, &ProgressPane::showCancel);
+    // A cancel marks its step before the run ends: the step turns grey once the run has.
+    connect(m_selection, &RunSelection::busyChanged, this, &ProgressPane::showSteps);
     connect(m_model, &SetupModel::runsChanged, this, &ProgressPane::showCancel);
+
+    m_elapsedTimer.setInterval(1000);
+    connect(&m_elapsedTimer, &QTimer::timeout, this, &ProgressPane::showElapsed);
 
     showHeading();
     showCancel();
@@ -318,6 +399,9 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
 void ProgressPane::showHeading()
 {
     m_heading->setFullText(m_selection->activeScreenLabel().value_or(tr("Progress")));
+    const std::optional<QString> &details = m_selection->activeScreenDetails();
+    m_details->setFullText(details.value_or(QString()));
+    m_details->setVisible(details.has_value());
 }
 
 void ProgressPane::showCancel()
@@ -336,10 +420,50 @@ void ProgressPane::showSteps()
         m_stepsLayout->addWidget(line);
         m_stepLines << line;
     }
+    const bool cancelled = m_selection->wasCancelled();
     for (qsizetype i = 0; i < steps.size(); ++i)
-        m_stepLines[i]->setStep(steps[i]);
+        m_stepLines[i]->setStep(steps[i], lookOf(steps[i].state, cancelled));
     m_noSteps->setVisible(steps.isEmpty());
     m_stepsBox->setVisible(!steps.isEmpty());
+    showElapsed();
+}
+
+QString ProgressPane::elapsedText(std::chrono::seconds elapsed)
+{
+    const auto seconds = elapsed.count();
+    if (seconds < 60)
+        return tr("%1 s").arg(seconds);
+    return tr("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+}
+
+QString ProgressPane::cancelledText() { return tr("Cancelled"); }
+
+void ProgressPane::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    showElapsed();
+}
+
+void ProgressPane::showElapsed()
+{
+    const QList<Step> &steps = m_selection->steps();
+    bool running = false;
+    for (qsizetype i = 0; i < steps.size() && i < m_stepLines.size(); ++i) {
+        QString text;
+        if (steps[i].state == StepState::running) {
+            running = true;
+            const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(m_clock() - steps[i].runningSince);
+            // A quick step would only flicker a number; a slow one shows it is still at work.
+            if (elapsed >= elapsedShownAfter)
+                text = elapsedText(elapsed);
+        }
+        m_stepLines[i]->setElapsed(text);
+    }
+    // Ticks only while a step runs.
+    if (running && !m_elapsedTimer.isActive())
+        m_elapsedTimer.start();
+    else if (!running)
+        m_elapsedTimer.stop();
 }
 
 void ProgressPane::showResult()

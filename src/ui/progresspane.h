@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 
 class ElidedLabel;
 class QLabel;
@@ -31,12 +32,27 @@ public:
     static QString copiedText();
 
     QPlainTextEdit *logView() const { return m_logView; }
+    // The screen's name, and what its run learned about it below.
+    ElidedLabel *heading() const { return m_heading; }
+    ElidedLabel *headingDetails() const { return m_details; }
 
     // What "Copy log" puts on the clipboard: a header naming the screen, the time and the
     // result, then the transcript.
     QString logForClipboard() const;
     // How long "Copied" stays beside the button; tests shorten it.
     void setConfirmationTime(std::chrono::milliseconds time) { m_confirmation.setInterval(time); }
+
+    // A running step shows how long it has been running once that is this long.
+    static constexpr std::chrono::seconds elapsedShownAfter{5};
+    // "12 s", "2 min 5 s".
+    static QString elapsedText(std::chrono::seconds elapsed);
+    // A cancelled run's step says so in its own words.
+    static QString cancelledText();
+    // Where the running step's time is read, and how often it is shown anew; tests set both.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void setClock(Clock clock);
+    void setElapsedInterval(std::chrono::milliseconds interval) { m_elapsedTimer.setInterval(interval); }
+    bool countsElapsedTime() const { return m_elapsedTimer.isActive(); }
 
 Q_SIGNALS:
     void historyRequested();
@@ -48,6 +64,7 @@ private:
     void showHeading();
     void showCancel();
     void showSteps();
+    void showElapsed();
     void showResult();
     void showLog();
     void copyLog();
@@ -55,6 +72,7 @@ private:
     SetupModel *m_model;
     RunSelection *m_selection;
     ElidedLabel *m_heading = nullptr;
+    ElidedLabel *m_details = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_historyButton = nullptr;
     QLabel *m_noSteps = nullptr;
@@ -65,6 +83,8 @@ private:
     QPushButton *m_copyButton = nullptr;
     QLabel *m_copied = nullptr;
     QTimer m_confirmation;
+    QTimer m_elapsedTimer;
+    Clock m_clock = [] { return std::chrono::steady_clock::now(); };
     QPlainTextEdit *m_logView = nullptr;
     // The log text the view holds; the view itself shows a space while it is empty.
     QString m_shownLog;

@@ -22,7 +22,7 @@ QrPairSheet::QrPairSheet(SetupModel *model, QWidget *parent, std::chrono::millis
     , m_patience(patience)
     , m_newCode(new QPushButton(tr("New code"), this))
     , m_code(new QrCodeWidget(this))
-    , m_spinner(new Spinner(14, this))
+    , m_spinner(new Spinner(0.9, this))
     , m_status(new QLabel(waitingText(), this))
 {
     setWindowTitle(tr("Pair with QR code"));

@@ -1,5 +1,7 @@
 #include "ui/runselection.h"
 
+#include "models/screenlistmodel.h"
+
 namespace {
 const QList<Step> noSteps;
 const QString noLog;
@@ -8,8 +10,18 @@ const std::optional<QString> noResult;
 
 RunSelection::RunSelection(SetupModel *model, QObject *parent)
     : QObject(parent)
+    , m_model(model)
 {
     connect(model, &SetupModel::runStarted, this, &RunSelection::selectRun);
+    // Discovery may name a screen anew (its model once it is connected): the heading follows.
+    connect(model, &SetupModel::screensChanged, this, &RunSelection::updateActiveScreenLabel);
+    // A screen without a run shows its own transcript (Identify's commands).
+    connect(model, &SetupModel::screenLogChanged, this, [this](const QString &screenId) {
+        if (!m_selected && screenId == m_screenId) {
+            m_screenLog = m_model->screenLog(screenId);
+            Q_EMIT logChanged();
+        }
+    });
 }
 
 RunSelection::~RunSelection()
@@ -18,10 +30,28 @@ RunSelection::~RunSelection()
         disconnect(connection);
 }
 
+void RunSelection::selectScreen(const QString &screenId)
+{
+    if (ProvisioningRun *run = m_model->latestRun(screenId)) {
+        selectRun(run);
+        return;
+    }
+    const bool changed = m_selected || m_screenId != screenId;
+    selectRun(nullptr);
+    m_screenId = screenId;
+    m_screenLog = m_model->screenLog(screenId);
+    if (changed) {
+        Q_EMIT selectedRunChanged();
+        Q_EMIT logChanged();
+    }
+    updateActiveScreenLabel();
+}
+
 void RunSelection::selectRun(ProvisioningRun *run)
 {
-    if (m_selected == run)
+    if (m_selected == run && m_screenId == (run ? run->screen().id : QString()))
         return;
+    m_screenId = run ? run->screen().id : QString();
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
@@ -35,6 +65,8 @@ void RunSelection::selectRun(ProvisioningRun *run)
                          })
                       << connect(run, &ProvisioningRun::stateChanged, this, &RunSelection::busyChanged)
                       << connect(run, &ProvisioningRun::headingChanged, this, &RunSelection::updateActiveScreenLabel)
+                      // The facts behind the details arrive with the step that learned them.
+                      << connect(run, &ProvisioningRun::stepsChanged, this, &RunSelection::updateActiveScreenLabel)
                       << connect(run, &QObject::destroyed, this, [this] { selectRun(nullptr); });
     }
     Q_EMIT selectedRunChanged();
@@ -48,16 +80,29 @@ void RunSelection::selectRun(ProvisioningRun *run)
 
 void RunSelection::updateActiveScreenLabel()
 {
-    const std::optional<QString> label = m_selected ? std::optional(m_selected->heading()) : std::nullopt;
-    if (m_activeScreenLabel == label)
+    std::optional<Screen> screen = m_screenId.isEmpty() ? std::nullopt : m_model->screen(m_screenId);
+    // A screen no longer found keeps the name it was set up under.
+    if (!screen && m_selected)
+        screen = m_selected->screen();
+    const std::optional<QString> label = screen ? std::optional(ScreenListModel::labelOf(*screen)) : std::nullopt;
+    std::optional<QString> details;
+    if (m_selected && m_selected->facts().model && m_selected->facts().android)
+        details = tr("%1 • Android %2").arg(*m_selected->facts().model, *m_selected->facts().android);
+    if (m_activeScreenLabel == label && m_activeScreenDetails == details)
         return;
     m_activeScreenLabel = label;
+    m_activeScreenDetails = details;
     Q_EMIT activeScreenLabelChanged();
 }
 
 const QList<Step> &RunSelection::steps() const { return m_selected ? m_selected->steps() : noSteps; }
 
-const QString &RunSelection::log() const { return m_selected ? m_selected->log() : noLog; }
+const QString &RunSelection::log() const
+{
+    if (m_selected)
+        return m_selected->log();
+    return m_screenId.isEmpty() ? noLog : m_screenLog;
+}
 
 bool RunSelection::busy() const { return m_selected && !m_selected->isFinished(); }
 
@@ -67,3 +112,5 @@ const std::optional<QString> &RunSelection::resultMessage() const
 }
 
 bool RunSelection::resultIsSuccess() const { return m_selected && m_selected->succeeded(); }
+
+bool RunSelection::wasCancelled() const { return m_selected && m_selected->isFinished() && m_selected->wasCancelled(); }

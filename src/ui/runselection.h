@@ -10,8 +10,9 @@
 
 #include <optional>
 
-// The run the window shows: the last one started, until the operator picks another. Its
-// steps, transcript, result and heading, each with a change signal.
+// What the window shows on the right: the screen picked last and its run, the last one
+// started until the operator picks another. Its steps, transcript, result and heading,
+// each with a change signal.
 class RunSelection : public QObject
 {
     Q_OBJECT
@@ -21,13 +22,22 @@ public:
 
     ProvisioningRun *selectedRun() const { return m_selected; }
     void selectRun(ProvisioningRun *run);
+    // A screen's newest run, or the screen alone when it has none.
+    void selectScreen(const QString &screenId);
+    // The picked screen's id (its run's screen while a run is picked); empty for none.
+    const QString &selectedScreenId() const { return m_screenId; }
 
     const QList<Step> &steps() const;
     const QString &log() const;
     bool busy() const;
     const std::optional<QString> &resultMessage() const;
     bool resultIsSuccess() const;
+    // The run ended because it was cancelled.
+    bool wasCancelled() const;
+    // The screen's name as its row has it (ScreenListModel::labelOf).
     const std::optional<QString> &activeScreenLabel() const { return m_activeScreenLabel; }
+    // What the run learned about the screen: "SM-A525F • Android 13".
+    const std::optional<QString> &activeScreenDetails() const { return m_activeScreenDetails; }
 
 Q_SIGNALS:
     void selectedRunChanged();
@@ -41,7 +51,12 @@ Q_SIGNALS:
 private:
     void updateActiveScreenLabel();
 
+    SetupModel *m_model;
     QPointer<ProvisioningRun> m_selected;
+    QString m_screenId;
     QList<QMetaObject::Connection> m_connections;
     std::optional<QString> m_activeScreenLabel;
+    std::optional<QString> m_activeScreenDetails;
+    // The picked screen's own transcript, while it has no run.
+    QString m_screenLog;
 };

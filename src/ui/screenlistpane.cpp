@@ -5,6 +5,7 @@
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
+#include "ui/linklabel.h"
 #include "ui/segmentbutton.h"
 #include "ui/spinner.h"
 #include "ui/textstyles.h"
@@ -19,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QMouseEvent>
@@ -26,23 +29,26 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace TextStyles;
 
 // One screen in the list, drawn from its model row: icon, name with what identifies the
 // physical screen, status line and the "Set up" button. The row takes focus itself: Up and
-// Down move between rows, Return starts its "Set up", Delete or Escape cancels its run. A
-// click anywhere but on the button selects the row.
+// Down move between rows, Return starts its "Set up", Delete or Escape cancels its run,
+// Ctrl+I identifies the screen. A click anywhere but on the button selects the row; its
+// context menu has Identify and Set up.
 class ScreenRow : public QWidget
 {
 public:
     explicit ScreenRow(QWidget *parent)
         : QWidget(parent)
-        , m_icon(new IconWidget(Icon::tv, 18, this))
+        , m_icon(new IconWidget(Icon::tv, 1.15, this))
         , m_name(new ElidedLabel(this))
         , m_identity(new ElidedLabel(this))
-        , m_spinner(new Spinner(10, this))
+        , m_spinner(new Spinner(0.65, this))
         , m_status(new ElidedLabel(this))
         , m_setUp(new QPushButton(ScreenListModel::setUpText(), this))
     {
@@ -51,12 +57,13 @@ public:
         layout->setContentsMargins(8, 3, 8, 3);
         layout->setSpacing(8);
 
-        auto *iconBox = new QWidget(this);
-        iconBox->setFixedWidth(22);
-        auto *iconLayout = new QHBoxLayout(iconBox);
+        // A column as wide as the icon and a little more, so that names line up under each other.
+        m_iconBox = new QWidget(this);
+        fitIconBox();
+        auto *iconLayout = new QHBoxLayout(m_iconBox);
         iconLayout->setContentsMargins(0, 0, 0, 0);
         iconLayout->addWidget(m_icon, 0, Qt::AlignCenter);
-        layout->addWidget(iconBox);
+        layout->addWidget(m_iconBox);
 
         QFont nameFont = TextStyles::font(Style::body);
         nameFont.setWeight(QFont::Medium);
@@ -102,7 +109,11 @@ public:
         if (m_identity->fullText() != identity)
             m_identity->setFullText(identity);
         m_identity->setVisible(!identity.isEmpty());
-        setToolTip(index.data(ScreenListModel::ToolTipRole).toString());
+        m_canIdentify = index.data(ScreenListModel::CanIdentifyRole).toBool();
+        QString tip = index.data(ScreenListModel::ToolTipRole).toString();
+        if (m_canIdentify)
+            tip += QLatin1Char('\n') + QCoreApplication::translate("ScreenListPane", "Ctrl+I or right-click: Identify");
+        setToolTip(tip);
 
         const QString status = index.data(ScreenListModel::StatusRole).toString();
         if (m_status->fullText() != status)
@@ -133,13 +144,17 @@ public:
     }
 
     const QString &screenId() const { return m_screenId; }
+    bool canIdentify() const { return m_canIdentify; }
     QPushButton *setUpButton() const { return m_setUp; }
     ElidedLabel *statusLabel() const { return m_status; }
     ElidedLabel *identityLabel() const { return m_identity; }
+    ElidedLabel *nameLabel() const { return m_name; }
 
     std::function<void()> onClick;
     std::function<void(int step)> onMove;
     std::function<void()> onCancel;
+    std::function<void()> onIdentify;
+    std::function<void(const QPoint &globalPos)> onMenu;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -178,9 +193,23 @@ protected:
             if (onCancel)
                 onCancel();
             return;
+        case Qt::Key_I:
+            if (event->modifiers() == Qt::ControlModifier) {
+                if (onIdentify)
+                    onIdentify();
+                return;
+            }
+            QWidget::keyPressEvent(event);
+            return;
         default:
             QWidget::keyPressEvent(event);
         }
+    }
+
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (onMenu)
+            onMenu(event->globalPos());
     }
 
     void focusInEvent(QFocusEvent *event) override
@@ -200,10 +229,16 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        if (m_selected)
-            painter.fillRect(rect(), Colors::tint(palette().color(QPalette::Highlight), 0.18));
+        // The accent stands out from the list and from the tint at 3:1 at least, so the
+        // selected row and the focus are seen in dark palettes as in light ones.
+        const QColor accent = Colors::accent(palette());
+        if (m_selected) {
+            painter.fillRect(rect(), Colors::selectionFill(palette()));
+            // The tint alone is too faint to tell: a bar at the row's start says it is selected.
+            painter.fillRect(QRect(0, 0, std::max(4, fontMetrics().height() / 5), height()), accent);
+        }
         if (hasFocus()) {
-            QPen pen(palette().color(QPalette::Highlight));
+            QPen pen(accent);
             pen.setWidth(2);
             painter.setPen(pen);
             painter.drawRect(rect().adjusted(1, 1, -1, -1));
@@ -216,21 +251,26 @@ protected:
         // The failure red has a light and a dark variant.
         if (event->type() == QEvent::PaletteChange && m_status)
             applyTone();
+        if (event->type() == QEvent::FontChange && m_iconBox)
+            fitIconBox();
     }
 
 private:
+    void fitIconBox() { m_iconBox->setFixedWidth(m_icon->sizeHint().width() + 4); }
+
     void applyTone()
     {
         if (m_tone == ScreenListModel::Tone::failed)
             Colors::setForeground(m_status, Colors::red(palette()));
         else if (m_tone == ScreenListModel::Tone::cancelled)
-            Colors::setForeground(m_status, palette().color(QPalette::Disabled, QPalette::WindowText));
+            Colors::setForeground(m_status, Colors::cancelled(palette()));
         else
             makeSecondary(m_status);
     }
 
     QString m_screenId;
     IconWidget *m_icon;
+    QWidget *m_iconBox = nullptr;
     ElidedLabel *m_name;
     ElidedLabel *m_identity;
     Spinner *m_spinner;
@@ -238,6 +278,7 @@ private:
     QPushButton *m_setUp;
     ScreenListModel::Tone m_tone = ScreenListModel::Tone::neutral;
     bool m_selected = false;
+    bool m_canIdentify = false;
 };
 
 namespace {
@@ -270,9 +311,8 @@ QString ScreenListPane::noAdbTitle() { return tr("adb was not found"); }
 
 QString ScreenListPane::getAdbText()
 {
-    return tr("Install Android platform-tools 31 or newer (developer.android.com/tools/releases/platform-tools), "
-              "set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. "
-              "Or choose the adb program yourself.");
+    return tr("Install Android platform-tools 31 or newer (%1), set ANDROID_HOME to the folder that holds "
+              "platform-tools, and start Tessary Setup again. Or choose the adb program yourself.");
 }
 
 QString ScreenListPane::noAdbReason()
@@ -328,6 +368,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     connect(m_list, &QAbstractItemModel::modelReset, this, &ScreenListPane::showScreens);
     connect(m_list, &QAbstractItemModel::dataChanged, this, &ScreenListPane::showRuns);
     connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::showSummary);
+    connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::showInstructions);
     connect(m_selection, &RunSelection::selectedRunChanged, this, &ScreenListPane::showRuns);
     // The spinner turns while the list changes; once it has stood still for a while the
     // search goes on, but nothing moves in the corner of the operator's eye.
@@ -341,6 +382,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     });
     m_quiet->start();
 
+    showInstructions();
     showApkSource();
     showLocalApk();
     showServerURL();
@@ -354,17 +396,48 @@ QWidget *ScreenListPane::buildInstructions()
     auto *box = new QGroupBox(this);
     auto *lines = new QVBoxLayout(box);
     lines->setSpacing(6);
-    lines->addWidget(label(tr("On each screen, once:"), Style::headline, box));
-    lines->addWidget(emphasisLabel(tr("1. Settings → About → tap **Build number** 7 times."), box));
-    lines->addWidget(emphasisLabel(
+    // The title folds the steps away and brings them back; an operator who has set a screen
+    // up knows them.
+    m_instructionsToggle = new QToolButton(box);
+    m_instructionsToggle->setText(tr("On each screen, once:"));
+    m_instructionsToggle->setAccessibleName(tr("Instructions"));
+    m_instructionsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Not checkable: a checked tool button is drawn pressed in, which reads as a stuck button.
+    m_instructionsToggle->setAutoRaise(true);
+    m_instructionsToggle->setFocusPolicy(Qt::StrongFocus);
+    apply(m_instructionsToggle, Style::headline);
+    connect(m_instructionsToggle, &QToolButton::clicked, this, [this] {
+        m_model->setInstructionsFolded(m_instructionsBody->isVisibleTo(this));
+        showInstructions();
+    });
+    lines->addWidget(m_instructionsToggle, 0, Qt::AlignLeft);
+
+    m_instructionsBody = new QWidget(box);
+    auto *steps = new QVBoxLayout(m_instructionsBody);
+    steps->setContentsMargins(0, 0, 0, 0);
+    steps->setSpacing(6);
+    steps->addWidget(emphasisLabel(tr("1. Settings → About → tap **Build number** 7 times."), box));
+    steps->addWidget(emphasisLabel(
         tr("2. Settings → Developer options → turn on **Wireless debugging**."), box));
-    lines->addWidget(emphasisLabel(tr("3. Tap **Pair device with pairing code** and leave it open."), box));
-    lines->addWidget(emphasisLabel(tr("4. Make sure no account is signed in on the screen."), box));
+    steps->addWidget(emphasisLabel(tr("3. Tap **Pair device with pairing code** and leave it open."), box));
+    steps->addWidget(emphasisLabel(tr("4. Make sure no account is signed in on the screen."), box));
     QLabel *last = emphasisLabel(
         tr("The screen appears below. Click **Set up** and type its 6-digit code."), box);
     makeSecondary(last);
-    lines->addWidget(last);
+    steps->addWidget(last);
+    lines->addWidget(m_instructionsBody);
     return box;
+}
+
+void ScreenListPane::showInstructions()
+{
+    // The operator's own choice wins; without one the box folds once a screen is set up.
+    const bool folded = m_model->instructionsFolded().value_or(m_list->anyScreenSetUp());
+    m_instructionsToggle->setArrowType(folded ? Qt::RightArrow : Qt::DownArrow);
+    m_instructionsToggle->setToolTip(folded ? tr("Show how to prepare a screen") : tr("Hide how to prepare a screen"));
+    // What a press does, for screen readers too.
+    m_instructionsToggle->setAccessibleDescription(m_instructionsToggle->toolTip());
+    m_instructionsBody->setVisible(!folded);
 }
 
 QWidget *ScreenListPane::buildAppSource()
@@ -452,10 +525,10 @@ QWidget *ScreenListPane::buildScreensHeader()
     row->setSpacing(6);
     row->addWidget(label(tr("Screens on this network"), Style::headline, header));
     row->addStretch();
-    m_spinner = new Spinner(12, header);
+    m_spinner = new Spinner(0.75, header);
     m_searching = label(tr("Searching…"), Style::caption, header);
     makeSecondary(m_searching);
-    m_adbMissingIcon = new IconWidget(Icon::warningTriangle, 12, header);
+    m_adbMissingIcon = new IconWidget(Icon::warningTriangle, 0.75, header);
     m_adbMissing = label(tr("adb not found"), Style::caption, header);
     row->addWidget(m_spinner);
     row->addWidget(m_searching);
@@ -541,9 +614,12 @@ QWidget *ScreenListPane::buildNoAdbPanel(QWidget *parent)
     places->setSpacing(2);
     stack->addWidget(m_lookedIn);
 
-    auto *how = label(getAdbText(), Style::callout, panel);
-    how->setWordWrap(true);
-    stack->addWidget(how);
+    // The page's address opens in the browser, by mouse or from the keyboard (Tab, Return).
+    m_getAdb = new LinkLabel(panel);
+    apply(m_getAdb, Style::callout);
+    const QUrl page(platformToolsPage);
+    m_getAdb->setText(withLink(getAdbText(), platformToolsPage, page.host() + page.path()));
+    stack->addWidget(m_getAdb);
 
     m_chooseAdbButton = new QPushButton(tr("Choose adb…"), panel);
     m_chooseAdbButton->setAccessibleName(m_chooseAdbButton->text());
@@ -689,6 +765,8 @@ void ScreenListPane::showScreens()
                     m_rowOrder[index]->setFocus(Qt::TabFocusReason);
             };
             row->onCancel = [this, row] { askToCancel(row->screenId()); };
+            row->onIdentify = [this, row] { identify(row); };
+            row->onMenu = [this, row](const QPoint &at) { showRowMenu(row, at); };
         }
         m_rowsLayout->insertWidget(int(m_rowOrder.size()), row);
         // Layouts show new children only from the event loop; the row is ready now.
@@ -696,8 +774,6 @@ void ScreenListPane::showScreens()
         m_rowOrder << row;
         m_rows.insert(id, row);
     }
-    if (previous.contains(m_currentScreenId))
-        m_currentScreenId.clear();
     qDeleteAll(previous);
 
     m_emptyHint->setVisible(m_list->rowCount() == 0 && m_model->adbPath());
@@ -713,10 +789,51 @@ void ScreenListPane::setQuietAfter(std::chrono::milliseconds quiet)
 
 void ScreenListPane::selectRow(ScreenRow *row)
 {
-    m_currentScreenId = row->screenId();
     // The right pane follows the row: its newest run, or nothing for a screen without one.
-    m_selection->selectRun(m_model->latestRun(row->screenId()));
+    m_selection->selectScreen(row->screenId());
     showRuns();
+}
+
+QString ScreenListPane::identifyText() { return tr("Identify"); }
+
+QString ScreenListPane::whyNotIdentify(const QString &screenId) const
+{
+    if (!m_model->adbPath())
+        return noAdbReason();
+    const int index = m_list->rowOf(screenId);
+    if (index < 0 || !m_list->index(index).data(ScreenListModel::CanIdentifyRole).toBool())
+        return tr("Set this screen up first: adb reaches it once it is paired and connected.");
+    if (m_model->isIdentifying(screenId))
+        return tr("This screen is being asked to show itself.");
+    return {};
+}
+
+void ScreenListPane::identify(ScreenRow *row)
+{
+    const std::optional<Screen> screen = m_model->screen(row->screenId());
+    if (!screen || !whyNotIdentify(row->screenId()).isEmpty())
+        return;
+    // The right pane shows the screen, where its commands and their answers appear.
+    if (m_model->identify(*screen, ScreenListModel::labelOf(*screen)))
+        selectRow(row);
+}
+
+void ScreenListPane::showRowMenu(ScreenRow *row, const QPoint &at)
+{
+    auto *menu = new QMenu(row);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *identifyAction = menu->addAction(identifyText(), this, [this, row] { identify(row); });
+    identifyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    const QString whyNot = whyNotIdentify(row->screenId());
+    identifyAction->setEnabled(whyNot.isEmpty());
+    identifyAction->setToolTip(whyNot.isEmpty() ? tr("The screen shows a notification, or lights up") : whyNot);
+    menu->setToolTipsVisible(true);
+    QPushButton *setUp = row->setUpButton();
+    if (setUp->isVisible()) {
+        QAction *setUpAction = menu->addAction(setUp->text(), setUp, &QPushButton::click);
+        setUpAction->setEnabled(setUp->isEnabled());
+    }
+    menu->popup(at);
 }
 
 void ScreenListPane::askToCancel(const QString &screenId)
@@ -726,7 +843,7 @@ void ScreenListPane::askToCancel(const QString &screenId)
         return;
     QPointer<ProvisioningRun> guarded(run);
     auto *question = new QMessageBox(QMessageBox::Question, tr("Cancel set-up?"),
-                                     tr("Cancel setting up %1?").arg(run->screen().label), QMessageBox::NoButton,
+                                     tr("Cancel setting up %1?").arg(ScreenListModel::labelOf(run->screen())), QMessageBox::NoButton,
                                      window());
     question->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *cancelRun = question->addButton(tr("Cancel Set-up"), QMessageBox::DestructiveRole);
@@ -754,7 +871,7 @@ void ScreenListPane::showRuns()
         if (!enabled && focused == row->setUpButton())
             losesFocus = row;
         ProvisioningRun *run = m_model->latestRun(row->screenId());
-        row->setSelected(selected ? run == selected : row->screenId() == m_currentScreenId);
+        row->setSelected(row->screenId() == m_selection->selectedScreenId());
     }
     if (losesFocus)
         passFocusOn(losesFocus);
@@ -819,7 +936,7 @@ void ScreenListPane::passFocusOn(ScreenRow *from)
 void ScreenListPane::updateTabOrder()
 {
     // Rows come and go after the buttons below them exist; keep the chain in layout order.
-    QList<QWidget *> chain;
+    QList<QWidget *> chain{m_instructionsToggle};
     for (QAbstractButton *segment : m_sourceGroup->buttons())
         chain << segment;
     chain << m_serverField << m_chooseButton;
@@ -827,8 +944,10 @@ void ScreenListPane::updateTabOrder()
     for (ScreenRow *row : std::as_const(m_rowOrder))
         chain << row << row->setUpButton();
     chain << m_manualButton << m_qrButton;
-    if (!m_model->adbPath())
+    if (!m_model->adbPath()) {
+        chain.insert(chain.indexOf(m_manualButton), m_getAdb);
         chain.insert(chain.indexOf(m_manualButton), m_chooseAdbButton);
+    }
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -848,6 +967,12 @@ ElidedLabel *ScreenListPane::statusLine(const QString &screenId) const
 QWidget *ScreenListPane::row(const QString &screenId) const
 {
     return m_rows.value(screenId);
+}
+
+ElidedLabel *ScreenListPane::nameLine(const QString &screenId) const
+{
+    ScreenRow *row = m_rows.value(screenId);
+    return row ? row->nameLabel() : nullptr;
 }
 
 ElidedLabel *ScreenListPane::identityLine(const QString &screenId) const

@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QToolButton;
 class QVBoxLayout;
 class ScreenListModel;
 class ScreenRow;
@@ -37,9 +38,13 @@ class ScreenListPane : public QWidget
 public:
     static QString emptyHint();
     static QString noAdbTitle();
+    // How to get adb; "%1" stands for the platform-tools download page, a link in the panel.
     static QString getAdbText();
+    static inline const QString platformToolsPage =
+        QStringLiteral("https://developer.android.com/tools/releases/platform-tools");
     static QString noAdbReason();
     static QString missingApkNote(const QString &path);
+    static QString identifyText();
 
     ScreenListPane(SetupModel *model, RunSelection *selection, QWidget *parent = nullptr);
 
@@ -47,6 +52,8 @@ public:
     QPushButton *setUpButton(const QString &screenId) const;
     // The status line under a screen's name.
     ElidedLabel *statusLine(const QString &screenId) const;
+    // A screen's name in its row.
+    ElidedLabel *nameLine(const QString &screenId) const;
     // What identifies the physical screen, beside its name.
     ElidedLabel *identityLine(const QString &screenId) const;
     // A screen's row (it takes focus for the keyboard), and the screens in row order.
@@ -56,6 +63,9 @@ public:
     QPushButton *setUpAllButton() const { return m_setUpAll; }
     QLabel *summaryLine() const { return m_summary; }
     QLabel *setUpAllNote() const { return m_setUpAllNote; }
+    // The title of the steps that prepare a screen: a press folds or unfolds them.
+    QToolButton *instructionsToggle() const { return m_instructionsToggle; }
+    QWidget *instructions() const { return m_instructionsBody; }
 
     // "Searching…" stops turning once the list has not changed for this long (tests shorten it).
     void setQuietAfter(std::chrono::milliseconds quiet);
@@ -75,6 +85,7 @@ Q_SIGNALS:
 
 private:
     QWidget *buildInstructions();
+    void showInstructions();
     QWidget *buildAppSource();
     QWidget *buildScreensHeader();
     QWidget *buildScreenList();
@@ -91,6 +102,11 @@ private:
     void showSummary();
     void setUpAll();
     void selectRow(ScreenRow *row);
+    // Identify: the screen shows itself; its row is selected to show the transcript.
+    void identify(ScreenRow *row);
+    // Why the screen cannot be identified now; empty when it can.
+    QString whyNotIdentify(const QString &screenId) const;
+    void showRowMenu(ScreenRow *row, const QPoint &at);
     // Asks before cancelling the screen's unfinished run.
     void askToCancel(const QString &screenId);
     // The focused row's button is about to be disabled by its own run.
@@ -105,8 +121,8 @@ private:
     SetupModel *m_model;
     RunSelection *m_selection;
     ScreenListModel *m_list;
-    // The row picked last, for a screen that has no run to select.
-    QString m_currentScreenId;
+    QToolButton *m_instructionsToggle = nullptr;
+    QWidget *m_instructionsBody = nullptr;
     QLabel *m_summary = nullptr;
     QPushButton *m_setUpAll = nullptr;
     QLabel *m_setUpAllNote = nullptr;
@@ -126,6 +142,7 @@ private:
     QPushButton *m_oldAdbChoose = nullptr;
     QWidget *m_noAdbPanel = nullptr;
     QWidget *m_lookedIn = nullptr;
+    QLabel *m_getAdb = nullptr;
     QPushButton *m_chooseAdbButton = nullptr;
     QLabel *m_adbRefused = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;

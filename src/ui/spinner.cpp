@@ -1,14 +1,17 @@
 #include "ui/spinner.h"
 
+#include "ui/icons.h"
+
+#include <QEvent>
 #include <QPainter>
 
 namespace {
 constexpr int spokes = 8;
 }
 
-Spinner::Spinner(int size, QWidget *parent)
+Spinner::Spinner(qreal scale, QWidget *parent)
     : QWidget(parent)
-    , m_size(size)
+    , m_scale(scale)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(tr("In progress"));
@@ -21,7 +24,15 @@ Spinner::Spinner(int size, QWidget *parent)
 
 QSize Spinner::sizeHint() const
 {
-    return {m_size, m_size};
+    const int side = Icons::side(this, m_scale);
+    return {side, side};
+}
+
+void Spinner::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
 }
 
 void Spinner::setPaused(bool paused)

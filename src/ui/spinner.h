@@ -9,7 +9,8 @@ class Spinner : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Spinner(int size = 16, QWidget *parent = nullptr);
+    // Its side is `scale` times the height of the widget's text (Icons::side).
+    explicit Spinner(qreal scale = 1.0, QWidget *parent = nullptr);
 
     bool isSpinning() const { return m_timer.isActive(); }
     // A paused spinner stays drawn, still; it turns again once resumed while visible.
@@ -20,10 +21,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QTimer m_timer;
-    int m_size;
+    qreal m_scale;
     int m_phase = 0;
     bool m_paused = false;
 };

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Sizes relative to the platform's body font, after the usual desktop type ramp
@@ -70,6 +73,11 @@ QFont monospace(qreal pointSize)
     return f;
 }
 
+QString withLink(const QString &text, const QString &url, const QString &shown)
+{
+    return text.toHtmlEscaped().arg(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), shown.toHtmlEscaped()));
+}
+
 QString emphasisToHtml(const QString &text)
 {
     const QStringList pieces = text.split(QStringLiteral("**"));
@@ -116,6 +124,58 @@ QColor red(const QPalette &palette)
 QColor orange(const QPalette &palette)
 {
     return isDark(palette) ? QColor(255, 159, 10) : QColor(230, 126, 0);
+}
+
+QColor cancelled(const QPalette &palette)
+{
+    return palette.color(QPalette::Disabled, QPalette::WindowText);
+}
+
+namespace {
+
+qreal luminance(const QColor &color)
+{
+    const auto channel = [](qreal c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+QColor mixed(const QColor &from, const QColor &to, qreal amount)
+{
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * amount),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * amount),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * amount));
+}
+
+} // namespace
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor selectionFill(const QPalette &palette)
+{
+    return mixed(palette.color(QPalette::Base), palette.color(QPalette::Highlight), 0.18);
+}
+
+QColor accent(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor fill = selectionFill(palette);
+    // Away from the background: towards white on a dark list, towards black on a light one.
+    const QColor away = luminance(base) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    // A little above 3:1, so that rounding to 8-bit channels cannot bring it under.
+    constexpr qreal wanted = 3.1;
+    QColor color = highlight;
+    for (int step = 1; step <= 20 && std::min(contrast(color, base), contrast(color, fill)) < wanted; ++step)
+        color = mixed(highlight, away, step / 20.0);
+    return color;
 }
 
 QColor tint(QColor color, qreal opacity)

@@ -23,6 +23,9 @@ void makeSecondary(QWidget *widget);
 QFont monospace(Style style);
 QFont monospace(qreal pointSize);
 
+// `text` as rich text with "%1" a link to `url` that reads `shown`; everything else escaped.
+QString withLink(const QString &text, const QString &url, const QString &shown);
+
 // "**bold**" spans as rich text; everything else escaped.
 QString emphasisToHtml(const QString &text);
 
@@ -35,6 +38,15 @@ QColor secondary(const QPalette &palette);
 QColor green(const QPalette &palette);
 QColor red(const QPalette &palette);
 QColor orange(const QPalette &palette);
+// The grey of something stopped on purpose (a cancelled run, its step, its history line).
+QColor cancelled(const QPalette &palette);
+// WCAG contrast ratio of two opaque colours, 1 to 21.
+qreal contrast(const QColor &a, const QColor &b);
+// A selected row's background: the highlight tinted into the list's background, opaque.
+QColor selectionFill(const QPalette &palette);
+// The selection's mark and the focus ring: the highlight, brightened or darkened where
+// needed to stand 3:1 against both the list's background and the selection's fill.
+QColor accent(const QPalette &palette);
 // A colour at the opacity of a background tint.
 QColor tint(QColor color, qreal opacity = 0.15);
 // Sets the foreground of a label (text and icon widgets use WindowText).

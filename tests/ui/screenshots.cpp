@@ -2,7 +2,8 @@
 // scripts/screenshots.sh under Xvfb with the fake adb; controls are found by their
 // accessible names, as assistive tools find them.
 //   tessary-screenshots SCENE OUTPUT.png [--dark] [--font-pt N]
-// Scenes: idle, failed-run, wrong-code, qr, several-runs, history.
+// Scenes: idle, failed-run, wrong-code, qr, several-runs, history, preferences, cancelled-run,
+// install-failure.
 
 #include "models/screenlistmodel.h"
 #include "setup/history.h"
@@ -11,6 +12,7 @@
 #include "setup/setupmodel.h"
 #include "ui/contentview.h"
 #include "ui/mainwindow.h"
+#include "ui/preferencesdialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -96,10 +98,16 @@ QPalette darkPalette()
 
 bool save(const QWidget &window, const QString &path)
 {
-    // The whole screen area of the window, so that a sheet over it is in the picture too.
+    // The whole screen area of the window and of any dialog beside it (the preferences), so
+    // that a sheet over it is in the picture too.
     QCoreApplication::processEvents();
     QTest::qWait(600);
-    const QRect area = window.frameGeometry();
+    QRect area = window.frameGeometry();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->isWindow() && top->windowType() == Qt::Dialog)
+            area = area.united(top->frameGeometry());
+    }
+    area = area.intersected(window.screen()->geometry());
     const QPixmap shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     return shot.save(path);
 }
@@ -192,12 +200,21 @@ int main(int argc, char *argv[])
         QTest::keyClick(button, Qt::Key_Return);
         return finished.wait(30000);
     };
+    // The published APK is not reached in the scenes that install: a local file stands in.
+    const auto useLocalApk = [&model] {
+        const QString apk = QDir::homePath() + QStringLiteral("/Tessary-3.4.1.apk");
+        QFile file(apk);
+        return file.open(QIODevice::WriteOnly) && file.write("PK\x03\x04") == 4 && model.chooseLocalApk(apk);
+    };
 
     if (scene == QLatin1String("failed-run")) {
         QAbstractButton *setUp = waitFor(setUpName(QStringLiteral("192.168.1.70")));
         if (!setUp || !runAndWait(setUp))
             return 1;
     } else if (scene == QLatin1String("wrong-code")) {
+        // Runs of the published APK first check the server, which the pictures never reach.
+        if (!useLocalApk())
+            return 1;
         QAbstractButton *setUp = waitFor(setUpName(QStringLiteral("192.168.1.50")));
         if (!setUp)
             return 1;
@@ -227,11 +244,8 @@ int main(int argc, char *argv[])
             return 1;
     } else if (scene == QLatin1String("several-runs")) {
         // One screen set up, one that refuses the connection, one still being checked.
-        const QString apk = QDir::homePath() + QStringLiteral("/Tessary-3.4.1.apk");
-        QFile file(apk);
-        if (!file.open(QIODevice::WriteOnly) || file.write("PK\x03\x04") != 4 || !model.chooseLocalApk(apk))
+        if (!useLocalApk())
             return 1;
-        file.close();
         for (const QString &name : {setUpName(QStringLiteral("Lobby Display (USB)")), setUpName(QStringLiteral("192.168.1.70"))}) {
             QAbstractButton *setUp = waitFor(name);
             if (!setUp || !runAndWait(setUp))
@@ -248,6 +262,35 @@ int main(int argc, char *argv[])
             return 1;
         QTest::mouseClick(history, Qt::LeftButton);
         if (!waitFor<QWidget>(inWindow("HistorySheet", "Filter history")))
+            return 1;
+    } else if (scene == QLatin1String("preferences")) {
+        window.openPreferences();
+        if (!QTest::qWaitFor([&window] { return window.preferencesDialog() && window.preferencesDialog()->isVisible(); },
+                             10000))
+            return 1;
+        // Its adb check has answered.
+        QTest::qWait(1500);
+    } else if (scene == QLatin1String("cancelled-run")) {
+        // The screen whose first answer never comes: its run is cancelled on the way.
+        if (!useLocalApk())
+            return 1;
+        QAbstractButton *setUp = waitFor(setUpName(QStringLiteral("Hall Display (USB)")));
+        if (!setUp)
+            return 1;
+        QTest::mouseClick(setUp, Qt::LeftButton);
+        QTest::qWait(1500);
+        QAbstractButton *cancel = waitFor(inWindow("ProgressPane", "Cancel setup"));
+        if (!cancel)
+            return 1;
+        QSignalSpy finished(&model, &SetupModel::runFinished);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        if (!finished.wait(30000))
+            return 1;
+    } else if (scene == QLatin1String("install-failure")) {
+        if (!useLocalApk())
+            return 1;
+        QAbstractButton *setUp = waitFor(setUpName(QStringLiteral("Lobby Display (USB)")));
+        if (!setUp || !runAndWait(setUp))
             return 1;
     } else if (scene != QLatin1String("idle")) {
         std::fprintf(stderr, "unknown scene %s\n", qPrintable(scene));

@@ -12,6 +12,8 @@
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -65,6 +67,24 @@ private Q_SLOTS:
         QCOMPARE(dialog.serverField()->placeholderText(), SetupModel::defaultServerURL());
         dialog.parallelRuns()->setValue(5);
         QCOMPARE(rig.model->maxParallelRuns(), 5);
+    }
+
+    // adb's abilities arrive after the dialog is up; on a narrow dialog they wrap, and the
+    // dialog grows so that no line is cut.
+    void textsArrivingLaterAreWhole()
+    {
+        Rig rig(adbRules());
+        PreferencesDialog dialog(rig.model.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.resize(dialog.minimumSizeHint().width(), dialog.minimumSizeHint().height());
+        QSignalSpy described(&dialog, &PreferencesDialog::adbDescribed);
+        QVERIFY(described.wait(10000));
+        QCoreApplication::processEvents();
+        QLabel *abilities = dialog.adbAbilitiesLabel();
+        QVERIFY(abilities->heightForWidth(abilities->width()) > abilities->fontMetrics().height());
+        QVERIFY2(abilities->height() >= abilities->heightForWidth(abilities->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(abilities->height()).arg(abilities->heightForWidth(abilities->width()))));
     }
 
     // Only an executable that answers as adb does is taken; anything else is refused with

@@ -33,6 +33,15 @@ QString numberedLines(int from, int to)
     return text;
 }
 
+// Step markers a screen reader would announce with `name` ("failed", "cancelled", ...).
+int markersNamed(const QWidget *pane, const QString &name)
+{
+    const auto widgets = pane->findChildren<QWidget *>();
+    return int(std::count_if(widgets.cbegin(), widgets.cend(), [&](QWidget *w) {
+        return w->accessibleName() == name && w->isVisibleTo(pane);
+    }));
+}
+
 int runningSpinners(const QWidget *pane)
 {
     const auto spinners = pane->findChildren<Spinner *>();
@@ -63,8 +72,12 @@ private Q_SLOTS:
     // The run the pane shows; one that never starts when no run was asked for.
     static ProvisioningRun *shownRun(Rig &rig, RunSelection &selection)
     {
-        if (!selection.selectedRun())
-            RunProbe::idleRun(*rig.model, lobby);
+        if (!selection.selectedRun()) {
+            ProvisioningRun *run = RunProbe::idleRun(*rig.model, lobby);
+            // It never ends by itself: it ends with the case's selection, before the rig
+            // would wait for it.
+            QObject::connect(&selection, &QObject::destroyed, run, [run] { run->cancelNow(); });
+        }
         return selection.selectedRun();
     }
 
@@ -94,6 +107,55 @@ private Q_SLOTS:
         QVERIFY(selection.resultMessage());
         QVERIFY(!selection.resultIsSuccess());
         QVERIFY(visibleWithText(&pane, *selection.resultMessage()));
+        // A failure is no cancel.
+        QCOMPARE(markersNamed(&pane, QStringLiteral("failed")), 1);
+        QCOMPARE(markersNamed(&pane, QStringLiteral("cancelled")), 0);
+    }
+
+    // A step running for a while shows for how long, from 5 s on, each second anew, and
+    // stops counting when it ends. The clock is the test's own: no waiting.
+    void runningStepShowsItsTime()
+    {
+        Rig rig;
+        RunSelection selection(rig.model.get());
+        ProgressPane pane(rig.model.get(), &selection);
+        std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        pane.setClock([&now] { return now; });
+        pane.setElapsedInterval(std::chrono::milliseconds(1));
+        pane.show();
+        ProvisioningRun *run = shownRun(rig, selection);
+        QVERIFY(!pane.countsElapsedTime());
+
+        RunProbe::setStep(run, Steps::install, StepState::running);
+        const auto began = run->steps()[Steps::install].runningSince;
+        QVERIFY(pane.countsElapsedTime());
+        const auto at = [&](int seconds) { now = began + std::chrono::seconds(seconds) + std::chrono::milliseconds(300); };
+        at(0);
+        QTest::qWait(5);
+        QVERIFY(!visibleWithText(&pane, QStringLiteral("0 s")));
+        at(4);
+        QTest::qWait(5);
+        QVERIFY(!visibleWithText(&pane, QStringLiteral("4 s")));
+        // The ticks alone bring the time up to date: nothing else about the step changes.
+        at(5);
+        QTRY_VERIFY(visibleWithText(&pane, QStringLiteral("5 s")));
+        at(12);
+        QTRY_VERIFY(visibleWithText(&pane, QStringLiteral("12 s")));
+        QVERIFY(!visibleWithText(&pane, QStringLiteral("5 s")));
+        at(125);
+        QTRY_VERIFY(visibleWithText(&pane, QStringLiteral("2 min 5 s")));
+
+        // Its time belongs to the step that runs, and goes when the step ends.
+        RunProbe::setStep(run, Steps::install, StepState::done);
+        QVERIFY(!visibleWithText(&pane, QStringLiteral("2 min 5 s")));
+        QVERIFY(!pane.countsElapsedTime());
+        RunProbe::setStep(run, Steps::deviceOwner, StepState::running);
+        QVERIFY(pane.countsElapsedTime());
+        now = run->steps()[Steps::deviceOwner].runningSince + std::chrono::seconds(7);
+        QTRY_VERIFY(visibleWithText(&pane, QStringLiteral("7 s")));
+        RunProbe::fail(run, Steps::deviceOwner, QStringLiteral("It failed."));
+        QVERIFY(!visibleWithText(&pane, QStringLiteral("7 s")));
+        QVERIFY(!pane.countsElapsedTime());
     }
 
     void copyLogReplacesClipboard()
@@ -195,6 +257,10 @@ private Q_SLOTS:
         QCOMPARE(shown->resultMessage(), std::optional(Messages::cancelled()));
         QVERIFY(visibleWithText(&pane, Messages::cancelled()));
         QVERIFY(!cancel->isVisible());
+        // The step it stopped at is grey and says so, rather than looking failed.
+        QCOMPARE(markersNamed(&pane, QStringLiteral("cancelled")), 1);
+        QCOMPARE(markersNamed(&pane, QStringLiteral("failed")), 0);
+        QVERIFY(visibleWithText(&pane, ProgressPane::cancelledText()));
         // Only the shown run.
         QCOMPARE(first->isFinished(), !queued);
         rig.model->cancelAll();
@@ -260,6 +326,7 @@ private Q_SLOTS:
         QScrollBar *bar = pane.logView()->verticalScrollBar();
         if (how == QLatin1String("picked")) {
             ProvisioningRun *second = RunProbe::idleRun(*rig.model, lobby);
+            QObject::connect(&selection, &QObject::destroyed, second, [second] { second->cancelNow(); });
             RunProbe::appendLog(second, numberedLines(0, 300));
             selection.selectRun(second);
             bar->setValue(0);

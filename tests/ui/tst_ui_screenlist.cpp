@@ -13,16 +13,29 @@
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
 #include "ui/pairsheet.h"
+#include "ui/progresspane.h"
 #include "ui/screenlistpane.h"
 #include "ui/spinner.h"
+#include "adb/adbcommands.h"
+#include "setup/adbchannel.h"
+#include "setup/identify.h"
+#include "ui/textstyles.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
 
 using namespace UiRig;
 
@@ -50,6 +63,27 @@ int runningSpinners(const QWidget *row)
     const auto spinners = row->findChildren<Spinner *>();
     return int(std::count_if(spinners.cbegin(), spinners.cend(), [](Spinner *s) { return s->isSpinning(); }));
 }
+
+// The visible label that links to `url`.
+QLabel *linkTo(const QWidget *root, const QString &url)
+{
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(root->window()) && label->openExternalLinks()
+            && label->text().contains(QStringLiteral("href=\"%1\"").arg(url)))
+            return label;
+    }
+    return nullptr;
+}
+
+// Stands in for the browser: the addresses the window asked the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
 
 QLabel *rowLabel(QPushButton *setUp, const QString &text)
 {
@@ -271,6 +305,183 @@ private Q_SLOTS:
         QCOMPARE(pane->row(QStringLiteral("R58M123ABCD"))->accessibleDescription(), QStringLiteral("Connected by USB"));
     }
 
+    // The right pane's heading names the screen as its row does, whether it has a run or
+    // not and when discovery names it anew; what the run learned goes below the heading.
+    void headingNamesTheScreenAsItsRowDoes_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("setUp");
+        QTest::newRow("USB, identified by its run") << "R58M123ABCD" << true;
+        QTest::newRow("USB, no run") << "R58M123ABCD" << false;
+        QTest::newRow("Wi-Fi, renamed once connected") << "192.168.1.70" << false;
+    }
+    void headingNamesTheScreenAsItsRowDoes()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, setUp);
+        QJsonArray rules = listingRules(mdnsListing, devicesListing);
+        const QStringList getprop{QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("getprop")};
+        rules.insert(0, rule(getprop + QStringList{QStringLiteral("ro.product.model")}, QStringLiteral("SM-A525F\n")));
+        rules.insert(0, rule(getprop + QStringList{QStringLiteral("ro.build.version.release")}, QStringLiteral("13\n")));
+        Rig rig(rules);
+        ContentView content(rig.model.get());
+        content.show();
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *list = content.screenListPane();
+        ProgressPane *progress = content.progressPane();
+
+        if (setUp) {
+            QTest::mouseClick(list->setUpButton(id), Qt::LeftButton);
+            QVERIFY(rig.waitForRunEnd());
+            QCOMPARE(progress->headingDetails()->fullText(), QStringLiteral("SM-A525F • Android 13"));
+            QVERIFY(progress->headingDetails()->isVisible());
+        } else {
+            QTest::mouseClick(list->row(id), Qt::LeftButton);
+            QVERIFY(!progress->headingDetails()->isVisible());
+        }
+        QVERIFY(!list->nameLine(id)->fullText().isEmpty());
+        QCOMPARE(progress->heading()->fullText(), list->nameLine(id)->fullText());
+
+        if (id == QLatin1String("192.168.1.70")) {
+            QCOMPARE(progress->heading()->fullText(), QStringLiteral("192.168.1.70"));
+            rig.fake.setRules(listingRules(mdnsListing, QStringLiteral("192.168.1.70:40123 device product:x model:Panel_Hall device:x\n")));
+            QCoro::waitFor(rig.model->refresh());
+            QCOMPARE(list->nameLine(id)->fullText(), QStringLiteral("Panel Hall (192.168.1.70)"));
+            QCOMPARE(progress->heading()->fullText(), list->nameLine(id)->fullText());
+        }
+    }
+
+    // The focus ring and the selected row's mark stand 3:1 (WCAG, for what is not text)
+    // against the list, and the ring against the selection's tint, in the palettes operators
+    // have, dark ones with a dim highlight included. Measured on the drawn pixels.
+    void selectionAndFocusStandOut_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("highlight");
+        QTest::newRow("Fusion dark") << "#353535" << "#2a2a2a" << "#ffffff" << "#2a82da";
+        QTest::newRow("Breeze dark") << "#202326" << "#141618" << "#fcfcfc" << "#3daee9";
+        QTest::newRow("dark, dim blue highlight") << "#1e1e1e" << "#1e1e1e" << "#d4d4d4" << "#264f78";
+        QTest::newRow("dark, grey highlight") << "#2d2d2d" << "#262626" << "#eeeeee" << "#4a4a4a";
+        QTest::newRow("light, pale highlight") << "#f3f3f3" << "#ffffff" << "#000000" << "#cce8ff";
+    }
+    void selectionAndFocusStandOut()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, base);
+        QFETCH(QString, text);
+        QFETCH(QString, highlight);
+        QPalette palette;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Window, QColor(window));
+            palette.setColor(group, QPalette::Base, QColor(base));
+            palette.setColor(group, QPalette::WindowText, QColor(text));
+            palette.setColor(group, QPalette::Text, QColor(text));
+            palette.setColor(group, QPalette::Button, QColor(window));
+            palette.setColor(group, QPalette::ButtonText, QColor(text));
+            palette.setColor(group, QPalette::Highlight, QColor(highlight));
+        }
+        Rig rig(listingRules({}, usbQuartet));
+        ContentView content(rig.model.get());
+        content.setPalette(palette);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowActive(&content));
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+        QWidget *a = pane->row(QStringLiteral("R58M000AAAA"));
+        QWidget *b = pane->row(QStringLiteral("R58M111BBBB"));
+        const QColor list = palette.color(QPalette::Base);
+        // A row as the list draws it, its background included.
+        const auto drawn = [](QWidget *row) { return row->parentWidget()->grab(row->geometry()).toImage(); };
+        const auto check = [](const QString &what, const QColor &color, const QColor &against) {
+            const qreal ratio = Colors::contrast(color, against);
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 %2 on %3: %4:1").arg(what, color.name(), against.name()).arg(ratio, 0, 'f', 2)));
+        };
+
+        // Tab brings the focus to a row, which selects it: the ring on the tint.
+        a->setFocus(Qt::TabFocusReason);
+        QVERIFY(a->hasFocus());
+        QTRY_COMPARE(content.selection()->selectedScreenId(), QStringLiteral("R58M000AAAA"));
+        QImage image = drawn(a);
+        const QColor ring = image.pixelColor(image.width() / 2, 1);
+        const QColor tint = image.pixelColor(image.width() - 4, image.height() / 2);
+        QVERIFY2(tint != list, "the selected row has no tint");
+        check(QStringLiteral("focus ring"), ring, list);
+        check(QStringLiteral("focus ring"), ring, tint);
+
+        // Another row selected while the first keeps the focus: its mark, without a ring.
+        content.selection()->selectScreen(QStringLiteral("R58M111BBBB"));
+        QVERIFY(a->hasFocus());
+        image = drawn(b);
+        check(QStringLiteral("selection mark"), image.pixelColor(1, image.height() / 2), list);
+        image = drawn(a);
+        check(QStringLiteral("focus ring"), image.pixelColor(image.width() / 2, 1), list);
+        QCOMPARE(image.pixelColor(image.width() - 4, image.height() / 2), list);
+    }
+
+    // Identify, by Ctrl+I on a row or from its context menu: the screen is asked to show itself
+    // under its row's name, and the right pane shows the screen with the commands and their
+    // answers. A Wi-Fi screen waiting to pair has nothing to ask it with.
+    void identifyFromTheRow()
+    {
+        const QString usb = QStringLiteral("R58M123ABCD");
+        const QStringList post = AdbCommands::postIdentifyNotification(usb, QStringLiteral("Panel USB (USB)")).arguments;
+        QJsonArray rules = listingRules(mdnsListing, devicesListing);
+        rules.insert(0, rule(post, QStringLiteral("posting:\n  Notification(channel=shellcmd)\n")));
+        Rig rig(rules);
+        ContentView content(rig.model.get());
+        content.show();
+        QVERIFY(QTest::qWaitForWindowActive(&content));
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+        QVERIFY(pane->row(usb)->toolTip().contains(QStringLiteral("Ctrl+I")));
+
+        QWidget *row = pane->row(usb);
+        row->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(row, Qt::Key_I, Qt::ControlModifier);
+        QTRY_COMPARE(rig.fake.runCalls(), QList<QStringList>{post});
+        QCOMPARE(content.selection()->selectedScreenId(), usb);
+        QCOMPARE(content.progressPane()->heading()->fullText(), QStringLiteral("Panel USB (USB)"));
+        QPlainTextEdit *log = content.progressPane()->logView();
+        QTRY_VERIFY2(log->toPlainText().contains(Identify::outcomeText(Identify::Outcome::notified)), qPrintable(log->toPlainText()));
+        QVERIFY(log->toPlainText().startsWith(AdbChannel::echoLine(AdbCommands::postIdentifyNotification(usb, QStringLiteral("Panel USB (USB)")))));
+
+        // The context menu: Identify for a connected screen, greyed with the reason for one
+        // waiting to pair.
+        const auto menuOf = [&](const QString &id) -> QMenu * {
+            QWidget *target = pane->row(id);
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), target->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(target, &event);
+            QMenu *menu = nullptr;
+            [&] { QTRY_VERIFY((menu = target->findChild<QMenu *>())); }();
+            return menu;
+        };
+        const auto identifyIn = [](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == ScreenListPane::identifyText())
+                    return action;
+            }
+            return static_cast<QAction *>(nullptr);
+        };
+        QMenu *menu = menuOf(QStringLiteral("192.168.1.50"));
+        QVERIFY(menu);
+        QAction *identify = identifyIn(menu);
+        QVERIFY(identify && !identify->isEnabled());
+        QVERIFY(!identify->toolTip().isEmpty());
+        menu->close();
+        QTRY_VERIFY(!pane->row(QStringLiteral("192.168.1.50"))->findChild<QMenu *>());
+
+        menu = menuOf(usb);
+        QVERIFY(menu);
+        identify = identifyIn(menu);
+        QVERIFY(identify && identify->isEnabled());
+        identify->trigger();
+        QTRY_COMPARE(rig.fake.runCalls(), (QList<QStringList>{post, post}));
+        QTRY_VERIFY(!rig.model->isIdentifying(usb));
+        QCOMPARE(rig.fake.runCalls().size(), 2);
+    }
+
     // A screen keeps its row when its label changes; a new one goes to the end of its kind.
     void rowsKeepTheirPlaces()
     {
@@ -450,6 +661,70 @@ private Q_SLOTS:
         }
     }
 
+    // The steps that prepare a screen fold away once one is set up, here or before; the
+    // operator unfolds or folds them, and a later window keeps what they chose.
+    void instructionsFoldOnceAScreenIsSetUp_data()
+    {
+        QTest::addColumn<QString>("before"); // the history's one run: "", "failed", "set up"
+        QTest::addColumn<bool>("setUpNow");
+        QTest::newRow("nothing set up") << "" << false;
+        QTest::newRow("only a failure before") << "failed" << false;
+        QTest::newRow("set up before") << "set up" << false;
+        QTest::newRow("set up now") << "" << true;
+    }
+    void instructionsFoldOnceAScreenIsSetUp()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, setUpNow);
+        QJsonArray rules{
+            rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader + usbQuartet),
+            rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
+        };
+        for (const QJsonValue &r : FakeScreen::defaultRules())
+            rules << r;
+        Rig rig(rules);
+        rig.useLocalApk();
+        if (!before.isEmpty()) {
+            const bool success = before == QLatin1String("set up");
+            QVERIFY(History::append(SetupModel::historyFile(),
+                                    QJsonObject{{QStringLiteral("finished"), QStringLiteral("2024-03-05T10:00:00.000Z")},
+                                                {QStringLiteral("serialNumber"), QStringLiteral("R58N40XYZ")},
+                                                {QStringLiteral("success"), success},
+                                                {QStringLiteral("message"), success ? Messages::success() : Messages::installFailed()}}));
+        }
+        auto content = std::make_unique<ContentView>(rig.model.get());
+        content->show();
+        QCoro::waitFor(rig.model->refresh());
+        const auto folded = [&] {
+            ScreenListPane *pane = content->screenListPane();
+            // The toggle says what a press does.
+            const bool shown = pane->instructions()->isVisible();
+            [&] { QCOMPARE(pane->instructionsToggle()->arrowType(), shown ? Qt::DownArrow : Qt::RightArrow); }();
+            return !shown;
+        };
+        QCOMPARE(folded(), before == QLatin1String("set up"));
+        if (setUpNow) {
+            QTest::mouseClick(content->screenListPane()->setUpButton(QStringLiteral("R58M000AAAA")), Qt::LeftButton);
+            QVERIFY(rig.waitForRunEnd());
+            QVERIFY(rig.model->latestRun(QStringLiteral("R58M000AAAA"))->succeeded());
+            QVERIFY(folded());
+        }
+
+        // The operator's choice, either way, outlives the window.
+        const bool wasFolded = folded();
+        QToolButton *toggle = content->screenListPane()->instructionsToggle();
+        toggle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QCOMPARE(folded(), !wasFolded);
+        content = std::make_unique<ContentView>(rig.model.get());
+        content->show();
+        QCOMPARE(folded(), !wasFolded);
+        SetupModel later(nullptr, TestEnvironment::adbCandidates());
+        content = std::make_unique<ContentView>(&later);
+        content->show();
+        QCOMPARE(folded(), !wasFolded);
+    }
+
     void setUpBeforeARestart_data()
     {
         QTest::addColumn<QString>("id");
@@ -511,7 +786,7 @@ private Q_SLOTS:
         // The list area explains itself instead of asking to open the pairing dialog.
         QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint()));
         QVERIFY(visibleWithText(&content, ScreenListPane::noAdbTitle()));
-        QVERIFY(visibleWithText(&content, ScreenListPane::getAdbText()));
+        QVERIFY(linkTo(&content, ScreenListPane::platformToolsPage));
         for (const QString &place : Adb::candidatePaths())
             QVERIFY2(visibleWithText<ElidedLabel>(&content, place), qPrintable(place));
         for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")}) {
@@ -547,6 +822,32 @@ private Q_SLOTS:
         QVERIFY(visibleWithText(&content, QStringLiteral("Searching…")));
         QTRY_VERIFY(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD")));
         QVERIFY(byAccessibleName(&content, QStringLiteral("Enter IP address manually…"))->isEnabled());
+    }
+
+    // The platform-tools page in the no-adb panel opens in the browser, from the keyboard too:
+    // Tab reaches its link and Return follows it.
+    void adbPageOpensFromThePanel()
+    {
+        qunsetenv("ANDROID_HOME");
+        forgetPreferences();
+        SetupModel model(nullptr, TestEnvironment::adbCandidates());
+        ContentView content(&model);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowActive(&content));
+        QLabel *link = linkTo(&content, ScreenListPane::platformToolsPage);
+        QVERIFY(link);
+        QVERIFY(link->text().contains(QStringLiteral(">developer.android.com/tools/releases/platform-tools</a>")));
+
+        UrlCatcher browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        // Tab order: the last place looked in... then the link, then "Choose adb…".
+        QWidget *chooseAdb = byAccessibleName(&content, QStringLiteral("Choose adb…"));
+        chooseAdb->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chooseAdb, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(link->hasFocus());
+        QTest::keyClick(link, Qt::Key_Return);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(ScreenListPane::platformToolsPage)});
     }
 
     void storedAdbPathComesFirst_data()

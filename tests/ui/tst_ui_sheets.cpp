@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QApplication>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -529,6 +531,69 @@ private Q_SLOTS:
         // Escape closes it.
         QTest::keyClick(sheet, Qt::Key_Escape);
         QTRY_VERIFY(!sheet);
+    }
+
+    // Every column stays in view: whole where there is room, else the widest columns give
+    // way and elide, with the whole text in the tooltip; the narrow ones keep theirs.
+    void historyColumnsFit_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<qreal>("pointSize");
+        const QString longName = QStringLiteral("Reception panel beside the revolving door, ground floor, east wing ").repeated(2);
+        QTest::newRow("short texts") << "Hall" << "" << 0.0;
+        QTest::newRow("short texts, 14 pt") << "Hall" << "" << 14.0;
+        QTest::newRow("long texts") << longName << Messages::installFailed().repeated(3) << 0.0;
+        QTest::newRow("long texts, 14 pt") << longName << Messages::installFailed().repeated(3) << 14.0;
+    }
+    void historyColumnsFit()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, failure);
+        QFETCH(qreal, pointSize);
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+        if (pointSize > 0) {
+            QFont large = original;
+            large.setPointSizeF(pointSize);
+            QApplication::setFont(large);
+        }
+        Rig rig;
+        QFile::remove(SetupModel::historyFile());
+        QJsonObject entry = historyEntries().first();
+        entry[QStringLiteral("screen")] = screen;
+        entry[QStringLiteral("success")] = failure.isEmpty();
+        entry[QStringLiteral("message")] = failure.isEmpty() ? Messages::success() : failure;
+        QVERIFY(History::append(SetupModel::historyFile(), entry));
+        ContentView content(rig.model.get());
+        content.resize(1000, 700);
+        content.show();
+        content.openHistorySheet();
+        HistorySheet *sheet = content.historySheet();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QTableView *table = sheet->table();
+        QHeaderView *header = table->horizontalHeader();
+        const QAbstractItemModel *rows = table->model();
+
+        QVERIFY2(header->length() <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(header->length()).arg(table->viewport()->width())));
+        QList<int> shown;
+        for (int column = 0; column < rows->columnCount(); ++column)
+            shown << header->sectionSize(column);
+        // What each column needs for its whole text and title.
+        header->setStretchLastSection(false);
+        table->resizeColumnsToContents();
+        const auto whole = [&](int column) { return shown[column] >= header->sectionSize(column); };
+        for (int column = 0; column < rows->columnCount(); ++column) {
+            const QModelIndex cell = rows->index(0, column);
+            QCOMPARE(cell.data(Qt::ToolTipRole).toString(), cell.data().toString());
+            QCOMPARE(rows->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(), HistorySheet::columnTitles()[column]);
+            const bool wide = column == 1 || column == 6;
+            if (failure.isEmpty() || !wide)
+                QVERIFY2(whole(column), qPrintable(HistorySheet::columnTitles()[column]));
+            else
+                QVERIFY2(!whole(column), qPrintable(HistorySheet::columnTitles()[column]));
+        }
     }
 
     void historyFilterAndExport_data()

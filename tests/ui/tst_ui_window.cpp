@@ -3,8 +3,10 @@
 #include "uirig.h"
 
 #include "setup/messages.h"
+#include "support/runprobe.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
+#include "ui/elidedlabel.h"
 #include "ui/icons.h"
 #include "ui/keyboardsupport.h"
 #include "ui/mainwindow.h"
@@ -136,6 +138,71 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(content(window)->splitter()->widget(0)->width() > leftBefore);
         QVERIFY(content(window)->splitter()->widget(1)->width() > rightBefore);
+    }
+
+    // Symbols keep their size beside the text, whatever the operator's font: the screen's
+    // icon in its row, the step marks and the spinner of a running step, none cut by the
+    // column it sits in.
+    void symbolsGrowWithTheFont_data()
+    {
+        QTest::addColumn<qreal>("pointSize");
+        QTest::newRow("8 pt") << 8.0;
+        QTest::newRow("14 pt") << 14.0;
+        QTest::newRow("24 pt") << 24.0;
+    }
+    void symbolsGrowWithTheFont()
+    {
+        QFETCH(qreal, pointSize);
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+        QFont font = original;
+        font.setPointSizeF(pointSize);
+        QApplication::setFont(font);
+        Rig rig(listingRules({}, usbScreens));
+        ContentView view(rig.model.get());
+        view.resize(1200, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoro::waitFor(rig.model->refresh());
+        ProvisioningRun *run = RunProbe::idleRun(*rig.model, rig.model->screens().first());
+        const auto end = qScopeGuard([run] { run->cancelNow(); });
+        view.selection()->selectRun(run);
+        RunProbe::setStep(run, Steps::pair, StepState::done);
+        RunProbe::setStep(run, Steps::connect, StepState::running);
+        QCoreApplication::processEvents();
+
+        // Beside text of the height `line`, a symbol `scale` times as tall, give or take a tenth.
+        const auto checkBeside = [](const QWidget *symbol, int line, qreal scale) {
+            const qreal ratio = qreal(symbol->height()) / line;
+            QVERIFY2(ratio > scale - 0.1 && ratio < scale + 0.1,
+                     qPrintable(QStringLiteral("%1: %2 px beside %3 px text").arg(QLatin1String(symbol->metaObject()->className())).arg(symbol->height()).arg(line)));
+            QCOMPARE(symbol->width(), symbol->height());
+            // Not cut by its column.
+            const QRect inParent(symbol->mapTo(symbol->parentWidget(), QPoint(0, 0)), symbol->size());
+            QVERIFY(symbol->parentWidget()->rect().contains(inParent));
+        };
+        ElidedLabel *name = view.screenListPane()->nameLine(QStringLiteral("R58M000AAAA"));
+        const auto rowIcons = view.screenListPane()->row(QStringLiteral("R58M000AAAA"))->findChildren<IconWidget *>();
+        QCOMPARE(rowIcons.size(), 1);
+        checkBeside(rowIcons.first(), name->fontMetrics().height(), 1.15);
+
+        const int stepLine = visibleWithText(view.progressPane(), Steps::titles()[Steps::pair])->fontMetrics().height();
+        int marks = 0;
+        for (IconWidget *mark : view.progressPane()->findChildren<IconWidget *>()) {
+            if (!mark->isVisibleTo(&view))
+                continue;
+            checkBeside(mark, stepLine, 0.9);
+            ++marks;
+        }
+        QCOMPARE(marks, Steps::titles().size() - 1);
+        int spinners = 0;
+        for (Spinner *spinner : view.progressPane()->findChildren<Spinner *>()) {
+            if (spinner->isVisibleTo(&view)) {
+                checkBeside(spinner, stepLine, 0.9);
+                ++spinners;
+            }
+        }
+        QCOMPARE(spinners, 1);
     }
 
     void returnPressesTheFocusedButton_data()
