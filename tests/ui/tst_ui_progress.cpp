@@ -72,12 +72,9 @@ private Q_SLOTS:
     // The run the pane shows; one that never starts when no run was asked for.
     static ProvisioningRun *shownRun(Rig &rig, RunSelection &selection)
     {
-        if (!selection.selectedRun()) {
-            ProvisioningRun *run = RunProbe::idleRun(*rig.model, lobby);
-            // It never ends by itself: it ends with the case's selection, before the rig
-            // would wait for it.
-            QObject::connect(&selection, &QObject::destroyed, run, [run] { run->cancelNow(); });
-        }
+        // It never ends by itself: the rig ends it when the case is over.
+        if (!selection.selectedRun())
+            RunProbe::idleRun(*rig.model, lobby);
         return selection.selectedRun();
     }
 
@@ -326,7 +323,6 @@ private Q_SLOTS:
         QScrollBar *bar = pane.logView()->verticalScrollBar();
         if (how == QLatin1String("picked")) {
             ProvisioningRun *second = RunProbe::idleRun(*rig.model, lobby);
-            QObject::connect(&selection, &QObject::destroyed, second, [second] { second->cancelNow(); });
             RunProbe::appendLog(second, numberedLines(0, 300));
             selection.selectRun(second);
             bar->setValue(0);
