@@ -116,6 +116,10 @@ class TestRuns : public QObject
     QString m_apk;
     QByteArray m_published;
 
+    // For a case that holds a read of the screen until it has seen the download: adb's own
+    // time limit (15 s for that read) must not end it first on a busy machine.
+    static constexpr SetupModel::Timings heldReadTimings{20ms, 50ms, 10s, 20.0};
+
     // A long kill grace: a cancelled adb child has to go on SIGTERM, not wait for SIGKILL.
     void prepare(const QJsonArray &rules, const QJsonObject &state = FakeScreen::initialState(),
                  SetupModel::Timings timings = {20ms, 50ms, 10s, 1.0})
@@ -274,7 +278,8 @@ private Q_SLOTS:
         // The check's read of the owners waits for the test; the verify step's read after it does not.
         prepare(withDefaults({FakeAdb::rule(ownersOf(QStringLiteral("USB0001")), QStringLiteral("no owners\n"),
                                             {{QStringLiteral("until"), QStringLiteral("answer")},
-                                             {QStringLiteral("times"), 1}})}));
+                                             {QStringLiteral("times"), 1}})}),
+                FakeScreen::initialState(), heldReadTimings);
         publish();
         ProvisioningRun *run = start(usbScreen(QStringLiteral("USB0001")));
         QTRY_VERIFY(m_fake->called(ownersOf(QStringLiteral("USB0001"))));
@@ -315,7 +320,8 @@ private Q_SLOTS:
         QFETCH(bool, duringVersionRequest);
         QFETCH(bool, cancel);
         prepare(withDefaults({FakeAdb::rule(ownersOf(QStringLiteral("USB0001")), FakeScreen::otherOwnerListing,
-                                            {{QStringLiteral("until"), QStringLiteral("answer")}})}));
+                                            {{QStringLiteral("until"), QStringLiteral("answer")}})}),
+                FakeScreen::initialState(), heldReadTimings);
         publish();
         if (duringVersionRequest) {
             // A first run waits for the server's answer before the screen: only a later one
