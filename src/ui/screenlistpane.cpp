@@ -429,10 +429,54 @@ QWidget *ScreenListPane::buildInstructions()
     return box;
 }
 
+int ScreenListPane::heightForEveryRow() const
+{
+    // The pane at its preferred size, but with the list's rows whole and the steps open.
+    const int listWhole = m_listScroll->widget()->sizeHint().height() + 2 * m_listScroll->frameWidth();
+    int height = layout()->sizeHint().height() - m_listScroll->sizeHint().height() + listWhole;
+    if (!m_instructionsBody->isVisibleTo(this))
+        height += m_instructionsBody->sizeHint().height() + m_instructionsBody->parentWidget()->layout()->spacing();
+    return height;
+}
+
+bool ScreenListPane::event(QEvent *event)
+{
+    // Laid out anew (rows came or went, the font changed): whether the steps fit may have too.
+    if (event->type() == QEvent::LayoutRequest)
+        QTimer::singleShot(0, this, &ScreenListPane::showInstructions);
+    return QWidget::event(event);
+}
+
+bool ScreenListPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        showInstructions();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScreenListPane::showEvent(QShowEvent *event)
+{
+    // The pane sits in a scroll area's viewport, whose height is the room there is.
+    if (parentWidget() && parentWidget() != m_watchedViewport) {
+        if (m_watchedViewport)
+            m_watchedViewport->removeEventFilter(this);
+        m_watchedViewport = parentWidget();
+        m_watchedViewport->installEventFilter(this);
+    }
+    QWidget::showEvent(event);
+    showInstructions();
+}
+
 void ScreenListPane::showInstructions()
 {
-    // The operator's own choice wins; without one the box folds once a screen is set up.
-    const bool folded = m_model->instructionsFolded().value_or(m_list->anyScreenSetUp());
+    // The operator's own choice wins; without one the box folds once a screen is set up, and
+    // while the window is too short to show every screen's row with it open (a small or
+    // enlarged desktop), so that a stack of screens is in view without scrolling.
+    const int room = parentWidget() ? parentWidget()->height() : height();
+    const bool shortOfRoom = m_list->rowCount() > 0 && isVisible() && room < heightForEveryRow();
+    const bool folded = m_model->instructionsFolded().value_or(m_list->anyScreenSetUp() || shortOfRoom);
+    if (folded == !m_instructionsBody->isVisibleTo(this) && m_instructionsToggle->arrowType() != Qt::NoArrow)
+        return;
     m_instructionsToggle->setArrowType(folded ? Qt::RightArrow : Qt::DownArrow);
     m_instructionsToggle->setToolTip(folded ? tr("Show how to prepare a screen") : tr("Hide how to prepare a screen"));
     // What a press does, for screen readers too.
@@ -570,6 +614,7 @@ QWidget *ScreenListPane::buildScreenList()
     grid->setContentsMargins(0, 0, 0, 0);
 
     auto *scroll = new QScrollArea(area);
+    m_listScroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setAccessibleName(tr("Screens"));

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -22,6 +23,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -115,14 +117,21 @@ private:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The pane's height with every screen's row whole and the preparation steps open.
+    int heightForEveryRow() const;
 
     SetupModel *m_model;
     RunSelection *m_selection;
     ScreenListModel *m_list;
     QToolButton *m_instructionsToggle = nullptr;
     QWidget *m_instructionsBody = nullptr;
+    QScrollArea *m_listScroll = nullptr;
+    QPointer<QWidget> m_watchedViewport;
     QLabel *m_summary = nullptr;
     QPushButton *m_setUpAll = nullptr;
     QLabel *m_setUpAllNote = nullptr;

@@ -324,6 +324,7 @@ private Q_SLOTS:
         rules.insert(0, rule(getprop + QStringList{QStringLiteral("ro.product.model")}, QStringLiteral("SM-A525F\n")));
         rules.insert(0, rule(getprop + QStringList{QStringLiteral("ro.build.version.release")}, QStringLiteral("13\n")));
         Rig rig(rules);
+        rig.useLocalApk(); // the run reads the screen without asking a server first
         ContentView content(rig.model.get());
         content.show();
         QCoro::waitFor(rig.model->refresh());
@@ -693,6 +694,8 @@ private Q_SLOTS:
                                                 {QStringLiteral("message"), success ? Messages::success() : Messages::installFailed()}}));
         }
         auto content = std::make_unique<ContentView>(rig.model.get());
+        // Room for the steps and every row: a short window folds them for room alone.
+        content->resize(1000, 1100);
         content->show();
         QCoro::waitFor(rig.model->refresh());
         const auto folded = [&] {

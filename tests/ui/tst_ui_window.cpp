@@ -205,6 +205,59 @@ private Q_SLOTS:
         QCOMPARE(spinners, 1);
     }
 
+    // A stack of six screens on a small or enlarged desktop: with the window filling the
+    // screen, every row and both pairing buttons are in view without scrolling anything.
+    void sixScreensInView_data()
+    {
+        QTest::addColumn<qreal>("pointSize");
+        QTest::newRow("platform font") << 0.0;
+        QTest::newRow("14 pt") << 14.0;
+    }
+    void sixScreensInView()
+    {
+        QFETCH(qreal, pointSize);
+        // 14 pt is the case of a 1440 x 900 desktop; on a smaller one (or at scale 2, a 28 pt
+        // font on 960 x 540) the pane scrolls.
+        const QSize desktop = QGuiApplication::primaryScreen()->availableGeometry().size();
+        if (pointSize > 0 && (desktop.width() < 1440 || desktop.height() < 900))
+            QSKIP("14 pt needs a 1440 x 900 desktop");
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+        if (pointSize > 0) {
+            QFont large = original;
+            large.setPointSizeF(pointSize);
+            QApplication::setFont(large);
+        }
+        QString devices;
+        for (int i = 1; i <= 6; ++i)
+            devices += QStringLiteral("R58M00%1AAAA  device usb:1-%1 product:x model:Panel_%1 device:x transport_id:%1\n").arg(i);
+        Rig rig(listingRules({}, devices));
+        MainWindow window(rig.model.get());
+        window.setGeometry(window.screen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ScreenListPane *pane = content(window)->screenListPane();
+        QTRY_COMPARE(pane->rowOrder().size(), 6);
+        QCoreApplication::processEvents();
+
+        const auto inView = [&window](QWidget *widget) {
+            // Visible means inside every scroll area's viewport up to the window, as it stands.
+            const QRect own(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+            for (QWidget *w = widget->parentWidget(); w && w != &window; w = w->parentWidget()) {
+                if (auto *scroll = qobject_cast<QAbstractScrollArea *>(w)) {
+                    const QRect port(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+                    if (!port.contains(own))
+                        return false;
+                }
+            }
+            return window.rect().contains(own);
+        };
+        for (const QString &id : pane->rowOrder())
+            QVERIFY2(inView(pane->row(id)), qPrintable(id));
+        for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")})
+            QVERIFY2(inView(byAccessibleName(&window, name)), qPrintable(name));
+    }
+
     void returnPressesTheFocusedButton_data()
     {
         QTest::addColumn<QString>("button");
