@@ -265,7 +265,14 @@ void Discovery::startTracker()
     if (m_tracker || !m_channel.adbPath())
         return;
     m_tracker = new DeviceTracker(*m_channel.adbPath(), m_trackerDelays, this);
-    connect(m_tracker, &DeviceTracker::devicesChanged, this, [this] { QCoro::connect(refresh(), this, [] {}); });
+    // A change reported while a pass runs may come after that pass read its listing: one more
+    // pass follows it, however many changes came meanwhile.
+    connect(m_tracker, &DeviceTracker::devicesChanged, this, [this] {
+        if (m_passRunning)
+            m_passAgain = true;
+        else
+            QCoro::connect(refresh(), this, [] {});
+    });
     m_tracker->start();
 }
 
@@ -283,6 +290,10 @@ QCoro::Task<> Discovery::refresh()
         co_return;
     m_passRunning = false;
     Q_EMIT passFinished();
+    if (self && m_passAgain && !m_stop.isCancelled()) {
+        m_passAgain = false;
+        QCoro::connect(refresh(), this, [] {});
+    }
 }
 
 QCoro::Task<std::optional<Screen>> Discovery::lookUp(QPointer<Discovery> discovery, QString screenId)

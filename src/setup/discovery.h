@@ -103,6 +103,8 @@ private:
     bool m_browsing = false;
     bool m_passRunning = false;
     bool m_listingSaysOld = false;
+    // The device tracker reported a change while a pass ran.
+    bool m_passAgain = false;
     ServiceBrowser *m_browser = nullptr;
     DeviceTracker *m_tracker = nullptr;
     DeviceTracker::Delays m_trackerDelays;

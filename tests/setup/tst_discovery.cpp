@@ -319,6 +319,36 @@ private Q_SLOTS:
         QVERIFY(!fake.called({QStringLiteral("track-devices")}));
     }
 
+    // A change reported while a pass waits for its listing may be newer than what that listing
+    // shows: one more pass follows, so the change is not left to the next loop pass.
+    void changeDuringAPassBringsAnotherPass()
+    {
+        FakeAdb fake;
+        const QString attached = devicesHeader
+            + QStringLiteral("R58M40ABCDE            device usb:1-1 product:a52qnsxx model:Panel_A10 device:a52q transport_id:1\n");
+        fake.load({FakeAdb::rule({QStringLiteral("start-server")}, {}),
+                   FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
+                   FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, attached,
+                                 {{QStringLiteral("if"), QJsonObject{{QStringLiteral("plugged"), true}}}}),
+                   // The first pass's listing is read before the screen comes and answered after.
+                   FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader,
+                                 {{QStringLiteral("until"), QStringLiteral("release")}})},
+                  {});
+        fake.install();
+        SetupModel model;
+        model.setTimings({20ms, 1h, 200ms});
+        model.startDiscovery();
+        const QStringList devices{QStringLiteral("devices"), QStringLiteral("-l")};
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().contains(devices), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(model.discovery()->deviceTracker(), 10000);
+        QSignalSpy reported(model.discovery()->deviceTracker(), &DeviceTracker::devicesChanged);
+
+        fake.setState(QStringLiteral("plugged"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), 10000);
+        fake.setState(QStringLiteral("release"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(model.screens().size(), 1, 10000);
+    }
+
     // A tracker that ends is started again later and later; one adb does not know is left alone.
     void trackerRestarts_data()
     {
