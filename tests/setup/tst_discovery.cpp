@@ -49,6 +49,19 @@ QString describe(const QList<Screen> &screens)
 const QString mdnsHeader = QStringLiteral("List of discovered mdns services\n");
 const QString devicesHeader = QStringLiteral("List of devices attached\n");
 
+// A USB screen that is listed while the state says "plugged"; `unplugged` adds to the
+// rule that answers the empty listing.
+QJsonArray pluggableScreenRules(const QJsonObject &unplugged = {})
+{
+    const QString attached = devicesHeader
+        + QStringLiteral("R58M40ABCDE            device usb:1-1 product:a52qnsxx model:Panel_A10 device:a52q transport_id:1\n");
+    return {FakeAdb::rule({QStringLiteral("start-server")}, {}),
+            FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
+            FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, attached,
+                          {{QStringLiteral("if"), QJsonObject{{QStringLiteral("plugged"), true}}}}),
+            FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader, unplugged)};
+}
+
 } // namespace
 
 // Folding the two listings into screens, and the discovery loop over a fake adb.
@@ -294,14 +307,7 @@ private Q_SLOTS:
     void trackedChangeBringsThePassForward()
     {
         FakeAdb fake;
-        const QString attached = devicesHeader
-            + QStringLiteral("R58M40ABCDE            device usb:1-1 product:a52qnsxx model:Panel_A10 device:a52q transport_id:1\n");
-        fake.load({FakeAdb::rule({QStringLiteral("start-server")}, {}),
-                   FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
-                   FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, attached,
-                                 {{QStringLiteral("if"), QJsonObject{{QStringLiteral("plugged"), true}}}}),
-                   FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader)},
-                  {});
+        fake.load(pluggableScreenRules(), {});
         fake.install();
         SetupModel model;
         model.setTimings({20ms, 1h, 200ms});
@@ -324,16 +330,8 @@ private Q_SLOTS:
     void changeDuringAPassBringsAnotherPass()
     {
         FakeAdb fake;
-        const QString attached = devicesHeader
-            + QStringLiteral("R58M40ABCDE            device usb:1-1 product:a52qnsxx model:Panel_A10 device:a52q transport_id:1\n");
-        fake.load({FakeAdb::rule({QStringLiteral("start-server")}, {}),
-                   FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
-                   FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, attached,
-                                 {{QStringLiteral("if"), QJsonObject{{QStringLiteral("plugged"), true}}}}),
-                   // The first pass's listing is read before the screen comes and answered after.
-                   FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader,
-                                 {{QStringLiteral("until"), QStringLiteral("release")}})},
-                  {});
+        // The first pass's listing is read before the screen comes and answered after.
+        fake.load(pluggableScreenRules({{QStringLiteral("until"), QStringLiteral("release")}}), {});
         fake.install();
         SetupModel model;
         model.setTimings({20ms, 1h, 200ms});

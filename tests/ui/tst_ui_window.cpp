@@ -44,6 +44,18 @@ QString pairingServiceLine(const QString &instance, const QString &address)
     return instance + QStringLiteral("\t_adb-tls-pairing._tcp\t") + address + QLatin1Char('\n');
 }
 
+// The application font at `pointSize` (0: the platform's) until the guard goes.
+auto useFontSize(qreal pointSize)
+{
+    const QFont original = QApplication::font();
+    if (pointSize > 0) {
+        QFont large = original;
+        large.setPointSizeF(pointSize);
+        QApplication::setFont(large);
+    }
+    return qScopeGuard([original] { QApplication::setFont(original); });
+}
+
 ContentView *content(const MainWindow &window)
 {
     return window.contentView();
@@ -93,13 +105,7 @@ private Q_SLOTS:
     void windowWithinTheScreen()
     {
         QFETCH(qreal, pointSize);
-        const QFont original = QApplication::font();
-        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
-        if (pointSize > 0) {
-            QFont large = original;
-            large.setPointSizeF(pointSize);
-            QApplication::setFont(large);
-        }
+        const auto restore = useFontSize(pointSize);
         Rig rig(listingRules({}, QStringLiteral("R58M123ABCD  device usb:1-1 product:x model:A_screen_with_a_rather_long_"
                                                 "model_name_that_goes_on device:x transport_id:1\n")));
         MainWindow window(rig.model.get());
@@ -207,12 +213,7 @@ private Q_SLOTS:
 
     // A stack of six screens on a small or enlarged desktop: with the window filling the
     // screen, every row and both pairing buttons are in view without scrolling anything.
-    void sixScreensInView_data()
-    {
-        QTest::addColumn<qreal>("pointSize");
-        QTest::newRow("platform font") << 0.0;
-        QTest::newRow("14 pt") << 14.0;
-    }
+    void sixScreensInView_data() { windowWithinTheScreen_data(); }
     void sixScreensInView()
     {
         QFETCH(qreal, pointSize);
@@ -221,13 +222,7 @@ private Q_SLOTS:
         const QSize desktop = QGuiApplication::primaryScreen()->availableGeometry().size();
         if (pointSize > 0 && (desktop.width() < 1440 || desktop.height() < 900))
             QSKIP("14 pt needs a 1440 x 900 desktop");
-        const QFont original = QApplication::font();
-        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
-        if (pointSize > 0) {
-            QFont large = original;
-            large.setPointSizeF(pointSize);
-            QApplication::setFont(large);
-        }
+        const auto restore = useFontSize(pointSize);
         QString devices;
         for (int i = 1; i <= 6; ++i)
             devices += QStringLiteral("R58M00%1AAAA  device usb:1-%1 product:x model:Panel_%1 device:x transport_id:%1\n").arg(i);
