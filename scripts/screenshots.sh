@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real window under Xvfb, with a fake adb offering
-# three screens. tessary-screenshots (tests/ui/screenshots.cpp) drives the window by the
+# three screens, or six for the stack. tessary-screenshots (tests/ui/screenshots.cpp) drives the window by the
 # controls' accessible names and saves each picture.
 #   scripts/screenshots.sh [BUILD_FOLDER [PICTURE...]]     (default: build, every picture)
 # Writes docs/window-*.png; PICTURE names one of them without the ".png", e.g. window-qr.
@@ -101,6 +101,51 @@ refusal = {"args": ["-s", "R58M123ABCD", "install", "-r", "-g", "*"], "out": "Pe
 json.dump([refusal] + rules, open(sys.argv[2], "w"), indent=1)
 PY
 
+# For the stack picture: six screens, four of them USB panels of one model told apart by
+# serial and port. Two are set up, one has a full storage, one never answers (its run is
+# still going), one on Wi-Fi refuses the connection and one waits to pair.
+mkdir -p "$work/sdk-stack/platform-tools"
+ln -s "$root/tests/support/fake_adb.py" "$work/sdk-stack/platform-tools/adb"
+python3 - "$work/sdk-runs/rules.json" "$work/sdk-stack/rules.json" <<'PY'
+import json, sys
+rules = json.load(open(sys.argv[1]))
+panels = ["R58P1000001", "R58P1000002", "R58P1000003", "R58P1000004"]
+listing = "List of devices attached\n" + "".join(
+    "%s            device usb:1-%d product:a52qnsxx model:Panel_A device:a52q transport_id:%d\n" % (serial, i + 1, i + 1)
+    for i, serial in enumerate(panels)) + "\n"
+services = ("List of discovered mdns services\n"
+            "adb-R58N40XYZ-Ab12Cd-QXjCrW\t_adb-tls-pairing._tcp\t192.168.1.50:37001\n"
+            "adb-R58N40XYZ-Ab12Cd\t_adb-tls-connect._tcp\t192.168.1.50:41567\n"
+            "adb-R58N77QRS-Ef34Gh\t_adb-tls-connect._tcp\t192.168.1.70:40123\n\n")
+stack = []
+for serial in panels:
+    stack += [
+        {"args": ["-s", serial, "shell", "getprop", "ro.product.model"], "out": "Panel A\n"},
+        {"args": ["-s", serial, "shell", "getprop", "ro.serialno"], "out": serial + "\n"},
+        {"args": ["-s", serial, "shell", "dpm", "list-owners"], "if": {"owner." + serial: True},
+         "out": "1 owner:\nUser  0: admin=com.tessary.app/.AdminReceiver,DeviceOwner,Affiliated\n"},
+        {"args": ["-s", serial, "shell", "dpm", "set-device-owner", "**"],
+         "out": "Success: Device owner set to package com.tessary.app/.AdminReceiver\n"
+                "Active admin set to component com.tessary.app/.AdminReceiver\n", "set": {"owner." + serial: True}},
+    ]
+stack = [
+    {"args": ["-s", panels[3], "wait-for-device"]},
+    {"args": ["-s", panels[3], "**"], "hang": True},
+    {"args": ["-s", panels[2], "install", "-r", "-g", "*"], "out": "Performing Streamed Install\n",
+     "err": "adb: failed to install Tessary-3.4.1.apk: Failure [INSTALL_FAILED_INSUFFICIENT_STORAGE: "
+            "Failed to override installation location]\n\n", "rc": 1},
+] + stack
+for rule in rules:
+    if rule["args"] == ["devices", "-l"]:
+        rule["out"] = listing
+    elif rule["args"] == ["mdns", "services"]:
+        rule["out"] = services
+    elif rule["args"][:2] == ["-s", "R58M456EFGH"]:
+        continue
+    stack.append(rule)
+json.dump(stack, open(sys.argv[2], "w"), indent=1)
+PY
+
 display=:99
 start_xvfb() { # WIDTHxHEIGHT
     stop_xvfb
@@ -146,6 +191,7 @@ scenes() { # SUFFIX [shooter options...]
     shoot "window-preferences-$suffix" preferences "$@"
     sdk=$work/sdk-runs shoot "window-cancelled-run-$suffix" cancelled-run "$@"
     sdk=$work/sdk-install shoot "window-install-failure-$suffix" install-failure "$@"
+    sdk=$work/sdk-stack shoot "window-stack-$suffix" stack "$@"
 }
 start_xvfb 1920x1080
 QT_SCALE_FACTOR=2 scenes 2x

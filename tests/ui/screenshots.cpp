@@ -3,7 +3,7 @@
 // accessible names, as assistive tools find them.
 //   tessary-screenshots SCENE OUTPUT.png [--dark] [--font-pt N]
 // Scenes: idle, failed-run, wrong-code, qr, several-runs, history, preferences, cancelled-run,
-// install-failure.
+// install-failure, stack.
 
 #include "models/screenlistmodel.h"
 #include "setup/history.h"
@@ -13,6 +13,7 @@
 #include "ui/contentview.h"
 #include "ui/mainwindow.h"
 #include "ui/preferencesdialog.h"
+#include "ui/screenlistpane.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -292,6 +293,25 @@ int main(int argc, char *argv[])
         QAbstractButton *setUp = waitFor(setUpName(QStringLiteral("Lobby Display (USB)")));
         if (!setUp || !runAndWait(setUp))
             return 1;
+    } else if (scene == QLatin1String("stack")) {
+        // Six screens, all that can start set up at once: two end well, one on a full storage
+        // (shown), one never answers and is still going.
+        if (!useLocalApk())
+            return 1;
+        QAbstractButton *all = waitFor(inWindow("ScreenListPane", "Set up all"));
+        if (!all)
+            return 1;
+        QSignalSpy finished(&model, &SetupModel::runFinished);
+        QTest::mouseClick(all, Qt::LeftButton);
+        if (!QTest::qWaitFor([&finished] { return finished.size() >= 3; }, 30000)) {
+            std::fprintf(stderr, "the runs did not end\n");
+            return 1;
+        }
+        QWidget *full = window.findChild<ContentView *>()->screenListPane()->row(QStringLiteral("R58P1000003"));
+        if (!full)
+            return 1;
+        QTest::mouseClick(full, Qt::LeftButton, {}, QPoint(full->width() / 3, full->height() / 2));
+        QTest::qWait(1000);
     } else if (scene != QLatin1String("idle")) {
         std::fprintf(stderr, "unknown scene %s\n", qPrintable(scene));
         return 2;
