@@ -56,6 +56,45 @@
     </message>
 </context>
 <context>
+    <name>AppSourceBox</name>
+    <message>
+        <source>The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.</source>
+        <translation>Die zuletzt gewählte APK-Datei (%1) ist nicht mehr vorhanden, daher wird die neueste veröffentlichte App installiert.</translation>
+    </message>
+    <message>
+        <source>App to install</source>
+        <translation>Zu installierende App</translation>
+    </message>
+    <message>
+        <source>Halvex:</source>
+        <translation>Halvex:</translation>
+    </message>
+    <message>
+        <source>Halvex server address</source>
+        <translation>Adresse des Halvex-Servers</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Auswählen…</translation>
+    </message>
+    <message>
+        <source>Choose APK file</source>
+        <translation>APK-Datei auswählen</translation>
+    </message>
+    <message>
+        <source>Choose the Tessary APK to install</source>
+        <translation>Die zu installierende Tessary-APK auswählen</translation>
+    </message>
+    <message>
+        <source>APK files (*.apk *.APK)</source>
+        <translation>APK-Dateien (*.apk *.APK)</translation>
+    </message>
+    <message>
+        <source>No file chosen</source>
+        <translation>Keine Datei ausgewählt</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>adb could not list the screens: </source>
@@ -487,6 +526,45 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
 </context>
 <context>
+    <name>InstructionsBox</name>
+    <message>
+        <source>On each screen, once:</source>
+        <translation>Auf jedem Bildschirm einmalig:</translation>
+    </message>
+    <message>
+        <source>Instructions</source>
+        <translation>Anleitung</translation>
+    </message>
+    <message>
+        <source>1. Settings → About → tap **Build number** 7 times.</source>
+        <translation>1. Einstellungen → Über das Gerät → 7-mal auf **Build-Nummer** tippen.</translation>
+    </message>
+    <message>
+        <source>2. Settings → Developer options → turn on **Wireless debugging**.</source>
+        <translation>2. Einstellungen → Entwickleroptionen → **Kabelloses Debugging** einschalten.</translation>
+    </message>
+    <message>
+        <source>3. Tap **Pair device with pairing code** and leave it open.</source>
+        <translation>3. Auf **Gerät über Kopplungscode koppeln** tippen und geöffnet lassen.</translation>
+    </message>
+    <message>
+        <source>4. Make sure no account is signed in on the screen.</source>
+        <translation>4. Sicherstellen, dass auf dem Bildschirm kein Konto angemeldet ist.</translation>
+    </message>
+    <message>
+        <source>The screen appears below. Click **Set up** and type its 6-digit code.</source>
+        <translation>Der Bildschirm erscheint unten. Klicken Sie auf **Einrichten** und geben Sie seinen 6-stelligen Code ein.</translation>
+    </message>
+    <message>
+        <source>Show how to prepare a screen</source>
+        <translation>Anleitung zum Vorbereiten eines Bildschirms einblenden</translation>
+    </message>
+    <message>
+        <source>Hide how to prepare a screen</source>
+        <translation>Anleitung zum Vorbereiten eines Bildschirms ausblenden</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Tessary Setup</source>
@@ -765,6 +843,33 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Install failed: the screen&apos;s storage is full. Free some space on the screen (uninstall apps it doesn&apos;t need or delete files), then try again.</source>
         <translation>Installation fehlgeschlagen: Der Speicher des Bildschirms ist voll. Schaffen Sie auf dem Bildschirm Platz (deinstallieren Sie nicht benötigte Apps oder löschen Sie Dateien) und versuchen Sie es dann erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>NoAdbPanel</name>
+    <message>
+        <source>adb was not found</source>
+        <translation>adb wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Install Android platform-tools 31 or newer (%1), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
+        <translation>Installieren Sie die Android-platform-tools 31 oder neuer (%1), setzen Sie ANDROID_HOME auf den Ordner, der platform-tools enthält, und starten Sie Tessary Setup neu. Oder wählen Sie das adb-Programm selbst aus.</translation>
+    </message>
+    <message>
+        <source>Looked in:</source>
+        <translation>Gesucht in:</translation>
+    </message>
+    <message>
+        <source>Choose adb…</source>
+        <translation>adb auswählen…</translation>
+    </message>
+    <message>
+        <source>Pick the adb program inside Android platform-tools</source>
+        <translation>Das Programm adb in den Android-platform-tools auswählen</translation>
+    </message>
+    <message>
+        <source>Choose adb</source>
+        <translation>adb auswählen</translation>
     </message>
 </context>
 <context>
@@ -1200,14 +1305,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
 <context>
     <name>ScreenListPane</name>
     <message>
-        <source>USB</source>
-        <translation>USB</translation>
-    </message>
-    <message>
-        <source>Network screen</source>
-        <translation>Netzwerk-Bildschirm</translation>
-    </message>
-    <message>
         <source>Choose adb…</source>
         <translation>adb auswählen…</translation>
     </message>
@@ -1251,10 +1348,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         </translation>
     </message>
     <message>
-        <source>The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.</source>
-        <translation>Die zuletzt gewählte APK-Datei (%1) ist nicht mehr vorhanden, daher wird die neueste veröffentlichte App installiert.</translation>
-    </message>
-    <message>
         <source>Tessary Setup</source>
         <translation>Tessary Setup</translation>
     </message>
@@ -1265,50 +1358,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Pair with QR code…</source>
         <translation>Über QR-Code koppeln…</translation>
-    </message>
-    <message>
-        <source>On each screen, once:</source>
-        <translation>Auf jedem Bildschirm einmalig:</translation>
-    </message>
-    <message>
-        <source>1. Settings → About → tap **Build number** 7 times.</source>
-        <translation>1. Einstellungen → Über das Gerät → 7-mal auf **Build-Nummer** tippen.</translation>
-    </message>
-    <message>
-        <source>2. Settings → Developer options → turn on **Wireless debugging**.</source>
-        <translation>2. Einstellungen → Entwickleroptionen → **Kabelloses Debugging** einschalten.</translation>
-    </message>
-    <message>
-        <source>3. Tap **Pair device with pairing code** and leave it open.</source>
-        <translation>3. Auf **Gerät über Kopplungscode koppeln** tippen und geöffnet lassen.</translation>
-    </message>
-    <message>
-        <source>4. Make sure no account is signed in on the screen.</source>
-        <translation>4. Sicherstellen, dass auf dem Bildschirm kein Konto angemeldet ist.</translation>
-    </message>
-    <message>
-        <source>The screen appears below. Click **Set up** and type its 6-digit code.</source>
-        <translation>Der Bildschirm erscheint unten. Klicken Sie auf **Einrichten** und geben Sie seinen 6-stelligen Code ein.</translation>
-    </message>
-    <message>
-        <source>App to install</source>
-        <translation>Zu installierende App</translation>
-    </message>
-    <message>
-        <source>Halvex:</source>
-        <translation>Halvex:</translation>
-    </message>
-    <message>
-        <source>Halvex server address</source>
-        <translation>Adresse des Halvex-Servers</translation>
-    </message>
-    <message>
-        <source>Choose…</source>
-        <translation>Auswählen…</translation>
-    </message>
-    <message>
-        <source>Choose APK file</source>
-        <translation>APK-Datei auswählen</translation>
     </message>
     <message>
         <source>Screens on this network</source>
@@ -1327,30 +1376,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <translation>Bildschirme</translation>
     </message>
     <message>
-        <source>Looked in:</source>
-        <translation>Gesucht in:</translation>
-    </message>
-    <message>
-        <source>Pick the adb program inside Android platform-tools</source>
-        <translation>Das Programm adb in den Android-platform-tools auswählen</translation>
-    </message>
-    <message>
-        <source>Choose adb</source>
-        <translation>adb auswählen</translation>
-    </message>
-    <message>
-        <source>Choose the Tessary APK to install</source>
-        <translation>Die zu installierende Tessary-APK auswählen</translation>
-    </message>
-    <message>
-        <source>APK files (*.apk *.APK)</source>
-        <translation>APK-Dateien (*.apk *.APK)</translation>
-    </message>
-    <message>
-        <source>No file chosen</source>
-        <translation>Keine Datei ausgewählt</translation>
-    </message>
-    <message>
         <source>Type a screen&apos;s addresses by hand (Ctrl+M)</source>
         <translation>Die Adressen eines Bildschirms von Hand eingeben (Strg+M)</translation>
     </message>
@@ -1365,32 +1390,8 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
 Öffnen Sie auf dem Bildschirm „Gerät über Kopplungscode koppeln“.</translation>
     </message>
     <message>
-        <source>adb was not found</source>
-        <translation>adb wurde nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Install Android platform-tools 31 or newer (%1), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
-        <translation>Installieren Sie die Android-platform-tools 31 oder neuer (%1), setzen Sie ANDROID_HOME auf den Ordner, der platform-tools enthält, und starten Sie Tessary Setup neu. Oder wählen Sie das adb-Programm selbst aus.</translation>
-    </message>
-    <message>
         <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
         <translation>adb wurde nicht gefunden. Installieren Sie die Android-platform-tools 31 oder neuer oder verwenden Sie „adb auswählen…“.</translation>
-    </message>
-    <message>
-        <source>Instructions</source>
-        <translation>Anleitung</translation>
-    </message>
-    <message>
-        <source>Show how to prepare a screen</source>
-        <translation>Anleitung zum Vorbereiten eines Bildschirms einblenden</translation>
-    </message>
-    <message>
-        <source>Hide how to prepare a screen</source>
-        <translation>Anleitung zum Vorbereiten eines Bildschirms ausblenden</translation>
-    </message>
-    <message>
-        <source>Ctrl+I or right-click: Identify</source>
-        <translation>Strg+I oder Rechtsklick: Identifizieren</translation>
     </message>
     <message>
         <source>Identify</source>
@@ -1407,6 +1408,21 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     <message>
         <source>The screen shows a notification, or lights up</source>
         <translation>Der Bildschirm zeigt eine Benachrichtigung oder leuchtet auf</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenRow</name>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Network screen</source>
+        <translation>Netzwerk-Bildschirm</translation>
+    </message>
+    <message>
+        <source>Ctrl+I or right-click: Identify</source>
+        <translation>Strg+I oder Rechtsklick: Identifizieren</translation>
     </message>
 </context>
 <context>

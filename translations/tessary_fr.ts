@@ -56,6 +56,45 @@
     </message>
 </context>
 <context>
+    <name>AppSourceBox</name>
+    <message>
+        <source>The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.</source>
+        <translation>Le fichier APK choisi la dernière fois (%1) n&apos;existe plus : la dernière application publiée sera donc installée.</translation>
+    </message>
+    <message>
+        <source>App to install</source>
+        <translation>Application à installer</translation>
+    </message>
+    <message>
+        <source>Halvex:</source>
+        <translation>Halvex :</translation>
+    </message>
+    <message>
+        <source>Halvex server address</source>
+        <translation>Adresse du serveur Halvex</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choisir…</translation>
+    </message>
+    <message>
+        <source>Choose APK file</source>
+        <translation>Choisir le fichier APK</translation>
+    </message>
+    <message>
+        <source>Choose the Tessary APK to install</source>
+        <translation>Choisir l&apos;APK Tessary à installer</translation>
+    </message>
+    <message>
+        <source>APK files (*.apk *.APK)</source>
+        <translation>Fichiers APK (*.apk *.APK)</translation>
+    </message>
+    <message>
+        <source>No file chosen</source>
+        <translation>Aucun fichier choisi</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>adb could not list the screens: </source>
@@ -485,6 +524,45 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
 </context>
 <context>
+    <name>InstructionsBox</name>
+    <message>
+        <source>On each screen, once:</source>
+        <translation>Sur chaque écran, une seule fois :</translation>
+    </message>
+    <message>
+        <source>Instructions</source>
+        <translation>Instructions</translation>
+    </message>
+    <message>
+        <source>1. Settings → About → tap **Build number** 7 times.</source>
+        <translation>1. Paramètres → À propos → appuyez 7 fois sur **Numéro de build**.</translation>
+    </message>
+    <message>
+        <source>2. Settings → Developer options → turn on **Wireless debugging**.</source>
+        <translation>2. Paramètres → Options pour les développeurs → activez **Débogage sans fil**.</translation>
+    </message>
+    <message>
+        <source>3. Tap **Pair device with pairing code** and leave it open.</source>
+        <translation>3. Appuyez sur **Associer l&apos;appareil avec un code d&apos;association** et laissez la fenêtre ouverte.</translation>
+    </message>
+    <message>
+        <source>4. Make sure no account is signed in on the screen.</source>
+        <translation>4. Vérifiez qu&apos;aucun compte n&apos;est connecté sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>The screen appears below. Click **Set up** and type its 6-digit code.</source>
+        <translation>L&apos;écran apparaît ci-dessous. Cliquez sur **Configurer** et saisissez son code à 6 chiffres.</translation>
+    </message>
+    <message>
+        <source>Show how to prepare a screen</source>
+        <translation>Afficher comment préparer un écran</translation>
+    </message>
+    <message>
+        <source>Hide how to prepare a screen</source>
+        <translation>Masquer comment préparer un écran</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Tessary Setup</source>
@@ -763,6 +841,33 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Install failed: the screen&apos;s storage is full. Free some space on the screen (uninstall apps it doesn&apos;t need or delete files), then try again.</source>
         <translation>L&apos;installation a échoué : le stockage de l&apos;écran est plein. Libérez de l&apos;espace sur l&apos;écran (désinstallez les applications inutiles ou supprimez des fichiers), puis réessayez.</translation>
+    </message>
+</context>
+<context>
+    <name>NoAdbPanel</name>
+    <message>
+        <source>adb was not found</source>
+        <translation>adb est introuvable</translation>
+    </message>
+    <message>
+        <source>Install Android platform-tools 31 or newer (%1), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
+        <translation>Installez les platform-tools Android 31 ou plus récents (%1), faites pointer ANDROID_HOME vers le dossier qui contient platform-tools, puis relancez Tessary Setup. Ou choisissez vous-même le programme adb.</translation>
+    </message>
+    <message>
+        <source>Looked in:</source>
+        <translation>Recherché dans :</translation>
+    </message>
+    <message>
+        <source>Choose adb…</source>
+        <translation>Choisir adb…</translation>
+    </message>
+    <message>
+        <source>Pick the adb program inside Android platform-tools</source>
+        <translation>Choisir le programme adb des platform-tools Android</translation>
+    </message>
+    <message>
+        <source>Choose adb</source>
+        <translation>Choisir adb</translation>
     </message>
 </context>
 <context>
@@ -1198,14 +1303,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
 <context>
     <name>ScreenListPane</name>
     <message>
-        <source>USB</source>
-        <translation>USB</translation>
-    </message>
-    <message>
-        <source>Network screen</source>
-        <translation>Écran réseau</translation>
-    </message>
-    <message>
         <source>Choose adb…</source>
         <translation>Choisir adb…</translation>
     </message>
@@ -1249,10 +1346,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         </translation>
     </message>
     <message>
-        <source>The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.</source>
-        <translation>Le fichier APK choisi la dernière fois (%1) n&apos;existe plus : la dernière application publiée sera donc installée.</translation>
-    </message>
-    <message>
         <source>Tessary Setup</source>
         <translation>Tessary Setup</translation>
     </message>
@@ -1263,50 +1356,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Pair with QR code…</source>
         <translation>Associer avec un code QR…</translation>
-    </message>
-    <message>
-        <source>On each screen, once:</source>
-        <translation>Sur chaque écran, une seule fois :</translation>
-    </message>
-    <message>
-        <source>1. Settings → About → tap **Build number** 7 times.</source>
-        <translation>1. Paramètres → À propos → appuyez 7 fois sur **Numéro de build**.</translation>
-    </message>
-    <message>
-        <source>2. Settings → Developer options → turn on **Wireless debugging**.</source>
-        <translation>2. Paramètres → Options pour les développeurs → activez **Débogage sans fil**.</translation>
-    </message>
-    <message>
-        <source>3. Tap **Pair device with pairing code** and leave it open.</source>
-        <translation>3. Appuyez sur **Associer l&apos;appareil avec un code d&apos;association** et laissez la fenêtre ouverte.</translation>
-    </message>
-    <message>
-        <source>4. Make sure no account is signed in on the screen.</source>
-        <translation>4. Vérifiez qu&apos;aucun compte n&apos;est connecté sur l&apos;écran.</translation>
-    </message>
-    <message>
-        <source>The screen appears below. Click **Set up** and type its 6-digit code.</source>
-        <translation>L&apos;écran apparaît ci-dessous. Cliquez sur **Configurer** et saisissez son code à 6 chiffres.</translation>
-    </message>
-    <message>
-        <source>App to install</source>
-        <translation>Application à installer</translation>
-    </message>
-    <message>
-        <source>Halvex:</source>
-        <translation>Halvex :</translation>
-    </message>
-    <message>
-        <source>Halvex server address</source>
-        <translation>Adresse du serveur Halvex</translation>
-    </message>
-    <message>
-        <source>Choose…</source>
-        <translation>Choisir…</translation>
-    </message>
-    <message>
-        <source>Choose APK file</source>
-        <translation>Choisir le fichier APK</translation>
     </message>
     <message>
         <source>Screens on this network</source>
@@ -1325,30 +1374,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <translation>Écrans</translation>
     </message>
     <message>
-        <source>Looked in:</source>
-        <translation>Recherché dans :</translation>
-    </message>
-    <message>
-        <source>Pick the adb program inside Android platform-tools</source>
-        <translation>Choisir le programme adb des platform-tools Android</translation>
-    </message>
-    <message>
-        <source>Choose adb</source>
-        <translation>Choisir adb</translation>
-    </message>
-    <message>
-        <source>Choose the Tessary APK to install</source>
-        <translation>Choisir l&apos;APK Tessary à installer</translation>
-    </message>
-    <message>
-        <source>APK files (*.apk *.APK)</source>
-        <translation>Fichiers APK (*.apk *.APK)</translation>
-    </message>
-    <message>
-        <source>No file chosen</source>
-        <translation>Aucun fichier choisi</translation>
-    </message>
-    <message>
         <source>Type a screen&apos;s addresses by hand (Ctrl+M)</source>
         <translation>Saisir à la main les adresses d&apos;un écran (Ctrl+M)</translation>
     </message>
@@ -1363,32 +1388,8 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
 Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos;écran.</translation>
     </message>
     <message>
-        <source>adb was not found</source>
-        <translation>adb est introuvable</translation>
-    </message>
-    <message>
-        <source>Install Android platform-tools 31 or newer (%1), set ANDROID_HOME to the folder that holds platform-tools, and start Tessary Setup again. Or choose the adb program yourself.</source>
-        <translation>Installez les platform-tools Android 31 ou plus récents (%1), faites pointer ANDROID_HOME vers le dossier qui contient platform-tools, puis relancez Tessary Setup. Ou choisissez vous-même le programme adb.</translation>
-    </message>
-    <message>
         <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
         <translation>adb est introuvable. Installez les platform-tools Android 31 ou plus récents, ou utilisez « Choisir adb… ».</translation>
-    </message>
-    <message>
-        <source>Instructions</source>
-        <translation>Instructions</translation>
-    </message>
-    <message>
-        <source>Show how to prepare a screen</source>
-        <translation>Afficher comment préparer un écran</translation>
-    </message>
-    <message>
-        <source>Hide how to prepare a screen</source>
-        <translation>Masquer comment préparer un écran</translation>
-    </message>
-    <message>
-        <source>Ctrl+I or right-click: Identify</source>
-        <translation>Ctrl+I ou clic droit : Identifier</translation>
     </message>
     <message>
         <source>Identify</source>
@@ -1405,6 +1406,21 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
     <message>
         <source>The screen shows a notification, or lights up</source>
         <translation>L&apos;écran affiche une notification ou s&apos;allume</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenRow</name>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Network screen</source>
+        <translation>Écran réseau</translation>
+    </message>
+    <message>
+        <source>Ctrl+I or right-click: Identify</source>
+        <translation>Ctrl+I ou clic droit : Identifier</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "ui/pairsheet.h"
 #include "ui/progresspane.h"
 #include "ui/qrpairsheet.h"
+#include "ui/appsourcebox.h"
 #include "ui/screenlistpane.h"
 
 #include <QHBoxLayout>
@@ -137,7 +138,7 @@ bool ContentView::sheetOpen() const
 void ContentView::whenApkChosen(std::function<void()> start)
 {
     if (m_model->apkSource() == ApkSource::localFile && !m_model->localApk()) {
-        m_left->chooseApk(std::move(start));
+        m_left->appSource()->chooseApk(std::move(start));
         return;
     }
     start();

@@ -1,302 +1,43 @@
 #include "ui/screenlistpane.h"
 
-#include "adb/adbrunner.h"
 #include "models/screenlistmodel.h"
 #include "setup/setupmodel.h"
+#include "ui/appsourcebox.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
-#include "ui/linklabel.h"
-#include "ui/segmentbutton.h"
+#include "ui/instructionsbox.h"
+#include "ui/noadbpanel.h"
+#include "ui/screenrow.h"
 #include "ui/spinner.h"
 #include "ui/textstyles.h"
 
-#include <QApplication>
-#include <QButtonGroup>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace TextStyles;
 
-// One screen in the list, drawn from its model row: icon, name with what identifies the
-// physical screen, status line and the "Set up" button. The row takes focus itself: Up and
-// Down move between rows, Return starts its "Set up", Delete or Escape cancels its run,
-// Ctrl+I identifies the screen. A click anywhere but on the button selects the row; its
-// context menu has Identify and Set up.
-class ScreenRow : public QWidget
-{
-public:
-    explicit ScreenRow(QWidget *parent)
-        : QWidget(parent)
-        , m_icon(new IconWidget(Icon::tv, 1.15, this))
-        , m_name(new ElidedLabel(this))
-        , m_identity(new ElidedLabel(this))
-        , m_spinner(new Spinner(0.65, this))
-        , m_status(new ElidedLabel(this))
-        , m_setUp(new QPushButton(ScreenListModel::setUpText(), this))
-    {
-        setFocusPolicy(Qt::StrongFocus);
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(8, 3, 8, 3);
-        layout->setSpacing(8);
-
-        // A column as wide as the icon and a little more, so that names line up under each other.
-        m_iconBox = new QWidget(this);
-        fitIconBox();
-        auto *iconLayout = new QHBoxLayout(m_iconBox);
-        iconLayout->setContentsMargins(0, 0, 0, 0);
-        iconLayout->addWidget(m_icon, 0, Qt::AlignCenter);
-        layout->addWidget(m_iconBox);
-
-        QFont nameFont = TextStyles::font(Style::body);
-        nameFont.setWeight(QFont::Medium);
-        m_name->setFont(nameFont);
-        apply(m_identity, Style::caption);
-        makeSecondary(m_identity);
-        m_identity->setElideMode(Qt::ElideMiddle);
-        auto *nameLine = new QHBoxLayout;
-        nameLine->setSpacing(8);
-        nameLine->addWidget(m_name, 3);
-        nameLine->addWidget(m_identity, 2);
-        apply(m_status, Style::caption);
-        m_status->setElideMode(Qt::ElideRight);
-        auto *statusLine = new QHBoxLayout;
-        statusLine->setSpacing(4);
-        statusLine->addWidget(m_spinner, 0, Qt::AlignVCenter);
-        statusLine->addWidget(m_status, 1);
-        m_spinner->hide();
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addLayout(nameLine);
-        texts->addLayout(statusLine);
-        // The texts give way to the button, however long the screen's name.
-        layout->addLayout(texts, 1);
-
-        layout->addWidget(m_setUp, 0, Qt::AlignVCenter);
-        applyTone();
-    }
-
-    // Everything the row shows comes from its model row.
-    void showRow(const QModelIndex &index)
-    {
-        m_screenId = index.data(ScreenListModel::ScreenIdRole).toString();
-        const QString label = index.data(ScreenListModel::LabelRole).toString();
-        const bool usb = index.data(ScreenListModel::IsUSBRole).toBool();
-        m_icon->setIcon(usb ? Icon::cableConnector : Icon::tv);
-        m_icon->setAccessibleName(usb ? QCoreApplication::translate("ScreenListPane", "USB")
-                                      : QCoreApplication::translate("ScreenListPane", "Network screen"));
-        // Long names shorten in the middle; the whole name is in the tooltip.
-        if (m_name->fullText() != label)
-            m_name->setFullText(label);
-        const QString identity = index.data(ScreenListModel::IdentityRole).toString();
-        if (m_identity->fullText() != identity)
-            m_identity->setFullText(identity);
-        m_identity->setVisible(!identity.isEmpty());
-        m_canIdentify = index.data(ScreenListModel::CanIdentifyRole).toBool();
-        QString tip = index.data(ScreenListModel::ToolTipRole).toString();
-        if (m_canIdentify)
-            tip += QLatin1Char('\n') + QCoreApplication::translate("ScreenListPane", "Ctrl+I or right-click: Identify");
-        setToolTip(tip);
-
-        const QString status = index.data(ScreenListModel::StatusRole).toString();
-        if (m_status->fullText() != status)
-            m_status->setFullText(status);
-        m_tone = index.data(ScreenListModel::ToneRole).value<ScreenListModel::Tone>();
-        m_spinner->setVisible(m_tone == ScreenListModel::Tone::running);
-        applyTone();
-
-        const QString action = index.data(ScreenListModel::ActionRole).toString();
-        m_setUp->setVisible(!action.isEmpty());
-        m_setUp->setText(action);
-        // Every row's button reads the same; the name tells them apart for screen readers.
-        m_setUp->setAccessibleName(action + QLatin1Char(' ') + label);
-        const bool enabled = index.data(ScreenListModel::EnabledRole).toBool();
-        m_setUp->setEnabled(enabled);
-        m_setUp->setToolTip(enabled ? action + QLatin1Char(' ') + label
-                                    : index.data(ScreenListModel::WhyNotRole).toString());
-        setAccessibleName(label);
-        setAccessibleDescription(status);
-    }
-
-    void setSelected(bool selected)
-    {
-        if (m_selected == selected)
-            return;
-        m_selected = selected;
-        update();
-    }
-
-    const QString &screenId() const { return m_screenId; }
-    bool canIdentify() const { return m_canIdentify; }
-    QPushButton *setUpButton() const { return m_setUp; }
-    ElidedLabel *statusLabel() const { return m_status; }
-    ElidedLabel *identityLabel() const { return m_identity; }
-    ElidedLabel *nameLabel() const { return m_name; }
-
-    std::function<void()> onClick;
-    std::function<void(int step)> onMove;
-    std::function<void()> onCancel;
-    std::function<void()> onIdentify;
-    std::function<void(const QPoint &globalPos)> onMenu;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        // The button takes its own clicks; the labels pass theirs on to the row.
-        if (event->button() == Qt::LeftButton)
-            event->accept();
-        else
-            QWidget::mousePressEvent(event);
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) {
-            setFocus(Qt::MouseFocusReason);
-            onClick();
-        }
-        QWidget::mouseReleaseEvent(event);
-    }
-
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        switch (event->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (onMove)
-                onMove(event->key() == Qt::Key_Up ? -1 : 1);
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_setUp->isVisible() && m_setUp->isEnabled())
-                m_setUp->click();
-            return;
-        case Qt::Key_Delete:
-        case Qt::Key_Escape:
-            if (onCancel)
-                onCancel();
-            return;
-        case Qt::Key_I:
-            if (event->modifiers() == Qt::ControlModifier) {
-                if (onIdentify)
-                    onIdentify();
-                return;
-            }
-            QWidget::keyPressEvent(event);
-            return;
-        default:
-            QWidget::keyPressEvent(event);
-        }
-    }
-
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        if (onMenu)
-            onMenu(event->globalPos());
-    }
-
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QWidget::focusInEvent(event);
-        update();
-        if (event->reason() != Qt::MouseFocusReason && onClick)
-            onClick();
-    }
-
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        QWidget::focusOutEvent(event);
-        update();
-    }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        // The accent stands out from the list and from the tint at 3:1 at least, so the
-        // selected row and the focus are seen in dark palettes as in light ones.
-        const QColor accent = Colors::accent(palette());
-        if (m_selected) {
-            painter.fillRect(rect(), Colors::selectionFill(palette()));
-            // The tint alone is too faint to tell: a bar at the row's start says it is selected.
-            painter.fillRect(QRect(0, 0, std::max(4, fontMetrics().height() / 5), height()), accent);
-        }
-        if (hasFocus()) {
-            QPen pen(accent);
-            pen.setWidth(2);
-            painter.setPen(pen);
-            painter.drawRect(rect().adjusted(1, 1, -1, -1));
-        }
-    }
-
-    void changeEvent(QEvent *event) override
-    {
-        QWidget::changeEvent(event);
-        // The failure red has a light and a dark variant.
-        if (event->type() == QEvent::PaletteChange && m_status)
-            applyTone();
-        if (event->type() == QEvent::FontChange && m_iconBox)
-            fitIconBox();
-    }
-
-private:
-    void fitIconBox() { m_iconBox->setFixedWidth(m_icon->sizeHint().width() + 4); }
-
-    void applyTone()
-    {
-        if (m_tone == ScreenListModel::Tone::failed)
-            Colors::setForeground(m_status, Colors::red(palette()));
-        else if (m_tone == ScreenListModel::Tone::cancelled)
-            Colors::setForeground(m_status, Colors::cancelled(palette()));
-        else
-            makeSecondary(m_status);
-    }
-
-    QString m_screenId;
-    IconWidget *m_icon;
-    QWidget *m_iconBox = nullptr;
-    ElidedLabel *m_name;
-    ElidedLabel *m_identity;
-    Spinner *m_spinner;
-    ElidedLabel *m_status;
-    QPushButton *m_setUp;
-    ScreenListModel::Tone m_tone = ScreenListModel::Tone::neutral;
-    bool m_selected = false;
-    bool m_canIdentify = false;
-};
-
 namespace {
+
+// Between the pane's parts; closer on a window too short for the list.
+constexpr int roomySpacing = 14;
+constexpr int tightSpacing = 8;
 
 QLabel *label(const QString &text, Style style, QWidget *parent, bool bold = false)
 {
     auto *l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     apply(l, style, bold);
-    return l;
-}
-
-QLabel *emphasisLabel(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(emphasisToHtml(text), parent);
-    l->setTextFormat(Qt::RichText);
-    l->setWordWrap(true);
-    apply(l, Style::callout);
     return l;
 }
 
@@ -307,23 +48,9 @@ QString ScreenListPane::emptyHint()
     return tr("No screens found yet.\nOpen \"Pair device with pairing code\" on the screen.");
 }
 
-QString ScreenListPane::noAdbTitle() { return tr("adb was not found"); }
-
-QString ScreenListPane::getAdbText()
-{
-    return tr("Install Android platform-tools 31 or newer (%1), set ANDROID_HOME to the folder that holds "
-              "platform-tools, and start Tessary Setup again. Or choose the adb program yourself.");
-}
-
 QString ScreenListPane::noAdbReason()
 {
     return tr("adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….");
-}
-
-QString ScreenListPane::missingApkNote(const QString &path)
-{
-    return tr("The APK file chosen last time (%1) is no longer there, so the latest published app will be installed.")
-        .arg(QFileInfo(path).fileName());
 }
 
 ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidget *parent)
@@ -334,11 +61,18 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(14);
+    layout->setSpacing(roomySpacing);
 
-    layout->addWidget(label(tr("Tessary Setup"), Style::title, this, true));
-    layout->addWidget(buildInstructions());
-    layout->addWidget(buildAppSource());
+    m_title = label(tr("Tessary Setup"), Style::title, this, true);
+    layout->addWidget(m_title);
+    m_instructions = new InstructionsBox(this);
+    connect(m_instructions, &InstructionsBox::foldRequested, this, [this](bool folded) {
+        m_model->setInstructionsFolded(folded);
+        fitToRoom();
+    });
+    layout->addWidget(m_instructions);
+    m_appSource = new AppSourceBox(model, this);
+    layout->addWidget(m_appSource);
     layout->addWidget(buildScreensHeader());
     layout->addWidget(buildScreenList(), 1);
 
@@ -357,9 +91,6 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    connect(m_model, &SetupModel::apkSourceChanged, this, &ScreenListPane::showApkSource);
-    connect(m_model, &SetupModel::localApkChanged, this, &ScreenListPane::showLocalApk);
-    connect(m_model, &SetupModel::serverURLChanged, this, &ScreenListPane::showServerURL);
     connect(m_model, &SetupModel::adbWarningChanged, this, &ScreenListPane::showAdbState);
     connect(m_model, &SetupModel::adbPathChanged, this, &ScreenListPane::showAdbState);
     // The rows are the list model's: added, removed or changed there, drawn here.
@@ -368,7 +99,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     connect(m_list, &QAbstractItemModel::modelReset, this, &ScreenListPane::showScreens);
     connect(m_list, &QAbstractItemModel::dataChanged, this, &ScreenListPane::showRuns);
     connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::showSummary);
-    connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::showInstructions);
+    connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::fitToRoom);
     connect(m_selection, &RunSelection::selectedRunChanged, this, &ScreenListPane::showRuns);
     // The spinner turns while the list changes; once it has stood still for a while the
     // search goes on, but nothing moves in the corner of the operator's eye.
@@ -382,75 +113,41 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     });
     m_quiet->start();
 
-    showInstructions();
-    showApkSource();
-    showLocalApk();
-    showServerURL();
+    fitToRoom();
     showAdbState();
     showScreens();
     applyColors();
 }
 
-QWidget *ScreenListPane::buildInstructions()
-{
-    auto *box = new QGroupBox(this);
-    auto *lines = new QVBoxLayout(box);
-    lines->setSpacing(6);
-    // The title folds the steps away and brings them back; an operator who has set a screen
-    // up knows them.
-    m_instructionsToggle = new QToolButton(box);
-    m_instructionsToggle->setText(tr("On each screen, once:"));
-    m_instructionsToggle->setAccessibleName(tr("Instructions"));
-    m_instructionsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // Not checkable: a checked tool button is drawn pressed in, which reads as a stuck button.
-    m_instructionsToggle->setAutoRaise(true);
-    m_instructionsToggle->setFocusPolicy(Qt::StrongFocus);
-    apply(m_instructionsToggle, Style::headline);
-    connect(m_instructionsToggle, &QToolButton::clicked, this, [this] {
-        m_model->setInstructionsFolded(m_instructionsBody->isVisibleTo(this));
-        showInstructions();
-    });
-    lines->addWidget(m_instructionsToggle, 0, Qt::AlignLeft);
-
-    m_instructionsBody = new QWidget(box);
-    auto *steps = new QVBoxLayout(m_instructionsBody);
-    steps->setContentsMargins(0, 0, 0, 0);
-    steps->setSpacing(6);
-    steps->addWidget(emphasisLabel(tr("1. Settings → About → tap **Build number** 7 times."), box));
-    steps->addWidget(emphasisLabel(
-        tr("2. Settings → Developer options → turn on **Wireless debugging**."), box));
-    steps->addWidget(emphasisLabel(tr("3. Tap **Pair device with pairing code** and leave it open."), box));
-    steps->addWidget(emphasisLabel(tr("4. Make sure no account is signed in on the screen."), box));
-    QLabel *last = emphasisLabel(
-        tr("The screen appears below. Click **Set up** and type its 6-digit code."), box);
-    makeSecondary(last);
-    steps->addWidget(last);
-    lines->addWidget(m_instructionsBody);
-    return box;
-}
-
 int ScreenListPane::heightForEveryRow() const
 {
-    // The pane at its preferred size, but with the list's rows whole and the steps open.
+    // The pane as it stands, with what the list lacks to show its rows whole, the title
+    // shown and the steps open.
+    // What the list's scroll bar would scroll is what it lacks; without one, what it has spare.
+    const int hidden = m_listScroll->verticalScrollBar()->maximum();
     const int listWhole = m_listScroll->widget()->sizeHint().height() + 2 * m_listScroll->frameWidth();
-    int height = layout()->sizeHint().height() - m_listScroll->sizeHint().height() + listWhole;
-    if (!m_instructionsBody->isVisibleTo(this))
-        height += m_instructionsBody->sizeHint().height() + m_instructionsBody->parentWidget()->layout()->spacing();
-    return height;
+    int height = this->height() + (hidden > 0 ? hidden : std::min(0, listWhole - m_listScroll->height()));
+    if (m_instructions->isFolded())
+        height += m_instructions->stepsHeight();
+    if (!m_title->isVisibleTo(this))
+        height += m_title->sizeHint().height() + roomySpacing;
+    // The gaps between the pane's parts (title, steps, app, header, list, buttons), roomy.
+    const int gaps = m_title->isVisibleTo(this) ? 5 : 4;
+    return height + gaps * (roomySpacing - layout()->spacing());
 }
 
 bool ScreenListPane::event(QEvent *event)
 {
-    // Laid out anew (rows came or went, the font changed): whether the steps fit may have too.
+    // Laid out anew (rows came or went, the font changed): what fits may have changed too.
     if (event->type() == QEvent::LayoutRequest)
-        QTimer::singleShot(0, this, &ScreenListPane::showInstructions);
+        QTimer::singleShot(0, this, &ScreenListPane::fitToRoom);
     return QWidget::event(event);
 }
 
 bool ScreenListPane::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
-        showInstructions();
+        fitToRoom();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -464,98 +161,24 @@ void ScreenListPane::showEvent(QShowEvent *event)
         m_watchedViewport->installEventFilter(this);
     }
     QWidget::showEvent(event);
-    showInstructions();
+    fitToRoom();
 }
 
-void ScreenListPane::showInstructions()
+void ScreenListPane::fitToRoom()
 {
-    // The operator's own choice wins; without one the box folds once a screen is set up, and
-    // while the window is too short to show every screen's row with it open (a small or
-    // enlarged desktop), so that a stack of screens is in view without scrolling.
+    // The operator's own choice wins; without one the steps fold once a screen is set up, and
+    // while the window is too short to show every screen's row with them open (a small or
+    // enlarged desktop), so that a stack of screens is in view without scrolling. Shorter
+    // still, the pane's title goes (the window's title bar says it too) and its parts close up.
     const int room = parentWidget() ? parentWidget()->height() : height();
-    const bool shortOfRoom = m_list->rowCount() > 0 && isVisible() && room < heightForEveryRow();
-    const bool folded = m_model->instructionsFolded().value_or(m_list->anyScreenSetUp() || shortOfRoom);
-    if (folded == !m_instructionsBody->isVisibleTo(this) && m_instructionsToggle->arrowType() != Qt::NoArrow)
-        return;
-    m_instructionsToggle->setArrowType(folded ? Qt::RightArrow : Qt::DownArrow);
-    m_instructionsToggle->setToolTip(folded ? tr("Show how to prepare a screen") : tr("Hide how to prepare a screen"));
-    // What a press does, for screen readers too.
-    m_instructionsToggle->setAccessibleDescription(m_instructionsToggle->toolTip());
-    m_instructionsBody->setVisible(!folded);
-}
-
-QWidget *ScreenListPane::buildAppSource()
-{
-    auto *box = new QGroupBox(tr("App to install"), this);
-    auto *stack = new QVBoxLayout(box);
-    stack->setSpacing(8);
-
-    // A two-segment control: adjacent exclusive toggle buttons.
-    m_sourceGroup = new QButtonGroup(box);
-    m_sourceGroup->setExclusive(true);
-    auto *segments = new QHBoxLayout;
-    segments->setSpacing(0);
-    const QList<ApkSource> sources = ApkSources::all();
-    for (ApkSource source : sources) {
-        const auto position = source == sources.first() ? SegmentButton::Position::first
-                              : source == sources.last() ? SegmentButton::Position::last
-                                                         : SegmentButton::Position::middle;
-        auto *segment = new SegmentButton(ApkSources::label(source), position, box);
-        segment->setAccessibleName(ApkSources::label(source));
-        segment->setAccessibleDescription(tr("App to install"));
-        m_sourceGroup->addButton(segment, int(source));
-        segments->addWidget(segment);
-    }
-    segments->addStretch();
-    stack->addLayout(segments);
-    connect(m_sourceGroup, &QButtonGroup::idClicked, this,
-            [this](int id) { m_model->setApkSource(ApkSource(id)); });
-
-    if (const std::optional<QString> &missing = m_model->missingLocalApk()) {
-        m_missingApkNote = label(missingApkNote(*missing), Style::caption, box);
-        m_missingApkNote->setWordWrap(true);
-        m_missingApkNote->setToolTip(*missing);
-        makeSecondary(m_missingApkNote);
-        stack->addWidget(m_missingApkNote);
-        // The note is about the start-up choice; any new choice makes it old news.
-        auto dismiss = [this] {
-            if (m_missingApkNote)
-                m_missingApkNote->hide();
-        };
-        connect(m_model, &SetupModel::apkSourceChanged, m_missingApkNote, dismiss);
-        connect(m_model, &SetupModel::localApkChanged, m_missingApkNote, dismiss);
-    }
-
-    m_serverRow = new QWidget(box);
-    auto *serverLayout = new QHBoxLayout(m_serverRow);
-    serverLayout->setContentsMargins(0, 0, 0, 0);
-    auto *serverLabel = label(tr("Halvex:"), Style::body, m_serverRow);
-    m_serverField = new QLineEdit(m_serverRow);
-    m_serverField->setPlaceholderText(SetupModel::defaultServerURL());
-    m_serverField->setAccessibleName(tr("Halvex server address"));
-    m_serverField->setClearButtonEnabled(false);
-    serverLabel->setBuddy(m_serverField);
-    serverLayout->addWidget(serverLabel);
-    serverLayout->addWidget(m_serverField, 1);
-    // textEdited, not textChanged: only the operator's edits are stored. The built-in address
-    // shows greyed, as an example, not as text to delete first; an emptied field returns to it.
-    connect(m_serverField, &QLineEdit::textEdited, m_model, [this](const QString &text) {
-        m_model->setServerURL(text.trimmed().isEmpty() ? SetupModel::defaultServerURL() : text);
-    });
-    stack->addWidget(m_serverRow);
-
-    m_fileRow = new QWidget(box);
-    auto *fileLayout = new QHBoxLayout(m_fileRow);
-    fileLayout->setContentsMargins(0, 0, 0, 0);
-    m_fileName = new ElidedLabel(m_fileRow);
-    apply(m_fileName, Style::body);
-    m_chooseButton = new QPushButton(tr("Choose…"), m_fileRow);
-    m_chooseButton->setAccessibleName(tr("Choose APK file"));
-    connect(m_chooseButton, &QPushButton::clicked, this, [this] { chooseApk(); });
-    fileLayout->addWidget(m_fileName, 1);
-    fileLayout->addWidget(m_chooseButton);
-    stack->addWidget(m_fileRow);
-    return box;
+    const int needed = heightForEveryRow();
+    const bool measured = m_list->rowCount() > 0 && isVisible();
+    const bool folded = m_model->instructionsFolded().value_or(m_list->anyScreenSetUp() || (measured && room < needed));
+    const int neededFolded = needed - (folded ? m_instructions->stepsHeight() : 0);
+    m_instructions->setFolded(folded);
+    const bool tight = measured && room < neededFolded;
+    m_title->setVisible(!tight);
+    layout()->setSpacing(tight ? tightSpacing : roomySpacing);
 }
 
 QWidget *ScreenListPane::buildScreensHeader()
@@ -626,7 +249,7 @@ QWidget *ScreenListPane::buildScreenList()
     m_rowsLayout = new QVBoxLayout(rows);
     m_rowsLayout->setContentsMargins(0, 4, 0, 4);
     m_rowsLayout->setSpacing(0);
-    m_noAdbPanel = buildNoAdbPanel(rows);
+    m_noAdbPanel = new NoAdbPanel(m_model, rows);
     m_rowsLayout->addWidget(m_noAdbPanel);
     m_rowsLayout->addStretch();
     scroll->setWidget(rows);
@@ -644,63 +267,12 @@ QWidget *ScreenListPane::buildScreenList()
     return area;
 }
 
-QWidget *ScreenListPane::buildNoAdbPanel(QWidget *parent)
-{
-    auto *panel = new QWidget(parent);
-    auto *stack = new QVBoxLayout(panel);
-    stack->setContentsMargins(12, 8, 12, 8);
-    stack->setSpacing(6);
-    stack->addWidget(label(noAdbTitle(), Style::headline, panel));
-
-    stack->addWidget(label(tr("Looked in:"), Style::callout, panel));
-    m_lookedIn = new QWidget(panel);
-    auto *places = new QVBoxLayout(m_lookedIn);
-    places->setContentsMargins(8, 0, 0, 0);
-    places->setSpacing(2);
-    stack->addWidget(m_lookedIn);
-
-    // The page's address opens in the browser, by mouse or from the keyboard (Tab, Return).
-    m_getAdb = new LinkLabel(panel);
-    apply(m_getAdb, Style::callout);
-    const QUrl page(platformToolsPage);
-    m_getAdb->setText(withLink(getAdbText(), platformToolsPage, page.host() + page.path()));
-    stack->addWidget(m_getAdb);
-
-    m_chooseAdbButton = new QPushButton(tr("Choose adb…"), panel);
-    m_chooseAdbButton->setAccessibleName(m_chooseAdbButton->text());
-    m_chooseAdbButton->setToolTip(tr("Pick the adb program inside Android platform-tools"));
-    connect(m_chooseAdbButton, &QPushButton::clicked, this, &ScreenListPane::chooseAdb);
-    stack->addWidget(m_chooseAdbButton, 0, Qt::AlignLeft);
-
-    m_adbRefused = label(QString(), Style::callout, panel);
-    m_adbRefused->setWordWrap(true);
-    m_adbRefused->hide();
-    stack->addWidget(m_adbRefused);
-    return panel;
-}
-
-void ScreenListPane::chooseAdb()
-{
-    auto *dialog = new QFileDialog(window(), tr("Choose adb"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
-        const QString refusal = m_model->setAdbPath(path);
-        m_adbRefused->setText(refusal);
-        m_adbRefused->setVisible(!refusal.isEmpty());
-    });
-    dialog->open();
-}
-
 void ScreenListPane::applyColors()
 {
     const QColor red = Colors::red(palette());
     m_adbMissingIcon->setColor(red);
     Colors::setForeground(m_adbMissing, red);
     Colors::setForeground(m_adbWarning, red);
-    Colors::setForeground(m_adbRefused, red);
 }
 
 void ScreenListPane::changeEvent(QEvent *event)
@@ -709,46 +281,6 @@ void ScreenListPane::changeEvent(QEvent *event)
     // A switch between light and dark: the fixed warning red has a variant for each.
     if (event->type() == QEvent::PaletteChange && m_adbMissing)
         applyColors();
-}
-
-void ScreenListPane::chooseApk(std::function<void()> then)
-{
-    auto *dialog = new QFileDialog(window(), tr("Choose the Tessary APK to install"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    // Qt's own dialog matches name filters in any letter case; the upper-case pattern is
-    // for native dialogs that do not.
-    dialog->setNameFilter(tr("APK files (*.apk *.APK)"));
-    dialog->setWindowModality(Qt::WindowModal);
-    // The model applies the extension rule; anything else leaves it unchanged.
-    connect(dialog, &QFileDialog::fileSelected, this, [this, then = std::move(then)](const QString &path) {
-        if (m_model->chooseLocalApk(path) && then)
-            then();
-    });
-    dialog->open();
-}
-
-void ScreenListPane::showApkSource()
-{
-    const ApkSource source = m_model->apkSource();
-    m_sourceGroup->button(int(source))->setChecked(true);
-    m_serverRow->setVisible(source == ApkSource::published);
-    m_fileRow->setVisible(source == ApkSource::localFile);
-}
-
-void ScreenListPane::showLocalApk()
-{
-    const std::optional<QString> &path = m_model->localApk();
-    m_fileName->setFullText(path ? QFileInfo(*path).fileName() : tr("No file chosen"));
-}
-
-void ScreenListPane::showServerURL()
-{
-    const QString shown = m_model->serverURL() == SetupModel::defaultServerURL() ? QString() : m_model->serverURL();
-    // Rewriting the same text would move the operator's cursor.
-    if (m_serverField->text() != shown && !(shown.isEmpty() && m_serverField->text().trimmed().isEmpty()))
-        m_serverField->setText(shown);
 }
 
 void ScreenListPane::showAdbState()
@@ -762,24 +294,6 @@ void ScreenListPane::showAdbState()
     m_adbWarning->setVisible(!m_model->adbWarning().isEmpty());
     m_oldAdbChoose->setVisible(found && !m_model->adbWarning().isEmpty());
 
-    // Without adb the list area says why it stays empty and how to get one.
-    m_noAdbPanel->setVisible(!found);
-    if (!found) {
-        QLayout *places = m_lookedIn->layout();
-        while (QLayoutItem *item = places->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        for (const QString &place : Adb::candidatePaths()) {
-            auto *line = new ElidedLabel(m_lookedIn);
-            apply(line, Style::caption);
-            makeSecondary(line);
-            line->setFullText(place);
-            places->addWidget(line);
-        }
-    } else {
-        m_adbRefused->hide();
-    }
     m_emptyHint->setVisible(found && m_list->rowCount() == 0);
     showRuns();
     updateTabOrder();
@@ -907,7 +421,6 @@ void ScreenListPane::showRuns()
 {
     QWidget *focused = window()->focusWidget();
     ScreenRow *losesFocus = nullptr;
-    ProvisioningRun *selected = m_selection->selectedRun();
     for (qsizetype i = 0; i < m_rowOrder.size(); ++i) {
         ScreenRow *row = m_rowOrder[i];
         const QModelIndex index = m_list->index(int(i));
@@ -915,7 +428,6 @@ void ScreenListPane::showRuns()
         const bool enabled = index.data(ScreenListModel::EnabledRole).toBool();
         if (!enabled && focused == row->setUpButton())
             losesFocus = row;
-        ProvisioningRun *run = m_model->latestRun(row->screenId());
         row->setSelected(row->screenId() == m_selection->selectedScreenId());
     }
     if (losesFocus)
@@ -981,17 +493,14 @@ void ScreenListPane::passFocusOn(ScreenRow *from)
 void ScreenListPane::updateTabOrder()
 {
     // Rows come and go after the buttons below them exist; keep the chain in layout order.
-    QList<QWidget *> chain{m_instructionsToggle};
-    for (QAbstractButton *segment : m_sourceGroup->buttons())
-        chain << segment;
-    chain << m_serverField << m_chooseButton;
-    chain << m_setUpAll;
+    QList<QWidget *> chain{m_instructions->toggle()};
+    chain << m_appSource->tabChain() << m_setUpAll;
     for (ScreenRow *row : std::as_const(m_rowOrder))
         chain << row << row->setUpButton();
     chain << m_manualButton << m_qrButton;
     if (!m_model->adbPath()) {
-        chain.insert(chain.indexOf(m_manualButton), m_getAdb);
-        chain.insert(chain.indexOf(m_manualButton), m_chooseAdbButton);
+        for (QWidget *control : m_noAdbPanel->tabChain())
+            chain.insert(chain.indexOf(m_manualButton), control);
     }
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
@@ -1032,4 +541,14 @@ QStringList ScreenListPane::rowOrder() const
     for (ScreenRow *row : m_rowOrder)
         ids << row->screenId();
     return ids;
+}
+
+QToolButton *ScreenListPane::instructionsToggle() const
+{
+    return m_instructions->toggle();
+}
+
+QWidget *ScreenListPane::instructions() const
+{
+    return m_instructions->steps();
 }

@@ -4,24 +4,20 @@
 
 #include "setup/records.h"
 
-#include <QDateTime>
 #include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <chrono>
 
-#include <functional>
-#include <optional>
 
+class AppSourceBox;
 class ElidedLabel;
 class IconWidget;
-class QButtonGroup;
-class QGridLayout;
+class InstructionsBox;
+class NoAdbPanel;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTimer;
@@ -33,19 +29,15 @@ class SetupModel;
 class Spinner;
 
 // The left pane: what to do on each screen, which APK to install, the screens found and
-// the buttons that start a run. It asks the window to start a run through its signals.
+// the buttons that start a run. The rows are the list model's, drawn by ScreenRow; the pane
+// lays them out, keeps the selection and focus, and asks the window to start runs through
+// its signals.
 class ScreenListPane : public QWidget
 {
     Q_OBJECT
 public:
     static QString emptyHint();
-    static QString noAdbTitle();
-    // How to get adb; "%1" stands for the platform-tools download page, a link in the panel.
-    static QString getAdbText();
-    static inline const QString platformToolsPage =
-        QStringLiteral("https://developer.android.com/tools/releases/platform-tools");
     static QString noAdbReason();
-    static QString missingApkNote(const QString &path);
     static QString identifyText();
 
     ScreenListPane(SetupModel *model, RunSelection *selection, QWidget *parent = nullptr);
@@ -66,15 +58,16 @@ public:
     QLabel *summaryLine() const { return m_summary; }
     QLabel *setUpAllNote() const { return m_setUpAllNote; }
     // The title of the steps that prepare a screen: a press folds or unfolds them.
-    QToolButton *instructionsToggle() const { return m_instructionsToggle; }
-    QWidget *instructions() const { return m_instructionsBody; }
+    QToolButton *instructionsToggle() const;
+    QWidget *instructions() const;
+    // The pane's title, which gives way on a short window.
+    QLabel *title() const { return m_title; }
 
     // "Searching…" stops turning once the list has not changed for this long (tests shorten it).
     void setQuietAfter(std::chrono::milliseconds quiet);
     Spinner *searchingSpinner() const { return m_spinner; }
 
-    // The open-file dialog for the local APK; `then` runs after a file was accepted.
-    void chooseApk(std::function<void()> then = {});
+    AppSourceBox *appSource() const { return m_appSource; }
 
 Q_SIGNALS:
     void setUpRequested(const Screen &screen);
@@ -86,18 +79,12 @@ Q_SIGNALS:
     void preferencesRequested();
 
 private:
-    QWidget *buildInstructions();
-    void showInstructions();
-    QWidget *buildAppSource();
     QWidget *buildScreensHeader();
     QWidget *buildScreenList();
-    QWidget *buildNoAdbPanel(QWidget *parent);
-    void chooseAdb();
     void applyColors();
 
-    void showApkSource();
-    void showLocalApk();
-    void showServerURL();
+    // Folds the preparation steps, and hides the title, while the room is short.
+    void fitToRoom();
     void showAdbState();
     void showScreens();
     void showRuns();
@@ -122,26 +109,20 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The pane's height with every screen's row whole and the preparation steps open.
+    // The pane's height with every screen's row whole, the title shown and the steps open.
     int heightForEveryRow() const;
 
     SetupModel *m_model;
     RunSelection *m_selection;
     ScreenListModel *m_list;
-    QToolButton *m_instructionsToggle = nullptr;
-    QWidget *m_instructionsBody = nullptr;
+    QLabel *m_title = nullptr;
+    InstructionsBox *m_instructions = nullptr;
+    AppSourceBox *m_appSource = nullptr;
     QScrollArea *m_listScroll = nullptr;
     QPointer<QWidget> m_watchedViewport;
     QLabel *m_summary = nullptr;
     QPushButton *m_setUpAll = nullptr;
     QLabel *m_setUpAllNote = nullptr;
-    QButtonGroup *m_sourceGroup = nullptr;
-    QLabel *m_missingApkNote = nullptr;
-    QWidget *m_serverRow = nullptr;
-    QLineEdit *m_serverField = nullptr;
-    QWidget *m_fileRow = nullptr;
-    ElidedLabel *m_fileName = nullptr;
-    QPushButton *m_chooseButton = nullptr;
     Spinner *m_spinner = nullptr;
     QTimer *m_quiet = nullptr;
     QLabel *m_searching = nullptr;
@@ -149,11 +130,7 @@ private:
     QLabel *m_adbMissing = nullptr;
     QLabel *m_adbWarning = nullptr;
     QPushButton *m_oldAdbChoose = nullptr;
-    QWidget *m_noAdbPanel = nullptr;
-    QWidget *m_lookedIn = nullptr;
-    QLabel *m_getAdb = nullptr;
-    QPushButton *m_chooseAdbButton = nullptr;
-    QLabel *m_adbRefused = nullptr;
+    NoAdbPanel *m_noAdbPanel = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
     QLabel *m_emptyHint = nullptr;
     QHash<QString, ScreenRow *> m_rows;

@@ -9,9 +9,11 @@
 #include "setup/records.h"
 #include "models/screenlistmodel.h"
 #include "support/testenvironment.h"
+#include "ui/appsourcebox.h"
 #include "ui/contentview.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
+#include "ui/noadbpanel.h"
 #include "ui/pairsheet.h"
 #include "ui/progresspane.h"
 #include "ui/screenlistpane.h"
@@ -788,8 +790,8 @@ private Q_SLOTS:
         QVERIFY(!visibleWithText(&content, QStringLiteral("Searching…")));
         // The list area explains itself instead of asking to open the pairing dialog.
         QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint()));
-        QVERIFY(visibleWithText(&content, ScreenListPane::noAdbTitle()));
-        QVERIFY(linkTo(&content, ScreenListPane::platformToolsPage));
+        QVERIFY(visibleWithText(&content, NoAdbPanel::title()));
+        QVERIFY(linkTo(&content, NoAdbPanel::platformToolsPage));
         for (const QString &place : Adb::candidatePaths())
             QVERIFY2(visibleWithText<ElidedLabel>(&content, place), qPrintable(place));
         for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")}) {
@@ -821,7 +823,7 @@ private Q_SLOTS:
         choose(fake.adbPath());
         QCOMPARE(model.adbPath(), std::optional(fake.adbPath()));
         QCOMPARE(Preferences::load().adbPath(), std::optional(fake.adbPath()));
-        QVERIFY(!visibleWithText(&content, ScreenListPane::noAdbTitle()));
+        QVERIFY(!visibleWithText(&content, NoAdbPanel::title()));
         QVERIFY(visibleWithText(&content, QStringLiteral("Searching…")));
         QTRY_VERIFY(content.screenListPane()->setUpButton(QStringLiteral("R58M123ABCD")));
         QVERIFY(byAccessibleName(&content, QStringLiteral("Enter IP address manually…"))->isEnabled());
@@ -837,7 +839,7 @@ private Q_SLOTS:
         ContentView content(&model);
         content.show();
         QVERIFY(QTest::qWaitForWindowActive(&content));
-        QLabel *link = linkTo(&content, ScreenListPane::platformToolsPage);
+        QLabel *link = linkTo(&content, NoAdbPanel::platformToolsPage);
         QVERIFY(link);
         QVERIFY(link->text().contains(QStringLiteral(">developer.android.com/tools/releases/platform-tools</a>")));
 
@@ -850,7 +852,7 @@ private Q_SLOTS:
         QTRY_VERIFY(link->hasFocus());
         QTest::keyClick(link, Qt::Key_Return);
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(browser.opened, QList<QUrl>{QUrl(ScreenListPane::platformToolsPage)});
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(NoAdbPanel::platformToolsPage)});
     }
 
     void storedAdbPathComesFirst_data()
@@ -1068,7 +1070,7 @@ private Q_SLOTS:
         QCOMPARE(int(model.apkSource()), expectedSource);
         QCOMPARE(model.localApk(), expectFile ? std::optional(path) : std::nullopt);
         QVERIFY(byAccessibleName(&content, ApkSources::label(ApkSource(expectedSource)))->isChecked());
-        const QString note = ScreenListPane::missingApkNote(path);
+        const QString note = AppSourceBox::missingApkNote(path);
         QCOMPARE(bool(visibleWithText(&content, note)), expectNote);
         if (expectNote) {
             // Any new choice makes the note old news.

@@ -223,12 +223,14 @@ private Q_SLOTS:
         if (pointSize > 0 && (desktop.width() < 1440 || desktop.height() < 900))
             QSKIP("14 pt needs a 1440 x 900 desktop");
         const auto restore = useFontSize(pointSize);
+        // Five panels on USB and one on Wi-Fi waiting to pair, which brings the "Set up all"
+        // note; the window at the size it opens with.
         QString devices;
-        for (int i = 1; i <= 6; ++i)
-            devices += QStringLiteral("R58M00%1AAAA  device usb:1-%1 product:x model:Panel_%1 device:x transport_id:%1\n").arg(i);
-        Rig rig(listingRules({}, devices));
+        for (int i = 1; i <= 5; ++i)
+            devices += QStringLiteral("R58M00%1AAAA  device usb:1-%1 product:x model:Panel_A device:x transport_id:%1\n").arg(i);
+        Rig rig(listingRules(QStringLiteral("adb-R58N40XYZ-Ab12Cd-QXjCrW\t_adb-tls-pairing._tcp\t192.168.1.50:37001\n"),
+                             devices));
         MainWindow window(rig.model.get());
-        window.setGeometry(window.screen()->availableGeometry());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         ScreenListPane *pane = content(window)->screenListPane();
@@ -247,10 +249,15 @@ private Q_SLOTS:
             }
             return window.rect().contains(own);
         };
-        for (const QString &id : pane->rowOrder())
-            QVERIFY2(inView(pane->row(id)), qPrintable(id));
+        QTRY_VERIFY(pane->setUpAllNote()->isVisible());
+        // The pane folds and closes up over a few turns of the event loop, as the list settles.
+        for (const QString &id : pane->rowOrder()) {
+            QTRY_VERIFY2(inView(pane->row(id)), qPrintable(id));
+            // Panels of one model differ only there: it must not be cut.
+            QCOMPARE(pane->identityLine(id)->shownText(), pane->identityLine(id)->fullText());
+        }
         for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")})
-            QVERIFY2(inView(byAccessibleName(&window, name)), qPrintable(name));
+            QTRY_VERIFY2(inView(byAccessibleName(&window, name)), qPrintable(name));
     }
 
     void returnPressesTheFocusedButton_data()
