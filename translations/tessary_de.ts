@@ -1301,29 +1301,28 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
             <numerusform>%1 — %2 von %n eingerichtet</numerusform>
         </translation>
     </message>
+    <message>
+        <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
+        <translation>adb wurde nicht gefunden. Installieren Sie die Android-platform-tools 31 oder neuer oder verwenden Sie „adb auswählen…“.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out: %n screen(s) waiting to pair. Set each up with its code.</source>
+        <translation>
+            <numerusform>Ausgelassen: %n Bildschirm wartet auf die Kopplung. Richten Sie ihn mit seinem Code ein.</numerusform>
+            <numerusform>Ausgelassen: %n Bildschirme warten auf die Kopplung. Richten Sie jeden mit seinem Code ein.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Set this screen up first: adb reaches it once it is paired and connected.</source>
+        <translation>Richten Sie diesen Bildschirm zuerst ein: adb erreicht ihn erst, wenn er gekoppelt und verbunden ist.</translation>
+    </message>
+    <message>
+        <source>This screen is being asked to show itself.</source>
+        <translation>Dieser Bildschirm wird gerade gebeten, sich zu zeigen.</translation>
+    </message>
 </context>
 <context>
     <name>ScreenListPane</name>
-    <message>
-        <source>Choose adb…</source>
-        <translation>adb auswählen…</translation>
-    </message>
-    <message>
-        <source>Choose another adb</source>
-        <translation>Anderes adb auswählen</translation>
-    </message>
-    <message>
-        <source>Summary</source>
-        <translation>Zusammenfassung</translation>
-    </message>
-    <message>
-        <source>Set up all</source>
-        <translation>Alle einrichten</translation>
-    </message>
-    <message>
-        <source>Set up every attached screen that has not been set up in this session</source>
-        <translation>Jeden angeschlossenen Bildschirm einrichten, der in dieser Sitzung noch nicht eingerichtet wurde</translation>
-    </message>
     <message>
         <source>Cancel set-up?</source>
         <translation>Einrichtung abbrechen?</translation>
@@ -1340,13 +1339,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>Keep Running</source>
         <translation>Weiterlaufen lassen</translation>
     </message>
-    <message numerus="yes">
-        <source>Left out: %n screen(s) waiting to pair. Set each up with its code.</source>
-        <translation>
-            <numerusform>Ausgelassen: %n Bildschirm wartet auf die Kopplung. Richten Sie ihn mit seinem Code ein.</numerusform>
-            <numerusform>Ausgelassen: %n Bildschirme warten auf die Kopplung. Richten Sie jeden mit seinem Code ein.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Tessary Setup</source>
         <translation>Tessary Setup</translation>
@@ -1358,18 +1350,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Pair with QR code…</source>
         <translation>Über QR-Code koppeln…</translation>
-    </message>
-    <message>
-        <source>Screens on this network</source>
-        <translation>Bildschirme in diesem Netzwerk</translation>
-    </message>
-    <message>
-        <source>Searching…</source>
-        <translation>Suche läuft…</translation>
-    </message>
-    <message>
-        <source>adb not found</source>
-        <translation>adb nicht gefunden</translation>
     </message>
     <message>
         <source>Screens</source>
@@ -1390,20 +1370,8 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
 Öffnen Sie auf dem Bildschirm „Gerät über Kopplungscode koppeln“.</translation>
     </message>
     <message>
-        <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
-        <translation>adb wurde nicht gefunden. Installieren Sie die Android-platform-tools 31 oder neuer oder verwenden Sie „adb auswählen…“.</translation>
-    </message>
-    <message>
         <source>Identify</source>
         <translation>Identifizieren</translation>
-    </message>
-    <message>
-        <source>Set this screen up first: adb reaches it once it is paired and connected.</source>
-        <translation>Richten Sie diesen Bildschirm zuerst ein: adb erreicht ihn erst, wenn er gekoppelt und verbunden ist.</translation>
-    </message>
-    <message>
-        <source>This screen is being asked to show itself.</source>
-        <translation>Dieser Bildschirm wird gerade gebeten, sich zu zeigen.</translation>
     </message>
     <message>
         <source>The screen shows a notification, or lights up</source>
@@ -1446,6 +1414,41 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     <message>
         <source>Not reachable</source>
         <translation>Nicht erreichbar</translation>
+    </message>
+</context>
+<context>
+    <name>ScreensHeader</name>
+    <message>
+        <source>Screens on this network</source>
+        <translation>Bildschirme in diesem Netzwerk</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Suche läuft…</translation>
+    </message>
+    <message>
+        <source>adb not found</source>
+        <translation>adb nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Choose adb…</source>
+        <translation>adb auswählen…</translation>
+    </message>
+    <message>
+        <source>Choose another adb</source>
+        <translation>Anderes adb auswählen</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Set up all</source>
+        <translation>Alle einrichten</translation>
+    </message>
+    <message>
+        <source>Set up every attached screen that has not been set up in this session</source>
+        <translation>Jeden angeschlossenen Bildschirm einrichten, der in dieser Sitzung noch nicht eingerichtet wurde</translation>
     </message>
 </context>
 <context>

@@ -1299,29 +1299,28 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
             <numerusform>%1 — %2 sur %n configurés</numerusform>
         </translation>
     </message>
+    <message>
+        <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
+        <translation>adb est introuvable. Installez les platform-tools Android 31 ou plus récents, ou utilisez « Choisir adb… ».</translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out: %n screen(s) waiting to pair. Set each up with its code.</source>
+        <translation>
+            <numerusform>Non inclus : %n écran en attente d&apos;association. Configurez-le avec son code.</numerusform>
+            <numerusform>Non inclus : %n écrans en attente d&apos;association. Configurez chacun avec son code.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Set this screen up first: adb reaches it once it is paired and connected.</source>
+        <translation>Configurez d&apos;abord cet écran : adb ne le joint qu&apos;une fois associé et connecté.</translation>
+    </message>
+    <message>
+        <source>This screen is being asked to show itself.</source>
+        <translation>Cet écran est en train d&apos;être invité à se signaler.</translation>
+    </message>
 </context>
 <context>
     <name>ScreenListPane</name>
-    <message>
-        <source>Choose adb…</source>
-        <translation>Choisir adb…</translation>
-    </message>
-    <message>
-        <source>Choose another adb</source>
-        <translation>Choisir un autre adb</translation>
-    </message>
-    <message>
-        <source>Summary</source>
-        <translation>Résumé</translation>
-    </message>
-    <message>
-        <source>Set up all</source>
-        <translation>Tout configurer</translation>
-    </message>
-    <message>
-        <source>Set up every attached screen that has not been set up in this session</source>
-        <translation>Configurer chaque écran branché qui n&apos;a pas encore été configuré pendant cette session</translation>
-    </message>
     <message>
         <source>Cancel set-up?</source>
         <translation>Annuler la configuration ?</translation>
@@ -1338,13 +1337,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <source>Keep Running</source>
         <translation>Continuer</translation>
     </message>
-    <message numerus="yes">
-        <source>Left out: %n screen(s) waiting to pair. Set each up with its code.</source>
-        <translation>
-            <numerusform>Non inclus : %n écran en attente d&apos;association. Configurez-le avec son code.</numerusform>
-            <numerusform>Non inclus : %n écrans en attente d&apos;association. Configurez chacun avec son code.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Tessary Setup</source>
         <translation>Tessary Setup</translation>
@@ -1356,18 +1348,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Pair with QR code…</source>
         <translation>Associer avec un code QR…</translation>
-    </message>
-    <message>
-        <source>Screens on this network</source>
-        <translation>Écrans sur ce réseau</translation>
-    </message>
-    <message>
-        <source>Searching…</source>
-        <translation>Recherche…</translation>
-    </message>
-    <message>
-        <source>adb not found</source>
-        <translation>adb introuvable</translation>
     </message>
     <message>
         <source>Screens</source>
@@ -1388,20 +1368,8 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
 Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos;écran.</translation>
     </message>
     <message>
-        <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
-        <translation>adb est introuvable. Installez les platform-tools Android 31 ou plus récents, ou utilisez « Choisir adb… ».</translation>
-    </message>
-    <message>
         <source>Identify</source>
         <translation>Identifier</translation>
-    </message>
-    <message>
-        <source>Set this screen up first: adb reaches it once it is paired and connected.</source>
-        <translation>Configurez d&apos;abord cet écran : adb ne le joint qu&apos;une fois associé et connecté.</translation>
-    </message>
-    <message>
-        <source>This screen is being asked to show itself.</source>
-        <translation>Cet écran est en train d&apos;être invité à se signaler.</translation>
     </message>
     <message>
         <source>The screen shows a notification, or lights up</source>
@@ -1444,6 +1412,41 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
     <message>
         <source>Not reachable</source>
         <translation>Injoignable</translation>
+    </message>
+</context>
+<context>
+    <name>ScreensHeader</name>
+    <message>
+        <source>Screens on this network</source>
+        <translation>Écrans sur ce réseau</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Recherche…</translation>
+    </message>
+    <message>
+        <source>adb not found</source>
+        <translation>adb introuvable</translation>
+    </message>
+    <message>
+        <source>Choose adb…</source>
+        <translation>Choisir adb…</translation>
+    </message>
+    <message>
+        <source>Choose another adb</source>
+        <translation>Choisir un autre adb</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Résumé</translation>
+    </message>
+    <message>
+        <source>Set up all</source>
+        <translation>Tout configurer</translation>
+    </message>
+    <message>
+        <source>Set up every attached screen that has not been set up in this session</source>
+        <translation>Configurer chaque écran branché qui n&apos;a pas encore été configuré pendant cette session</translation>
     </message>
 </context>
 <context>

@@ -46,6 +46,11 @@ QString ScreenListModel::runningReason()
     return tr("This screen is being set up. Click its row to follow it, or cancel it there.");
 }
 
+QString ScreenListModel::noAdbReason()
+{
+    return tr("adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….");
+}
+
 ScreenListModel::ScreenListModel(SetupModel *model, QObject *parent)
     : ScreenListModel(model, History::read(SetupModel::historyFile()), parent)
 {
@@ -332,6 +337,50 @@ QList<Screen> ScreenListModel::screensToSetUpAll() const
             screens << row.screen;
     }
     return screens;
+}
+
+bool ScreenListModel::canSetUpAll() const
+{
+    return m_model->adbPath() && !screensToSetUpAll().isEmpty();
+}
+
+QString ScreenListModel::setUpAllNote() const
+{
+    const int waiting = screensWaitingToPair();
+    if (waiting == 0)
+        return {};
+    return tr("Left out: %n screen(s) waiting to pair. Set each up with its code.", nullptr, waiting)
+        .replace(QLatin1String("(s)"), waiting == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString ScreenListModel::whyNotIdentify(const QString &screenId) const
+{
+    if (!m_model->adbPath())
+        return noAdbReason();
+    const int index = rowOf(screenId);
+    if (index < 0 || !data(this->index(index), CanIdentifyRole).toBool())
+        return tr("Set this screen up first: adb reaches it once it is paired and connected.");
+    if (m_model->isIdentifying(screenId))
+        return tr("This screen is being asked to show itself.");
+    return {};
+}
+
+QString ScreenListModel::whyNotManualEntry() const
+{
+    // Typed addresses need an adb that is there and pairs; finding screens on the network is
+    // not needed for them.
+    if (!m_model->adbPath())
+        return noAdbReason();
+    if (!m_model->adbCanPair())
+        return m_model->adbWarning();
+    return {};
+}
+
+QString ScreenListModel::whyNotQrPairing() const
+{
+    // A QR code also needs the screen to be found on the network.
+    const QString manual = whyNotManualEntry();
+    return manual.isEmpty() ? m_model->adbWarning() : manual;
 }
 
 bool ScreenListModel::anyScreenSetUp() const

@@ -73,6 +73,14 @@ public:
     QList<Screen> screensToSetUpAll() const;
     // The screens "Set up all" leaves out because they wait for their pairing code.
     int screensWaitingToPair() const;
+    // "Set up all" has something to start.
+    bool canSetUpAll() const;
+    // Under "Set up all", the screens it leaves out; empty when there are none.
+    QString setUpAllNote() const;
+    // Why the action cannot be used now; empty when it can.
+    QString whyNotIdentify(const QString &screenId) const;
+    QString whyNotManualEntry() const;
+    QString whyNotQrPairing() const;
     // A screen has been set up on this computer, listed or not: in this session or before.
     // summaryChanged() tells when it may have become true.
     bool anyScreenSetUp() const;
@@ -88,6 +96,7 @@ public:
     static QString startingText();
     static QString cancelledText();
     static QString runningReason();
+    static QString noAdbReason();
 
 Q_SIGNALS:
     // The counts behind summary() and windowTitle() may have changed.

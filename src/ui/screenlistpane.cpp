@@ -8,6 +8,7 @@
 #include "ui/instructionsbox.h"
 #include "ui/noadbpanel.h"
 #include "ui/screenrow.h"
+#include "ui/screensheader.h"
 #include "ui/spinner.h"
 #include "ui/textstyles.h"
 
@@ -48,11 +49,6 @@ QString ScreenListPane::emptyHint()
     return tr("No screens found yet.\nOpen \"Pair device with pairing code\" on the screen.");
 }
 
-QString ScreenListPane::noAdbReason()
-{
-    return tr("adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….");
-}
-
 ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
@@ -73,7 +69,10 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     layout->addWidget(m_instructions);
     m_appSource = new AppSourceBox(model, this);
     layout->addWidget(m_appSource);
-    layout->addWidget(buildScreensHeader());
+    m_header = new ScreensHeader(model, m_list, this);
+    connect(m_header, &ScreensHeader::setUpAllRequested, this, &ScreenListPane::setUpAll);
+    connect(m_header, &ScreensHeader::chooseAdbRequested, this, &ScreenListPane::preferencesRequested);
+    layout->addWidget(m_header);
     layout->addWidget(buildScreenList(), 1);
 
     m_manualButton = new QPushButton(tr("Enter IP address manually…"), this);
@@ -98,25 +97,11 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     connect(m_list, &QAbstractItemModel::rowsRemoved, this, &ScreenListPane::showScreens);
     connect(m_list, &QAbstractItemModel::modelReset, this, &ScreenListPane::showScreens);
     connect(m_list, &QAbstractItemModel::dataChanged, this, &ScreenListPane::showRuns);
-    connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::showSummary);
     connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::fitToRoom);
     connect(m_selection, &RunSelection::selectedRunChanged, this, &ScreenListPane::showRuns);
-    // The spinner turns while the list changes; once it has stood still for a while the
-    // search goes on, but nothing moves in the corner of the operator's eye.
-    m_quiet = new QTimer(this);
-    m_quiet->setSingleShot(true);
-    m_quiet->setInterval(std::chrono::seconds(30));
-    connect(m_quiet, &QTimer::timeout, this, [this] { m_spinner->setPaused(true); });
-    connect(m_model, &SetupModel::screensChanged, this, [this] {
-        m_spinner->setPaused(false);
-        m_quiet->start();
-    });
-    m_quiet->start();
-
     fitToRoom();
     showAdbState();
     showScreens();
-    applyColors();
 }
 
 int ScreenListPane::heightForEveryRow() const
@@ -181,55 +166,6 @@ void ScreenListPane::fitToRoom()
     layout()->setSpacing(tight ? tightSpacing : roomySpacing);
 }
 
-QWidget *ScreenListPane::buildScreensHeader()
-{
-    auto *header = new QWidget(this);
-    auto *stack = new QVBoxLayout(header);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(4);
-
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    row->addWidget(label(tr("Screens on this network"), Style::headline, header));
-    row->addStretch();
-    m_spinner = new Spinner(0.75, header);
-    m_searching = label(tr("Searching…"), Style::caption, header);
-    makeSecondary(m_searching);
-    m_adbMissingIcon = new IconWidget(Icon::warningTriangle, 0.75, header);
-    m_adbMissing = label(tr("adb not found"), Style::caption, header);
-    row->addWidget(m_spinner);
-    row->addWidget(m_searching);
-    row->addWidget(m_adbMissingIcon);
-    row->addWidget(m_adbMissing);
-    stack->addLayout(row);
-
-    m_adbWarning = label(QString(), Style::caption, header);
-    m_adbWarning->setWordWrap(true);
-    stack->addWidget(m_adbWarning);
-    // An adb too old for Wi-Fi: another one is chosen in the preferences, where it is checked.
-    m_oldAdbChoose = new QPushButton(tr("Choose adb…"), header);
-    m_oldAdbChoose->setAccessibleName(tr("Choose another adb"));
-    connect(m_oldAdbChoose, &QPushButton::clicked, this, &ScreenListPane::preferencesRequested);
-    stack->addWidget(m_oldAdbChoose, 0, Qt::AlignLeft);
-
-    auto *summaryRow = new QHBoxLayout;
-    summaryRow->setSpacing(6);
-    m_summary = label(QString(), Style::callout, header);
-    m_summary->setAccessibleName(tr("Summary"));
-    summaryRow->addWidget(m_summary, 1);
-    m_setUpAll = new QPushButton(tr("Set up all"), header);
-    m_setUpAll->setAccessibleName(m_setUpAll->text());
-    m_setUpAll->setToolTip(tr("Set up every attached screen that has not been set up in this session"));
-    connect(m_setUpAll, &QPushButton::clicked, this, &ScreenListPane::setUpAll);
-    summaryRow->addWidget(m_setUpAll);
-    stack->addLayout(summaryRow);
-    m_setUpAllNote = label(QString(), Style::caption, header);
-    m_setUpAllNote->setWordWrap(true);
-    makeSecondary(m_setUpAllNote);
-    stack->addWidget(m_setUpAllNote);
-    return header;
-}
-
 QWidget *ScreenListPane::buildScreenList()
 {
     auto *area = new QWidget(this);
@@ -267,34 +203,9 @@ QWidget *ScreenListPane::buildScreenList()
     return area;
 }
 
-void ScreenListPane::applyColors()
-{
-    const QColor red = Colors::red(palette());
-    m_adbMissingIcon->setColor(red);
-    Colors::setForeground(m_adbMissing, red);
-    Colors::setForeground(m_adbWarning, red);
-}
-
-void ScreenListPane::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // A switch between light and dark: the fixed warning red has a variant for each.
-    if (event->type() == QEvent::PaletteChange && m_adbMissing)
-        applyColors();
-}
-
 void ScreenListPane::showAdbState()
 {
-    const bool found = m_model->adbPath().has_value();
-    m_spinner->setVisible(found);
-    m_searching->setVisible(found);
-    m_adbMissingIcon->setVisible(!found);
-    m_adbMissing->setVisible(!found);
-    m_adbWarning->setText(m_model->adbWarning());
-    m_adbWarning->setVisible(!m_model->adbWarning().isEmpty());
-    m_oldAdbChoose->setVisible(found && !m_model->adbWarning().isEmpty());
-
-    m_emptyHint->setVisible(found && m_list->rowCount() == 0);
+    m_emptyHint->setVisible(m_model->adbPath() && m_list->rowCount() == 0);
     showRuns();
     updateTabOrder();
 }
@@ -340,12 +251,6 @@ void ScreenListPane::showScreens()
     updateTabOrder();
 }
 
-void ScreenListPane::setQuietAfter(std::chrono::milliseconds quiet)
-{
-    m_quiet->setInterval(quiet);
-    m_quiet->start();
-}
-
 void ScreenListPane::selectRow(ScreenRow *row)
 {
     // The right pane follows the row: its newest run, or nothing for a screen without one.
@@ -355,22 +260,10 @@ void ScreenListPane::selectRow(ScreenRow *row)
 
 QString ScreenListPane::identifyText() { return tr("Identify"); }
 
-QString ScreenListPane::whyNotIdentify(const QString &screenId) const
-{
-    if (!m_model->adbPath())
-        return noAdbReason();
-    const int index = m_list->rowOf(screenId);
-    if (index < 0 || !m_list->index(index).data(ScreenListModel::CanIdentifyRole).toBool())
-        return tr("Set this screen up first: adb reaches it once it is paired and connected.");
-    if (m_model->isIdentifying(screenId))
-        return tr("This screen is being asked to show itself.");
-    return {};
-}
-
 void ScreenListPane::identify(ScreenRow *row)
 {
     const std::optional<Screen> screen = m_model->screen(row->screenId());
-    if (!screen || !whyNotIdentify(row->screenId()).isEmpty())
+    if (!screen || !m_list->whyNotIdentify(row->screenId()).isEmpty())
         return;
     // The right pane shows the screen, where its commands and their answers appear.
     if (m_model->identify(*screen, ScreenListModel::labelOf(*screen)))
@@ -383,7 +276,7 @@ void ScreenListPane::showRowMenu(ScreenRow *row, const QPoint &at)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction *identifyAction = menu->addAction(identifyText(), this, [this, row] { identify(row); });
     identifyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    const QString whyNot = whyNotIdentify(row->screenId());
+    const QString whyNot = m_list->whyNotIdentify(row->screenId());
     identifyAction->setEnabled(whyNot.isEmpty());
     identifyAction->setToolTip(whyNot.isEmpty() ? tr("The screen shows a notification, or lights up") : whyNot);
     menu->setToolTipsVisible(true);
@@ -433,34 +326,13 @@ void ScreenListPane::showRuns()
     if (losesFocus)
         passFocusOn(losesFocus);
 
-    // Pairing over Wi-Fi needs an adb that is there and new enough; a QR code also needs the
-    // screen to be found on the network, typed addresses do not.
-    QString manualReason;
-    if (!m_model->adbPath())
-        manualReason = noAdbReason();
-    else if (!m_model->adbCanPair())
-        manualReason = m_model->adbWarning();
-    const QString qrReason = manualReason.isEmpty() && m_model->adbPath() ? m_model->adbWarning() : manualReason;
+    const QString manualReason = m_list->whyNotManualEntry();
+    const QString qrReason = m_list->whyNotQrPairing();
     m_manualButton->setEnabled(manualReason.isEmpty());
     m_qrButton->setEnabled(qrReason.isEmpty());
     m_manualButton->setToolTip(manualReason.isEmpty() ? tr("Type a screen's addresses by hand (Ctrl+M)") : manualReason);
     m_qrButton->setToolTip(qrReason.isEmpty() ? tr("Show a code for a screen to scan (Ctrl+R)") : qrReason);
-    showSummary();
-}
-
-void ScreenListPane::showSummary()
-{
-    m_summary->setText(m_list->summary());
-    m_summary->setVisible(m_list->rowCount() > 0);
-    const int count = int(m_list->screensToSetUpAll().size());
-    m_setUpAll->setEnabled(count > 0 && m_model->adbPath());
-    const int waiting = m_list->screensWaitingToPair();
-    m_setUpAllNote->setText(waiting
-                                ? tr("Left out: %n screen(s) waiting to pair. Set each up with its code.", nullptr,
-                                     waiting)
-                                      .replace(QLatin1String("(s)"), waiting == 1 ? QString() : QStringLiteral("s"))
-                                : QString());
-    m_setUpAllNote->setVisible(waiting > 0);
+    m_header->showSummary();
 }
 
 void ScreenListPane::setUpAll()
@@ -494,7 +366,7 @@ void ScreenListPane::updateTabOrder()
 {
     // Rows come and go after the buttons below them exist; keep the chain in layout order.
     QList<QWidget *> chain{m_instructions->toggle()};
-    chain << m_appSource->tabChain() << m_setUpAll;
+    chain << m_appSource->tabChain() << m_header->setUpAllButton();
     for (ScreenRow *row : std::as_const(m_rowOrder))
         chain << row << row->setUpButton();
     chain << m_manualButton << m_qrButton;
@@ -551,4 +423,19 @@ QToolButton *ScreenListPane::instructionsToggle() const
 QWidget *ScreenListPane::instructions() const
 {
     return m_instructions->steps();
+}
+
+QPushButton *ScreenListPane::setUpAllButton() const
+{
+    return m_header->setUpAllButton();
+}
+
+QLabel *ScreenListPane::summaryLine() const
+{
+    return m_header->summaryLine();
+}
+
+QLabel *ScreenListPane::setUpAllNote() const
+{
+    return m_header->setUpAllNote();
 }

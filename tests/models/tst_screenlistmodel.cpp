@@ -207,6 +207,38 @@ private Q_SLOTS:
         QCOMPARE(list.windowTitle(), QStringLiteral("Tessary Setup"));
     }
 
+    // What the pane's buttons and the row's Identify may do, and why not.
+    void whatCanBeDone()
+    {
+        Fixture fixture(true);
+        fixture.pass(pairLine(QStringLiteral("W1"), QStringLiteral("10.0.0.1")),
+                     usbLine(QStringLiteral("AAA"), QStringLiteral("1-1")));
+        ScreenListModel list(fixture.model.get(), {});
+        QCOMPARE(list.whyNotManualEntry(), QString());
+        QCOMPARE(list.whyNotQrPairing(), QString());
+        QVERIFY(list.canSetUpAll());
+        QCOMPARE(list.setUpAllNote(), QStringLiteral("Left out: 1 screen waiting to pair. Set each up with its code."));
+        QCOMPARE(list.whyNotIdentify(QStringLiteral("AAA")), QString());
+        QVERIFY(list.whyNotIdentify(QStringLiteral("W1")).startsWith(QStringLiteral("Set this screen up first")));
+        QVERIFY(!list.whyNotIdentify(QStringLiteral("unknown")).isEmpty());
+
+        // The one attached screen has a run: nothing is left for "Set up all".
+        fixture.model->setUp(*fixture.model->screen(QStringLiteral("AAA")), {}, {}, {});
+        QVERIFY(!list.canSetUpAll());
+
+        // Without an adb nothing can be done, for the one reason.
+        QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).clear();
+        qunsetenv("ANDROID_HOME");
+        SetupModel bare(nullptr, TestEnvironment::adbCandidates());
+        if (bare.adbPath())
+            QSKIP("this machine has an adb of its own in the fixed places");
+        ScreenListModel none(&bare, {});
+        QCOMPARE(none.whyNotManualEntry(), ScreenListModel::noAdbReason());
+        QCOMPARE(none.whyNotQrPairing(), ScreenListModel::noAdbReason());
+        QCOMPARE(none.whyNotIdentify(QStringLiteral("AAA")), ScreenListModel::noAdbReason());
+        QVERIFY(!none.canSetUpAll());
+    }
+
     // Status, tone and button of a row through its run's states, and the summary with them.
     void statusPerRunState()
     {

@@ -298,7 +298,7 @@ int main(int argc, char *argv[])
         // (shown), one never answers and is still going.
         if (!useLocalApk())
             return 1;
-        QAbstractButton *all = waitFor(inWindow("ScreenListPane", "Set up all"));
+        QAbstractButton *all = waitFor(inWindow("ScreensHeader", "Set up all"));
         if (!all)
             return 1;
         QSignalSpy finished(&model, &SetupModel::runFinished);

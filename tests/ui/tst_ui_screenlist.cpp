@@ -17,6 +17,7 @@
 #include "ui/pairsheet.h"
 #include "ui/progresspane.h"
 #include "ui/screenlistpane.h"
+#include "ui/screensheader.h"
 #include "ui/spinner.h"
 #include "adb/adbcommands.h"
 #include "setup/adbchannel.h"
@@ -612,16 +613,16 @@ private Q_SLOTS:
         content.show();
         QVERIFY(QTest::qWaitForWindowExposed(&content));
         ScreenListPane *pane = content.screenListPane();
-        QVERIFY(pane->searchingSpinner()->isSpinning());
-        pane->setQuietAfter(std::chrono::milliseconds(20));
-        QTRY_VERIFY(!pane->searchingSpinner()->isSpinning());
-        QVERIFY(pane->searchingSpinner()->isVisible());
+        QVERIFY(pane->header()->spinner()->isSpinning());
+        pane->header()->setQuietAfter(std::chrono::milliseconds(20));
+        QTRY_VERIFY(!pane->header()->spinner()->isSpinning());
+        QVERIFY(pane->header()->spinner()->isVisible());
         QCoro::waitFor(rig.model->refresh());
-        QTRY_VERIFY(!pane->searchingSpinner()->isSpinning());
+        QTRY_VERIFY(!pane->header()->spinner()->isSpinning());
         rig.fake.setRules(listingRules(mdnsListing, devicesListing));
-        pane->setQuietAfter(std::chrono::seconds(60));
+        pane->header()->setQuietAfter(std::chrono::seconds(60));
         QCoro::waitFor(rig.model->refresh());
-        QVERIFY(pane->searchingSpinner()->isSpinning());
+        QVERIFY(pane->header()->spinner()->isSpinning());
     }
 
     void severalScreensAtOnce()
@@ -797,7 +798,7 @@ private Q_SLOTS:
         for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")}) {
             auto *button = byAccessibleName(&content, name);
             QVERIFY(!button->isEnabled());
-            QCOMPARE(button->toolTip(), ScreenListPane::noAdbReason());
+            QCOMPARE(button->toolTip(), ScreenListModel::noAdbReason());
         }
 
         // A file that cannot run is refused with a reason, and nothing is stored.

@@ -1,0 +1,140 @@
+#include "ui/screensheader.h"
+
+#include "models/screenlistmodel.h"
+#include "setup/setupmodel.h"
+#include "ui/icons.h"
+#include "ui/spinner.h"
+#include "ui/textstyles.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace TextStyles;
+
+namespace {
+
+QLabel *label(const QString &text, Style style, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    apply(l, style);
+    return l;
+}
+
+} // namespace
+
+ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_list(list)
+{
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(label(tr("Screens on this network"), Style::headline, this));
+    row->addStretch();
+    m_spinner = new Spinner(0.75, this);
+    m_searching = label(tr("Searching…"), Style::caption, this);
+    makeSecondary(m_searching);
+    m_adbMissingIcon = new IconWidget(Icon::warningTriangle, 0.75, this);
+    m_adbMissing = label(tr("adb not found"), Style::caption, this);
+    row->addWidget(m_spinner);
+    row->addWidget(m_searching);
+    row->addWidget(m_adbMissingIcon);
+    row->addWidget(m_adbMissing);
+    stack->addLayout(row);
+
+    m_adbWarning = label(QString(), Style::caption, this);
+    m_adbWarning->setWordWrap(true);
+    stack->addWidget(m_adbWarning);
+    // An adb too old for Wi-Fi: another one is chosen in the preferences, where it is checked.
+    m_oldAdbChoose = new QPushButton(tr("Choose adb…"), this);
+    m_oldAdbChoose->setAccessibleName(tr("Choose another adb"));
+    connect(m_oldAdbChoose, &QPushButton::clicked, this, &ScreensHeader::chooseAdbRequested);
+    stack->addWidget(m_oldAdbChoose, 0, Qt::AlignLeft);
+
+    auto *summaryRow = new QHBoxLayout;
+    summaryRow->setSpacing(6);
+    m_summary = label(QString(), Style::callout, this);
+    m_summary->setAccessibleName(tr("Summary"));
+    summaryRow->addWidget(m_summary, 1);
+    m_setUpAll = new QPushButton(tr("Set up all"), this);
+    m_setUpAll->setAccessibleName(m_setUpAll->text());
+    m_setUpAll->setToolTip(tr("Set up every attached screen that has not been set up in this session"));
+    connect(m_setUpAll, &QPushButton::clicked, this, &ScreensHeader::setUpAllRequested);
+    summaryRow->addWidget(m_setUpAll);
+    stack->addLayout(summaryRow);
+    m_setUpAllNote = label(QString(), Style::caption, this);
+    m_setUpAllNote->setWordWrap(true);
+    makeSecondary(m_setUpAllNote);
+    stack->addWidget(m_setUpAllNote);
+
+    connect(m_model, &SetupModel::adbWarningChanged, this, &ScreensHeader::showAdbState);
+    connect(m_model, &SetupModel::adbPathChanged, this, &ScreensHeader::showAdbState);
+    connect(m_list, &ScreenListModel::summaryChanged, this, &ScreensHeader::showSummary);
+    // The spinner turns while the list changes; once it has stood still for a while the
+    // search goes on, but nothing moves in the corner of the operator's eye.
+    m_quiet = new QTimer(this);
+    m_quiet->setSingleShot(true);
+    m_quiet->setInterval(std::chrono::seconds(30));
+    connect(m_quiet, &QTimer::timeout, this, [this] { m_spinner->setPaused(true); });
+    connect(m_model, &SetupModel::screensChanged, this, [this] {
+        m_spinner->setPaused(false);
+        m_quiet->start();
+    });
+    m_quiet->start();
+
+    showAdbState();
+    applyColors();
+}
+
+void ScreensHeader::setQuietAfter(std::chrono::milliseconds quiet)
+{
+    m_quiet->setInterval(quiet);
+    m_quiet->start();
+}
+
+void ScreensHeader::showAdbState()
+{
+    const bool found = m_model->adbPath().has_value();
+    m_spinner->setVisible(found);
+    m_searching->setVisible(found);
+    m_adbMissingIcon->setVisible(!found);
+    m_adbMissing->setVisible(!found);
+    m_adbWarning->setText(m_model->adbWarning());
+    m_adbWarning->setVisible(!m_model->adbWarning().isEmpty());
+    m_oldAdbChoose->setVisible(found && !m_model->adbWarning().isEmpty());
+    showSummary();
+}
+
+void ScreensHeader::showSummary()
+{
+    m_summary->setText(m_list->summary());
+    m_summary->setVisible(m_list->rowCount() > 0);
+    m_setUpAll->setEnabled(m_list->canSetUpAll());
+    m_setUpAllNote->setText(m_list->setUpAllNote());
+    m_setUpAllNote->setVisible(!m_setUpAllNote->text().isEmpty());
+}
+
+void ScreensHeader::applyColors()
+{
+    const QColor red = Colors::red(palette());
+    m_adbMissingIcon->setColor(red);
+    Colors::setForeground(m_adbMissing, red);
+    Colors::setForeground(m_adbWarning, red);
+}
+
+void ScreensHeader::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A switch between light and dark: the fixed warning red has a variant for each.
+    if (event->type() == QEvent::PaletteChange && m_adbMissing)
+        applyColors();
+}
