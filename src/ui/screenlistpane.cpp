@@ -3,13 +3,10 @@
 #include "models/screenlistmodel.h"
 #include "setup/setupmodel.h"
 #include "ui/appsourcebox.h"
-#include "ui/elidedlabel.h"
-#include "ui/icons.h"
 #include "ui/instructionsbox.h"
 #include "ui/noadbpanel.h"
 #include "ui/screenrow.h"
 #include "ui/screensheader.h"
-#include "ui/spinner.h"
 #include "ui/textstyles.h"
 
 #include <QEvent>

@@ -57,9 +57,7 @@ public:
     QWidget *instructions() const;
     // The pane's title, which gives way on a short window.
     QLabel *title() const { return m_title; }
-
     ScreensHeader *header() const { return m_header; }
-
     AppSourceBox *appSource() const { return m_appSource; }
 
 Q_SIGNALS:

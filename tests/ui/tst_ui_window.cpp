@@ -258,6 +258,12 @@ private Q_SLOTS:
         }
         for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")})
             QTRY_VERIFY2(inView(byAccessibleName(&window, name)), qPrintable(name));
+
+        // With one screen left the pane has room again: a title that gave way comes back.
+        rig.fake.setRules(listingRules({}, devices.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n')));
+        QCoro::waitFor(rig.model->refresh());
+        QTRY_COMPARE(pane->rowOrder().size(), 1);
+        QTRY_VERIFY(pane->title()->isVisible());
     }
 
     void returnPressesTheFocusedButton_data()
