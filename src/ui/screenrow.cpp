@@ -207,7 +207,7 @@ void ScreenRow::paintEvent(QPaintEvent *)
 void ScreenRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // However long the identity (a Wi-Fi screen's service name), the name keeps half the row.
+    // However long the identity, the name keeps about half the row.
     m_identity->setMaximumWidth(std::max(1, width() / 2 - m_iconBox->width()));
 }
 
