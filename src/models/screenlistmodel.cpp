@@ -114,6 +114,12 @@ QVariant ScreenListModel::data(const QModelIndex &index, int role) const
         return row.screen.isUSB;
     case CanIdentifyRole:
         return row.screen.adbSerial.has_value();
+    case LabelSharedRole: {
+        const QString label = labelOf(row.screen);
+        return std::any_of(m_rows.cbegin(), m_rows.cend(), [&](const Row &other) {
+            return other.screen.id != row.screen.id && labelOf(other.screen) == label;
+        });
+    }
     default:
         return {};
     }
@@ -125,7 +131,7 @@ QHash<int, QByteArray> ScreenListModel::roleNames() const
         {LabelRole, "label"},     {ToolTipRole, "toolTip"}, {ScreenIdRole, "screenId"},
         {IdentityRole, "identity"}, {StatusRole, "status"}, {ToneRole, "tone"},
         {ActionRole, "action"},   {EnabledRole, "enabled"}, {WhyNotRole, "whyNot"},
-        {IsUSBRole, "isUSB"},     {CanIdentifyRole, "canIdentify"},
+        {IsUSBRole, "isUSB"},     {CanIdentifyRole, "canIdentify"}, {LabelSharedRole, "labelShared"},
     };
 }
 
@@ -174,6 +180,9 @@ void ScreenListModel::takeScreens()
         m_rows.insert(position, rowFor(screen));
         endInsertRows();
     }
+    // A row that came, went or was renamed may have made others' labels shared or unique.
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {LabelSharedRole});
     Q_EMIT summaryChanged();
 }
 

@@ -36,6 +36,7 @@ public:
         WhyNotRole, // why the action is disabled; empty when it is enabled
         IsUSBRole,
         CanIdentifyRole, // adb reaches the screen: it can be asked to show itself
+        LabelSharedRole, // another row bears the same label: only the identity tells them apart
     };
     Q_ENUM(Role)
 

@@ -44,13 +44,12 @@ ScreenRow::ScreenRow(QWidget *parent)
     apply(m_identity, Style::caption);
     makeSecondary(m_identity);
     m_identity->setElideMode(Qt::ElideMiddle);
-    // Rows of one model differ only in the serial and port: the identity is shown whole
-    // first (up to half the row, see resizeEvent), the name gives way.
+    // The identity takes what fitIdentity() allows it, the name the rest.
     m_identity->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    auto *nameLine = new QHBoxLayout;
-    nameLine->setSpacing(8);
-    nameLine->addWidget(m_name, 1);
-    nameLine->addWidget(m_identity, 0);
+    m_nameLine = new QHBoxLayout;
+    m_nameLine->setSpacing(8);
+    m_nameLine->addWidget(m_name, 1);
+    m_nameLine->addWidget(m_identity, 0);
     apply(m_status, Style::caption);
     m_status->setElideMode(Qt::ElideRight);
     auto *statusLine = new QHBoxLayout;
@@ -60,7 +59,7 @@ ScreenRow::ScreenRow(QWidget *parent)
     m_spinner->hide();
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addLayout(nameLine);
+    texts->addLayout(m_nameLine);
     texts->addLayout(statusLine);
     // The texts give way to the button, however long the screen's name.
     layout->addLayout(texts, 1);
@@ -83,6 +82,8 @@ void ScreenRow::showRow(const QModelIndex &index)
     if (m_identity->fullText() != identity)
         m_identity->setFullText(identity);
     m_identity->setVisible(!identity.isEmpty());
+    m_labelShared = index.data(ScreenListModel::LabelSharedRole).toBool();
+    fitIdentity();
     m_canIdentify = index.data(ScreenListModel::CanIdentifyRole).toBool();
     QString tip = index.data(ScreenListModel::ToolTipRole).toString();
     if (m_canIdentify)
@@ -207,8 +208,21 @@ void ScreenRow::paintEvent(QPaintEvent *)
 void ScreenRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // However long the identity, the name keeps about half the row.
-    m_identity->setMaximumWidth(std::max(1, width() / 2 - m_iconBox->width()));
+    fitIdentity();
+}
+
+void ScreenRow::fitIdentity()
+{
+    // Where both fit, both are whole. Where they do not, screens of one name (panels of one
+    // model) differ only in serial and port: the identity keeps up to half the line, the name
+    // gives way. Otherwise the name is what the operator reads: the identity gives way, down
+    // to a third of the line.
+    const int line = m_nameLine->geometry().width() - m_nameLine->spacing();
+    if (line <= 0)
+        return;
+    const int nameWidth = m_name->sizeHint().width();
+    const int share = m_labelShared ? line / 2 : line / 3;
+    m_identity->setMaximumWidth(std::max({1, share, line - nameWidth}));
 }
 
 void ScreenRow::changeEvent(QEvent *event)

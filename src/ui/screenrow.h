@@ -8,6 +8,7 @@
 
 class ElidedLabel;
 class IconWidget;
+class QHBoxLayout;
 class QPushButton;
 class Spinner;
 
@@ -52,6 +53,8 @@ protected:
 
 private:
     void fitIconBox();
+    // Shares the name's line between the name and the identity.
+    void fitIdentity();
     void applyTone();
 
     QString m_screenId;
@@ -59,10 +62,12 @@ private:
     QWidget *m_iconBox = nullptr;
     ElidedLabel *m_name;
     ElidedLabel *m_identity;
+    QHBoxLayout *m_nameLine = nullptr;
     Spinner *m_spinner;
     ElidedLabel *m_status;
     QPushButton *m_setUp;
     ScreenListModel::Tone m_tone = ScreenListModel::Tone::neutral;
     bool m_selected = false;
     bool m_canIdentify = false;
+    bool m_labelShared = false;
 };

@@ -184,6 +184,36 @@ private Q_SLOTS:
         QCOMPARE(roleText(list, id, ScreenListModel::ToolTipRole).split(QLatin1Char('\n')), toolTipLines);
     }
 
+    // Rows of one name are told apart only by their identity; the window gives it room there.
+    void sharedLabels()
+    {
+        Fixture fixture;
+        const QString a1 = usbLine(QStringLiteral("A1"), QStringLiteral("1-1"), QStringLiteral("Panel_A"));
+        const QString a2 = usbLine(QStringLiteral("A2"), QStringLiteral("1-2"), QStringLiteral("Panel_A"));
+        const QString pixel = usbLine(QStringLiteral("P1"), QStringLiteral("1-3"), QStringLiteral("Pixel_6"));
+        fixture.pass({}, a1 + pixel);
+        ScreenListModel list(fixture.model.get(), {});
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto shared = [&list](const char *id) {
+            return list.index(list.rowOf(QString::fromLatin1(id))).data(ScreenListModel::LabelSharedRole).toBool();
+        };
+        QVERIFY(!shared("A1"));
+
+        QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+        fixture.pass({}, a1 + a2 + pixel);
+        QVERIFY(shared("A1"));
+        QVERIFY(shared("A2"));
+        QVERIFY(!shared("P1"));
+        // The row that was there already is told of it, not only the new one.
+        QVERIFY(std::any_of(changed.cbegin(), changed.cend(), [&list](const QList<QVariant> &args) {
+            return args.at(0).toModelIndex().row() <= list.rowOf(QStringLiteral("A1"))
+                   && args.at(2).value<QList<int>>().contains(ScreenListModel::LabelSharedRole);
+        }));
+
+        fixture.pass({}, a2 + pixel);
+        QVERIFY(!shared("A2"));
+    }
+
     // A history line from an earlier session marks the screen set up, with its model and
     // Android version in the tooltip; a newer failure there does not take that back.
     void historyMarksSetUp()
