@@ -214,14 +214,14 @@ void ScreenRow::resizeEvent(QResizeEvent *event)
 void ScreenRow::fitIdentity()
 {
     // Where both fit, both are whole. Where they do not, screens of one name (panels of one
-    // model) differ only in serial and port: the identity keeps up to half the line, the name
-    // gives way. Otherwise the name is what the operator reads: the identity gives way, down
-    // to a third of the line.
+    // model) differ only in serial and port: the identity keeps up to two thirds of the line,
+    // the name gives way. Otherwise the name is what the operator reads: the identity gives
+    // way, down to a third of the line.
     const int line = m_nameLine->geometry().width() - m_nameLine->spacing();
     if (line <= 0)
         return;
     const int nameWidth = m_name->sizeHint().width();
-    const int share = m_labelShared ? line / 2 : line / 3;
+    const int share = m_labelShared ? line * 2 / 3 : line / 3;
     m_identity->setMaximumWidth(std::max({1, share, line - nameWidth}));
 }
 
