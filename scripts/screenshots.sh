@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real window under Xvfb, with a fake adb offering
-# three screens, or six for the stack. tessary-screenshots (tests/ui/screenshots.cpp) drives the window by the
-# controls' accessible names and saves each picture.
+# three screens, or six for the stack. tessary-screenshots (tests/ui/screenshots.cpp)
+# drives the window by the controls' accessible names and saves each picture.
 #   scripts/screenshots.sh [BUILD_FOLDER [PICTURE...]]     (default: build, every picture)
 # Writes docs/window-*.png; PICTURE names one of them without the ".png", e.g. window-qr.
 set -euo pipefail
@@ -102,8 +102,8 @@ json.dump([refusal] + rules, open(sys.argv[2], "w"), indent=1)
 PY
 
 # For the stack picture: six screens, four of them USB panels of one model told apart by
-# serial and port. Two are set up, one has a full storage, one never answers (its run is
-# still going), one on Wi-Fi refuses the connection and one waits to pair.
+# serial and port: two are set up, one has a full storage, one never answers (its run is
+# still going). Of the two on Wi-Fi, one has Wireless debugging on and one waits to pair.
 mkdir -p "$work/sdk-stack/platform-tools"
 ln -s "$root/tests/support/fake_adb.py" "$work/sdk-stack/platform-tools/adb"
 python3 - "$work/sdk-runs/rules.json" "$work/sdk-stack/rules.json" <<'PY'

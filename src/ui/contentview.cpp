@@ -5,13 +5,13 @@
 #include "setup/qrpairing.h"
 #include "setup/screenstatus.h"
 #include "setup/setupmodel.h"
+#include "ui/appsourcebox.h"
 #include "ui/historysheet.h"
 #include "ui/keyboardsupport.h"
 #include "ui/manualsheet.h"
 #include "ui/pairsheet.h"
 #include "ui/progresspane.h"
 #include "ui/qrpairsheet.h"
-#include "ui/appsourcebox.h"
 #include "ui/screenlistpane.h"
 
 #include <QHBoxLayout>

@@ -103,9 +103,8 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
 
 int ScreenListPane::heightForEveryRow() const
 {
-    // The pane as it stands, with what the list lacks to show its rows whole, the title
-    // shown and the steps open.
-    // What the list's scroll bar would scroll is what it lacks; without one, what it has spare.
+    // The pane as it stands, with what the list lacks to show its rows whole (what its scroll
+    // bar would scroll; without one, less what it has spare), the title shown and the steps open.
     const int hidden = m_listScroll->verticalScrollBar()->maximum();
     const int listWhole = m_listScroll->widget()->sizeHint().height() + 2 * m_listScroll->frameWidth();
     int height = this->height() + (hidden > 0 ? hidden : std::min(0, listWhole - m_listScroll->height()));
@@ -160,7 +159,9 @@ void ScreenListPane::fitToRoom()
     m_instructions->setFolded(folded);
     const bool tight = measured && room < neededFolded;
     m_title->setVisible(!tight);
-    layout()->setSpacing(tight ? tightSpacing : roomySpacing);
+    // Setting it lays the pane out anew, which calls this again: only a change may.
+    if (const int spacing = tight ? tightSpacing : roomySpacing; layout()->spacing() != spacing)
+        layout()->setSpacing(spacing);
 }
 
 QWidget *ScreenListPane::buildScreenList()

@@ -254,7 +254,7 @@ private Q_SLOTS:
         for (const QString &id : pane->rowOrder()) {
             QTRY_VERIFY2(inView(pane->row(id)), qPrintable(id));
             // Panels of one model differ only there: it must not be cut.
-            QCOMPARE(pane->identityLine(id)->shownText(), pane->identityLine(id)->fullText());
+            QTRY_COMPARE(pane->identityLine(id)->shownText(), pane->identityLine(id)->fullText());
         }
         for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")})
             QTRY_VERIFY2(inView(byAccessibleName(&window, name)), qPrintable(name));
