@@ -179,11 +179,16 @@ def track_devices():
 
     last = None
     seen = None
+    read_at = 0.0
     while True:
         files = stamps()
-        now = listing() if files != seen else last
-        if now is not None:
+        # Two writes within one tick of the file system's clock may leave the same stamps:
+        # the files are read again now and then all the same.
+        fresh = files != seen or time.monotonic() - read_at > 0.2
+        now = listing() if fresh else last
+        if now is not None and fresh:
             seen = files
+            read_at = time.monotonic()
         if now is not None and now != last:
             data = now.encode("utf-8")
             try:
