@@ -7,7 +7,37 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
+
+// The fake's own lock (fake_adb.py takes it around every read and write of its files): a
+// call that reads the state, counts a rule and writes the state back must not write over
+// a change the test made meanwhile.
+class FilesLock
+{
+public:
+    explicit FilesLock(const QString &home)
+        : m_fd(::open(QFile::encodeName(home + QStringLiteral("/.lock")).constData(), O_RDWR | O_CREAT, 0600))
+    {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~FilesLock()
+    {
+        if (m_fd >= 0) {
+            ::flock(m_fd, LOCK_UN);
+            ::close(m_fd);
+        }
+    }
+    FilesLock(const FilesLock &) = delete;
+    FilesLock &operator=(const FilesLock &) = delete;
+
+private:
+    int m_fd;
+};
 
 void writeJson(const QString &path, const QJsonDocument &document)
 {
@@ -40,18 +70,21 @@ void FakeAdb::install() const { qputenv("ANDROID_HOME", m_home.toLocal8Bit()); }
 
 void FakeAdb::setRules(const QJsonArray &rules) const
 {
+    const FilesLock lock(m_home);
     writeJson(m_home + QStringLiteral("/rules.json"), QJsonDocument(rules));
 }
 
 void FakeAdb::setState(const QString &key, const QJsonValue &value) const
 {
-    QJsonObject current = state();
+    const FilesLock lock(m_home);
+    QJsonObject current = readState();
     current.insert(key, value);
     writeJson(m_home + QStringLiteral("/state.json"), QJsonDocument(current));
 }
 
 void FakeAdb::replaceState(const QJsonObject &state) const
 {
+    const FilesLock lock(m_home);
     writeJson(m_home + QStringLiteral("/state.json"), QJsonDocument(state));
 }
 
@@ -62,6 +95,12 @@ void FakeAdb::load(const QJsonArray &rules, const QJsonObject &state) const
 }
 
 QJsonObject FakeAdb::state() const
+{
+    const FilesLock lock(m_home);
+    return readState();
+}
+
+QJsonObject FakeAdb::readState() const
 {
     QFile file(m_home + QStringLiteral("/state.json"));
     if (!file.open(QIODevice::ReadOnly))

@@ -41,6 +41,8 @@ public:
 
 private:
     QList<QJsonObject> callRecords() const;
+    // The state as the files hold it, for a caller that holds the lock.
+    QJsonObject readState() const;
 
     QString m_home;
 };
