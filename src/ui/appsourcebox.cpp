@@ -50,9 +50,7 @@ AppSourceBox::AppSourceBox(SetupModel *model, QWidget *parent)
     connect(m_sourceGroup, &QButtonGroup::idClicked, this, [this](int id) { m_model->setApkSource(ApkSource(id)); });
 
     if (const std::optional<QString> &missing = m_model->missingLocalApk()) {
-        m_missingApkNote = new QLabel(missingApkNote(*missing), this);
-        m_missingApkNote->setTextFormat(Qt::PlainText);
-        apply(m_missingApkNote, Style::caption);
+        m_missingApkNote = plainLabel(missingApkNote(*missing), Style::caption, this);
         m_missingApkNote->setWordWrap(true);
         m_missingApkNote->setToolTip(*missing);
         makeSecondary(m_missingApkNote);
@@ -65,9 +63,7 @@ AppSourceBox::AppSourceBox(SetupModel *model, QWidget *parent)
     m_serverRow = new QWidget(this);
     auto *serverLayout = new QHBoxLayout(m_serverRow);
     serverLayout->setContentsMargins(0, 0, 0, 0);
-    auto *serverLabel = new QLabel(tr("Halvex:"), m_serverRow);
-    serverLabel->setTextFormat(Qt::PlainText);
-    apply(serverLabel, Style::body);
+    auto *serverLabel = plainLabel(tr("Halvex:"), Style::body, m_serverRow);
     m_serverField = new QLineEdit(m_serverRow);
     m_serverField->setPlaceholderText(SetupModel::defaultServerURL());
     m_serverField->setAccessibleName(tr("Halvex server address"));

@@ -15,18 +15,6 @@
 
 using namespace TextStyles;
 
-namespace {
-
-QLabel *label(const QString &text, Style style, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    apply(l, style);
-    return l;
-}
-
-} // namespace
-
 QString NoAdbPanel::title() { return tr("adb was not found"); }
 
 QString NoAdbPanel::getAdbText()
@@ -42,9 +30,9 @@ NoAdbPanel::NoAdbPanel(SetupModel *model, QWidget *parent)
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(12, 8, 12, 8);
     stack->setSpacing(6);
-    stack->addWidget(label(title(), Style::headline, this));
+    stack->addWidget(plainLabel(title(), Style::headline, this));
 
-    stack->addWidget(label(tr("Looked in:"), Style::callout, this));
+    stack->addWidget(plainLabel(tr("Looked in:"), Style::callout, this));
     m_lookedIn = new QWidget(this);
     auto *places = new QVBoxLayout(m_lookedIn);
     places->setContentsMargins(8, 0, 0, 0);
@@ -64,7 +52,7 @@ NoAdbPanel::NoAdbPanel(SetupModel *model, QWidget *parent)
     connect(m_chooseAdbButton, &QPushButton::clicked, this, &NoAdbPanel::chooseAdb);
     stack->addWidget(m_chooseAdbButton, 0, Qt::AlignLeft);
 
-    m_adbRefused = label(QString(), Style::callout, this);
+    m_adbRefused = plainLabel(QString(), Style::callout, this);
     m_adbRefused->setWordWrap(true);
     m_adbRefused->hide();
     Colors::setForeground(m_adbRefused, Colors::red(palette()));

@@ -31,14 +31,6 @@ namespace {
 constexpr int roomySpacing = 14;
 constexpr int tightSpacing = 8;
 
-QLabel *label(const QString &text, Style style, QWidget *parent, bool bold = false)
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    apply(l, style, bold);
-    return l;
-}
-
 } // namespace
 
 QString ScreenListPane::emptyHint()
@@ -56,7 +48,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(roomySpacing);
 
-    m_title = label(tr("Tessary Setup"), Style::title, this, true);
+    m_title = plainLabel(tr("Tessary Setup"), Style::title, this, true);
     layout->addWidget(m_title);
     m_instructions = new InstructionsBox(this);
     connect(m_instructions, &InstructionsBox::foldRequested, this, [this](bool folded) {
@@ -191,7 +183,7 @@ QWidget *ScreenListPane::buildScreenList()
     scroll->setMinimumHeight(3 * (QFontMetrics(TextStyles::font(Style::body)).height() * 2 + 10));
     grid->addWidget(scroll, 0, 0);
 
-    m_emptyHint = label(emptyHint(), Style::body, area);
+    m_emptyHint = plainLabel(emptyHint(), Style::body, area);
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setWordWrap(true);
     m_emptyHint->setContentsMargins(12, 0, 12, 0);

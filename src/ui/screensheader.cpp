@@ -15,18 +15,6 @@
 
 using namespace TextStyles;
 
-namespace {
-
-QLabel *label(const QString &text, Style style, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    apply(l, style);
-    return l;
-}
-
-} // namespace
-
 ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
@@ -38,20 +26,20 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
 
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(label(tr("Screens on this network"), Style::headline, this));
+    row->addWidget(plainLabel(tr("Screens on this network"), Style::headline, this));
     row->addStretch();
     m_spinner = new Spinner(0.75, this);
-    m_searching = label(tr("Searching…"), Style::caption, this);
+    m_searching = plainLabel(tr("Searching…"), Style::caption, this);
     makeSecondary(m_searching);
     m_adbMissingIcon = new IconWidget(Icon::warningTriangle, 0.75, this);
-    m_adbMissing = label(tr("adb not found"), Style::caption, this);
+    m_adbMissing = plainLabel(tr("adb not found"), Style::caption, this);
     row->addWidget(m_spinner);
     row->addWidget(m_searching);
     row->addWidget(m_adbMissingIcon);
     row->addWidget(m_adbMissing);
     stack->addLayout(row);
 
-    m_adbWarning = label(QString(), Style::caption, this);
+    m_adbWarning = plainLabel(QString(), Style::caption, this);
     m_adbWarning->setWordWrap(true);
     stack->addWidget(m_adbWarning);
     // An adb too old for Wi-Fi: another one is chosen in the preferences, where it is checked.
@@ -62,7 +50,7 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
 
     auto *summaryRow = new QHBoxLayout;
     summaryRow->setSpacing(6);
-    m_summary = label(QString(), Style::callout, this);
+    m_summary = plainLabel(QString(), Style::callout, this);
     m_summary->setAccessibleName(tr("Summary"));
     summaryRow->addWidget(m_summary, 1);
     m_setUpAll = new QPushButton(tr("Set up all"), this);
@@ -71,7 +59,7 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
     connect(m_setUpAll, &QPushButton::clicked, this, &ScreensHeader::setUpAllRequested);
     summaryRow->addWidget(m_setUpAll);
     stack->addLayout(summaryRow);
-    m_setUpAllNote = label(QString(), Style::caption, this);
+    m_setUpAllNote = plainLabel(QString(), Style::caption, this);
     m_setUpAllNote->setWordWrap(true);
     makeSecondary(m_setUpAllNote);
     stack->addWidget(m_setUpAllNote);

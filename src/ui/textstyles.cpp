@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPalette>
 #include <QStringList>
 #include <QWidget>
@@ -53,6 +54,14 @@ void apply(QWidget *widget, Style style, bool bold)
     if (bold)
         f.setBold(true);
     widget->setFont(f);
+}
+
+QLabel *plainLabel(const QString &text, Style style, QWidget *parent, bool bold)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    apply(label, style, bold);
+    return label;
 }
 
 void makeSecondary(QWidget *widget)

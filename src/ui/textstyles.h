@@ -17,6 +17,8 @@ enum class Style { title, title3, headline, body, callout, caption };
 QFont font(Style style);
 // The style's font, bold where the window wants emphasis (titles).
 void apply(QWidget *widget, Style style, bool bold = false);
+// A label that shows `text` as it is (never as rich text), in the style.
+QLabel *plainLabel(const QString &text, Style style, QWidget *parent, bool bold = false);
 // Dimmed text that follows palette changes (the palette's placeholder role).
 void makeSecondary(QWidget *widget);
 // A fixed-pitch font at the point size of a style or at an explicit size.
