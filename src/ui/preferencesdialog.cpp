@@ -196,6 +196,10 @@ QCoro::Task<> PreferencesDialog::chooseAdb(QString path)
 
 void PreferencesDialog::fitTexts()
 {
+    // A label's new text reaches this layout only once its box has laid itself out again, a
+    // posted event; until then the box's cached height is the old one.
+    for (QGroupBox *box : findChildren<QGroupBox *>())
+        box->updateGeometry();
     QLayout *content = layout();
     content->activate();
     const int needed = content->hasHeightForWidth() ? content->totalHeightForWidth(width()) : sizeHint().height();
