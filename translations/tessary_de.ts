@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AdbProbe</name>
+    <message>
+        <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>
+        <translation>%1 ist kein adb: Auf die Frage nach seiner Version antwortete es „%2“.</translation>
+    </message>
+    <message>
+        <source>%1 is not an adb: it could not be run (%2).</source>
+        <translation>%1 ist kein adb: Es konnte nicht ausgeführt werden (%2).</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>pairs over Wi-Fi</source>
+        <translation>koppelt über WLAN</translation>
+    </message>
+    <message>
+        <source>USB only: cannot pair</source>
+        <translation>nur USB: kann nicht koppeln</translation>
+    </message>
+    <message>
+        <source>finds screens itself</source>
+        <translation>findet Bildschirme selbst</translation>
+    </message>
+    <message>
+        <source>finds screens through Avahi</source>
+        <translation>findet Bildschirme über Avahi</translation>
+    </message>
+</context>
+<context>
     <name>ApkDownload</name>
     <message>
         <source>The server&apos;s version answer is larger than %1 bytes: that is no version record.</source>
@@ -897,34 +928,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
 </context>
 <context>
     <name>PreferencesDialog</name>
-    <message>
-        <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>
-        <translation>%1 ist kein adb: Auf die Frage nach seiner Version antwortete es „%2“.</translation>
-    </message>
-    <message>
-        <source>%1 is not an adb: it could not be run (%2).</source>
-        <translation>%1 ist kein adb: Es konnte nicht ausgeführt werden (%2).</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>Version %1</translation>
-    </message>
-    <message>
-        <source>pairs over Wi-Fi</source>
-        <translation>koppelt über WLAN</translation>
-    </message>
-    <message>
-        <source>USB only: cannot pair</source>
-        <translation>nur USB: kann nicht koppeln</translation>
-    </message>
-    <message>
-        <source>finds screens itself</source>
-        <translation>findet Bildschirme selbst</translation>
-    </message>
-    <message>
-        <source>finds screens through Avahi</source>
-        <translation>findet Bildschirme über Avahi</translation>
-    </message>
     <message>
         <source>Choose adb…</source>
         <translation>adb auswählen…</translation>

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>AdbProbe</name>
+    <message>
+        <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>
+        <translation>%1 n&apos;est pas un adb : interrogé sur sa version, il a répondu « %2 ».</translation>
+    </message>
+    <message>
+        <source>%1 is not an adb: it could not be run (%2).</source>
+        <translation>%1 n&apos;est pas un adb : il n&apos;a pas pu être lancé (%2).</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>pairs over Wi-Fi</source>
+        <translation>associe en Wi-Fi</translation>
+    </message>
+    <message>
+        <source>USB only: cannot pair</source>
+        <translation>USB uniquement : ne peut pas associer</translation>
+    </message>
+    <message>
+        <source>finds screens itself</source>
+        <translation>trouve les écrans lui-même</translation>
+    </message>
+    <message>
+        <source>finds screens through Avahi</source>
+        <translation>trouve les écrans via Avahi</translation>
+    </message>
+</context>
+<context>
     <name>ApkDownload</name>
     <message>
         <source>The server&apos;s version answer is larger than %1 bytes: that is no version record.</source>
@@ -895,34 +926,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
 </context>
 <context>
     <name>PreferencesDialog</name>
-    <message>
-        <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>
-        <translation>%1 n&apos;est pas un adb : interrogé sur sa version, il a répondu « %2 ».</translation>
-    </message>
-    <message>
-        <source>%1 is not an adb: it could not be run (%2).</source>
-        <translation>%1 n&apos;est pas un adb : il n&apos;a pas pu être lancé (%2).</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>Version %1</translation>
-    </message>
-    <message>
-        <source>pairs over Wi-Fi</source>
-        <translation>associe en Wi-Fi</translation>
-    </message>
-    <message>
-        <source>USB only: cannot pair</source>
-        <translation>USB uniquement : ne peut pas associer</translation>
-    </message>
-    <message>
-        <source>finds screens itself</source>
-        <translation>trouve les écrans lui-même</translation>
-    </message>
-    <message>
-        <source>finds screens through Avahi</source>
-        <translation>trouve les écrans via Avahi</translation>
-    </message>
     <message>
         <source>Choose adb…</source>
         <translation>Choisir adb…</translation>

@@ -1,10 +1,12 @@
 #include "setup/setupmodel.h"
 
+#include "adb/adbprobe.h"
 #include "setup/identify.h"
 #include "setup/manualentry.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace {
@@ -149,15 +151,22 @@ void SetupModel::setMaxParallelRuns(int runs)
     m_runs->setMaxParallelRuns(runs);
 }
 
-QString SetupModel::setAdbPath(const QString &filePath)
+QCoro::Task<QString> SetupModel::chooseAdb(QString filePath)
 {
+    // Only an executable file is run at all.
     if (!isExecutableFile(filePath))
-        return Messages::notAnAdb(filePath);
+        co_return Messages::notAnAdb(filePath);
+    QPointer<SetupModel> self(this);
+    const AdbProbe probe = co_await AdbProbe::run(filePath);
+    if (!self)
+        co_return QString();
+    if (!probe.isAdb)
+        co_return probe.refusal;
     m_preferences.setAdbPath(filePath);
     m_adbPath = findAdb(m_preferences, m_adbCandidates);
     m_discovery->setChannel(adbChannel());
     Q_EMIT adbPathChanged();
-    return {};
+    co_return QString();
 }
 
 void SetupModel::useFoundAdb()

@@ -70,10 +70,11 @@ public:
     // The file chooser's rule: an ".apk" file (any letter case) becomes the local APK and
     // the source switches to it. Returns false, changing nothing, for any other file.
     bool chooseLocalApk(const QString &filePath);
-    // The operator's own adb: refused with a message unless it is an executable file;
-    // otherwise kept, looked at first from now on, and discovery starts if it was asked
-    // for while no adb was known. Returns the refusal, empty on success.
-    QString setAdbPath(const QString &filePath);
+    // The operator's own adb: refused with the reason unless it is an executable file that
+    // answers `adb version` as adb does; otherwise kept, looked at first from now on, and
+    // discovery starts if it was asked for while no adb was known. Returns the refusal,
+    // empty on success.
+    QCoro::Task<QString> chooseAdb(QString filePath);
     // Forgets the operator's own adb: the first one found in the usual places is used again.
     void useFoundAdb();
 

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -96,12 +97,18 @@ void NoAdbPanel::chooseAdb()
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
-        const QString refusal = m_model->setAdbPath(path);
-        m_adbRefused->setText(refusal);
-        m_adbRefused->setVisible(!refusal.isEmpty());
-    });
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { useAdb(path); });
     dialog->open();
+}
+
+QCoro::Task<> NoAdbPanel::useAdb(QString path)
+{
+    QPointer<NoAdbPanel> self(this);
+    const QString refusal = co_await m_model->chooseAdb(path);
+    if (!self)
+        co_return;
+    m_adbRefused->setText(refusal);
+    m_adbRefused->setVisible(!refusal.isEmpty());
 }
 
 void NoAdbPanel::changeEvent(QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 class QLabel;
@@ -7,8 +8,8 @@ class QPushButton;
 class SetupModel;
 
 // Stands in the screen list while there is no adb: where the program looked, how to get
-// platform-tools (a link) and "Choose adb…", which says why a file it refuses is no adb.
-// It shows itself only while the model has no adb.
+// platform-tools (a link) and "Choose adb…", which asks the file for its version and says
+// why a file it refuses is no adb. It shows itself only while the model has no adb.
 class NoAdbPanel : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ protected:
 private:
     void showAdbState();
     void chooseAdb();
+    // Checks the chosen file as an adb and uses it, or shows why not.
+    QCoro::Task<> useAdb(QString path);
 
     SetupModel *m_model;
     QWidget *m_lookedIn = nullptr;

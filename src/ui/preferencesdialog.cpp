@@ -1,7 +1,6 @@
 #include "ui/preferencesdialog.h"
 
-#include "adb/adbcommands.h"
-#include "adb/adbrunner.h"
+#include "adb/adbprobe.h"
 #include "setup/apkdownload.h"
 #include "setup/messages.h"
 #include "setup/setupmodel.h"
@@ -11,7 +10,6 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,41 +22,6 @@
 #include <QVBoxLayout>
 
 using namespace TextStyles;
-
-QCoro::Task<AdbProbe> AdbProbe::run(QString path)
-{
-    AdbProbe probe;
-    const AdbCommand version = AdbCommands::version();
-    const CommandResult answer = co_await Adb::run(path, version.arguments, version.timeoutSeconds);
-    const QString firstLine = answer.output.section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (!answer.finished() || !answer.output.contains(QLatin1String("Android Debug Bridge"))) {
-        probe.refusal = answer.finished()
-                            ? QCoreApplication::translate("PreferencesDialog",
-                                                          "%1 is not an adb: asked for its version, it answered \"%2\".")
-                                  .arg(path, firstLine.left(80))
-                            : QCoreApplication::translate("PreferencesDialog", "%1 is not an adb: it could not be run (%2).")
-                                  .arg(path, answer.output.trimmed());
-        co_return probe;
-    }
-    probe.isAdb = true;
-    probe.versionLine = firstLine;
-    const AdbCommand mdns = AdbCommands::mdnsCheck();
-    const CommandResult mdnsAnswer = co_await Adb::run(path, mdns.arguments, mdns.timeoutSeconds);
-    probe.abilities = AdbAbilities::fromAnswers(answer.output, mdnsAnswer.output);
-    co_return probe;
-}
-
-QString AdbProbe::description() const
-{
-    QStringList parts;
-    parts << (abilities.version ? QCoreApplication::translate("PreferencesDialog", "Version %1").arg(abilities.version->toString())
-                                : versionLine);
-    parts << (abilities.canPair ? QCoreApplication::translate("PreferencesDialog", "pairs over Wi-Fi")
-                                : QCoreApplication::translate("PreferencesDialog", "USB only: cannot pair"));
-    parts << (abilities.canDiscover ? QCoreApplication::translate("PreferencesDialog", "finds screens itself")
-                                    : QCoreApplication::translate("PreferencesDialog", "finds screens through Avahi"));
-    return parts.join(QStringLiteral(" · "));
-}
 
 PreferencesDialog::PreferencesDialog(SetupModel *model, QWidget *parent)
     : QDialog(parent)
@@ -181,14 +144,9 @@ void PreferencesDialog::openAdbChooser()
 QCoro::Task<> PreferencesDialog::chooseAdb(QString path)
 {
     QPointer<PreferencesDialog> self(this);
-    // Only an executable file is run at all.
-    QString refusal = Messages::notAnAdb(path);
-    if (QFileInfo(path).isFile() && QFileInfo(path).isExecutable()) {
-        const AdbProbe probe = co_await AdbProbe::run(path);
-        if (!self)
-            co_return;
-        refusal = probe.isAdb ? m_model->setAdbPath(path) : probe.refusal;
-    }
+    const QString refusal = co_await m_model->chooseAdb(path);
+    if (!self)
+        co_return;
     m_adbRefusal->setText(refusal);
     m_adbRefusal->setVisible(!refusal.isEmpty());
     fitTexts();

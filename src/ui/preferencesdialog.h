@@ -1,7 +1,5 @@
 #pragma once
 
-#include "adb/adbabilities.h"
-
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QPointer>
@@ -14,20 +12,6 @@ class QNetworkAccessManager;
 class QPushButton;
 class QSpinBox;
 class SetupModel;
-
-// What an executable answers as an adb: `adb version`, then `adb mdns check`. A file that
-// does not answer as adb does is refused with the reason.
-struct AdbProbe
-{
-    bool isAdb = false;
-    QString versionLine; // "Android Debug Bridge version 1.0.41"
-    AdbAbilities abilities;
-    QString refusal; // why it is no adb; empty when it is one
-
-    static QCoro::Task<AdbProbe> run(QString path);
-    // "Version 35.0.2 · pairs · finds screens itself", as the dialog shows it.
-    QString description() const;
-};
 
 // The preferences, always reachable (Ctrl+,): the adb in use and what it can do, choosing
 // another or going back to the one found, the Halvex server with a check of its version

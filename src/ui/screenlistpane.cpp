@@ -79,8 +79,8 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    connect(m_model, &SetupModel::adbWarningChanged, this, &ScreenListPane::showAdbState);
-    connect(m_model, &SetupModel::adbPathChanged, this, &ScreenListPane::showAdbState);
+    connect(m_model, &SetupModel::adbWarningChanged, this, &ScreenListPane::showListState);
+    connect(m_model, &SetupModel::adbPathChanged, this, &ScreenListPane::showListState);
     // The rows are the list model's: added, removed or changed there, drawn here.
     connect(m_list, &QAbstractItemModel::rowsInserted, this, &ScreenListPane::showScreens);
     connect(m_list, &QAbstractItemModel::rowsRemoved, this, &ScreenListPane::showScreens);
@@ -89,7 +89,6 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     connect(m_list, &ScreenListModel::summaryChanged, this, &ScreenListPane::fitToRoom);
     connect(m_selection, &RunSelection::selectedRunChanged, this, &ScreenListPane::showRuns);
     fitToRoom();
-    showAdbState();
     showScreens();
 }
 
@@ -193,7 +192,7 @@ QWidget *ScreenListPane::buildScreenList()
     return area;
 }
 
-void ScreenListPane::showAdbState()
+void ScreenListPane::showListState()
 {
     m_emptyHint->setVisible(m_model->adbPath() && m_list->rowCount() == 0);
     showRuns();
@@ -235,10 +234,7 @@ void ScreenListPane::showScreens()
         m_rows.insert(id, row);
     }
     qDeleteAll(previous);
-
-    m_emptyHint->setVisible(m_list->rowCount() == 0 && m_model->adbPath());
-    showRuns();
-    updateTabOrder();
+    showListState();
 }
 
 void ScreenListPane::selectRow(ScreenRow *row)

@@ -74,7 +74,9 @@ private:
 
     // Folds the preparation steps, and hides the title, while the room is short.
     void fitToRoom();
-    void showAdbState();
+    // The empty list's hint, the rows' state and the Tab chain, which adb's arrival and the
+    // rows coming and going both change.
+    void showListState();
     void showScreens();
     void showRuns();
     void setUpAll();

@@ -808,21 +808,40 @@ private Q_SLOTS:
         plain.close();
         auto choose = [&](const QString &path) {
             QTest::mouseClick(byAccessibleName(&content, QStringLiteral("Choose adb…")), Qt::LeftButton);
-            auto *dialog = content.findChild<QFileDialog *>();
+            // The dialog just opened: an answered one lingers until its deferred deletion.
+            QPointer<QFileDialog> dialog;
+            for (QFileDialog *open : content.findChildren<QFileDialog *>()) {
+                if (open->isVisible())
+                    dialog = open;
+            }
             QVERIFY(dialog);
             dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept();
+            static_cast<QDialog *>(dialog.data())->accept();
+            QTRY_VERIFY(!dialog);
         };
         choose(plain.fileName());
         QVERIFY(!model.adbPath());
-        QVERIFY(visibleWithText(&content, Messages::notAnAdb(plain.fileName())));
+        QTRY_VERIFY(visibleWithText(&content, Messages::notAnAdb(plain.fileName())));
         QCOMPARE(Preferences::load().adbPath(), std::nullopt);
+
+        // So is a program that runs but does not answer as adb: asked for its version, a
+        // text file with the run bit says something else.
+        QFile script(folder + QStringLiteral("/not-adb"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho hello\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        choose(script.fileName());
+        QTRY_VERIFY(visibleWithText(&content, script.fileName() + QStringLiteral(" is not an adb: asked for its version, it answered \"hello\".")));
+        QVERIFY(!model.adbPath());
+        QCOMPARE(Preferences::load().adbPath(), std::nullopt);
+        QVERIFY(visibleWithText(&content, NoAdbPanel::title()));
 
         // A working adb is stored, used at once, and discovery starts with it.
         FakeAdb fake;
         fake.setRules(listingRules(mdnsListing, devicesListing));
         choose(fake.adbPath());
-        QCOMPARE(model.adbPath(), std::optional(fake.adbPath()));
+        QTRY_COMPARE(model.adbPath(), std::optional(fake.adbPath()));
         QCOMPARE(Preferences::load().adbPath(), std::optional(fake.adbPath()));
         QVERIFY(!visibleWithText(&content, NoAdbPanel::title()));
         QVERIFY(visibleWithText(&content, QStringLiteral("Searching…")));
