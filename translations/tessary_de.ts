@@ -126,6 +126,13 @@
     </message>
 </context>
 <context>
+    <name>AvahiServiceBrowser</name>
+    <message>
+        <source>The desktop&apos;s network browser (the system bus, for Avahi) did not answer, so screens on the network are found through adb only.</source>
+        <translation>Der Netzwerkbrowser des Desktops (der Systembus, für Avahi) hat nicht geantwortet; Bildschirme im Netzwerk werden daher nur über adb gefunden.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>adb could not list the screens: </source>
@@ -409,12 +416,28 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>list takes no arguments</source>
         <translation>list nimmt keine Argumente</translation>
     </message>
+    <message>
+        <source>interrupted while looking for screens</source>
+        <translation>unterbrochen bei der Suche nach Bildschirmen</translation>
+    </message>
+    <message>
+        <source>interrupted before the set-up began</source>
+        <translation>unterbrochen, bevor die Einrichtung begann</translation>
+    </message>
 </context>
 <context>
     <name>Discovery</name>
     <message>
         <source>adb exited with status %1</source>
         <translation>adb wurde mit Status %1 beendet</translation>
+    </message>
+    <message>
+        <source>adb did not answer within %1 s</source>
+        <translation>adb hat nicht innerhalb von %1 s geantwortet</translation>
+    </message>
+    <message>
+        <source>adb could not list the screens: %1. The list shows what it last saw.</source>
+        <translation>adb konnte die Bildschirme nicht auflisten: %1. Die Liste zeigt, was zuletzt gefunden wurde.</translation>
     </message>
 </context>
 <context>
@@ -1452,6 +1475,10 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     <message>
         <source>Set up every attached screen that has not been set up in this session</source>
         <translation>Jeden angeschlossenen Bildschirm einrichten, der in dieser Sitzung noch nicht eingerichtet wurde</translation>
+    </message>
+    <message>
+        <source>Finding screens</source>
+        <translation>Bildschirme finden</translation>
     </message>
 </context>
 <context>

@@ -126,6 +126,13 @@
     </message>
 </context>
 <context>
+    <name>AvahiServiceBrowser</name>
+    <message>
+        <source>The desktop&apos;s network browser (the system bus, for Avahi) did not answer, so screens on the network are found through adb only.</source>
+        <translation>Le navigateur réseau du bureau (le bus système, pour Avahi) n&apos;a pas répondu : les écrans du réseau ne sont trouvés que par adb.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>adb could not list the screens: </source>
@@ -407,12 +414,28 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <source>list takes no arguments</source>
         <translation>list ne prend pas d&apos;arguments</translation>
     </message>
+    <message>
+        <source>interrupted while looking for screens</source>
+        <translation>interrompu pendant la recherche des écrans</translation>
+    </message>
+    <message>
+        <source>interrupted before the set-up began</source>
+        <translation>interrompu avant le début de la configuration</translation>
+    </message>
 </context>
 <context>
     <name>Discovery</name>
     <message>
         <source>adb exited with status %1</source>
         <translation>adb s&apos;est terminé avec le code %1</translation>
+    </message>
+    <message>
+        <source>adb did not answer within %1 s</source>
+        <translation>adb n&apos;a pas répondu en %1 s</translation>
+    </message>
+    <message>
+        <source>adb could not list the screens: %1. The list shows what it last saw.</source>
+        <translation>adb n&apos;a pas pu lister les écrans : %1. La liste montre ce qu&apos;il a vu en dernier.</translation>
     </message>
 </context>
 <context>
@@ -1450,6 +1473,10 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
     <message>
         <source>Set up every attached screen that has not been set up in this session</source>
         <translation>Configurer chaque écran branché qui n&apos;a pas encore été configuré pendant cette session</translation>
+    </message>
+    <message>
+        <source>Finding screens</source>
+        <translation>Recherche des écrans</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "adb/adbrunner.h"
 
+#include "adb/signalwait.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,9 +10,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTimer>
-
-#include <QCoro/QCoroProcess>
-#include <QCoro/QCoroSignal>
 
 #include <algorithm>
 #include <cmath>
@@ -222,7 +221,7 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     }
     if (options.owner) {
         // The owner is going: no event loop may turn again for this child, so it is killed and
-        // reaped here, and the waiting coroutine resumes before the owner's destructor returns.
+        // reaped here; the waiting coroutine resumes at the next turn, or as the application ends.
         QObject::connect(options.owner.data(), &QObject::destroyed, process.get(), [&] {
             QObject::disconnect(process.get(), &QProcess::finished, &done, nullptr);
             if (process->state() != QProcess::NotRunning) {
@@ -251,8 +250,10 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
                          Q_EMIT startedOrFailed.woken();
                      });
     process->start(feedsInput ? QIODevice::ReadWrite : QIODevice::ReadOnly);
-    if (!failedToStart && process->state() == QProcess::Starting)
-        co_await qCoro(&startedOrFailed, &Waker::woken);
+    if (!failedToStart && process->state() == QProcess::Starting) {
+        SignalWait started(&startedOrFailed, &Waker::woken);
+        co_await started;
+    }
     if (failedToStart) {
         qCDebug(lcAdb) << "could not start" << path << process->errorString();
         co_return CommandResult::notStarted(QStringLiteral("Could not start adb: ") + process->errorString());
@@ -268,7 +269,8 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     // grandchild that keeps the write end open (adb forking its server) cannot stall us.
     if (process->state() != QProcess::NotRunning) {
         QObject::connect(process.get(), &QProcess::finished, &done, &Waker::woken);
-        co_await qCoro(&done, &Waker::woken);
+        SignalWait finished(&done, &Waker::woken);
+        co_await finished;
     }
     terminateTimer.stop();
     killTimer.stop();

@@ -174,32 +174,58 @@ void printTable(const QList<QStringList> &rows)
     out() << Qt::flush;
 }
 
-// The adb server has to run before the first mdns listing can see anything. False, with
-// adb's own words on stderr, when adb could not list the screens.
-bool startServerAndRefresh(SetupModel &model)
+// Waits for `task` unless a signal to stop comes first: false then, and the task ends with
+// the model it works for.
+template<typename T>
+bool finishUnlessInterrupted(QCoro::Task<T> task, Interruption &interruption)
 {
-    QCoro::waitFor(model.startServer());
+    if (interruption.happened())
+        return false;
+    QEventLoop loop;
+    bool finished = false;
+    QCoro::connect(std::move(task), &loop, [&](auto &&...) {
+        finished = true;
+        loop.quit();
+    });
+    QObject::connect(&interruption, &Interruption::requested, &loop, &QEventLoop::quit);
+    if (!finished)
+        loop.exec();
+    return finished;
+}
+
+// The adb server has to run before the first mdns listing can see anything. Failed, with
+// adb's own words on stderr, when adb could not list the screens.
+ExitStatus startServerAndRefresh(SetupModel &model, Interruption &interruption)
+{
     // The desktop's DNS-SD service answers with what it already knows in moments; a screen that
-    // announces itself right now takes about a second.
+    // announces itself right now takes about a second. A system bus that does not answer is
+    // given up within its own limit, which this one covers so that the listing can say so.
     using namespace std::chrono_literals;
-    QCoro::waitFor(model.discovery()->settleBrowsing(300ms, 1500ms));
-    QCoro::waitFor(model.refresh());
+    if (!finishUnlessInterrupted(model.startServer(), interruption)
+        || !finishUnlessInterrupted(model.discovery()->settleBrowsing(300ms, Timings().systemBusAnswer + 500ms),
+                                    interruption)
+        || !finishUnlessInterrupted(model.refresh(), interruption)) {
+        err() << "tessary-setup: " << tr("interrupted while looking for screens") << '\n' << Qt::flush;
+        return interrupted;
+    }
     if (!model.adbWarning().isEmpty())
         err() << model.adbWarning() << '\n' << Qt::flush;
+    if (const ServiceBrowser *browser = model.discovery()->serviceBrowser(); browser && !browser->fault().isEmpty())
+        err() << "tessary-setup: " << browser->fault() << '\n' << Qt::flush;
     if (model.listingError()) {
         err() << "tessary-setup: " << tr("adb could not list the screens: ") << safe(*model.listingError()) << '\n'
               << Qt::flush;
-        return false;
+        return failed;
     }
-    return true;
+    return success;
 }
 
-int listScreens(SetupModel &model, bool json)
+int listScreens(SetupModel &model, bool json, Interruption &interruption)
 {
     if (!model.adbPath())
         return adbNotFound();
-    if (!startServerAndRefresh(model))
-        return failed;
+    if (const ExitStatus status = startServerAndRefresh(model, interruption); status != success)
+        return status;
     if (json) {
         QJsonArray screens;
         for (const Screen &screen : model.screens())
@@ -437,7 +463,10 @@ int setUpByAddresses(const QCommandLineParser &parser, SetupModel &model, bool j
     const ManualEntry::Request request = ManualEntry::fromTypedAddresses(
         parser.value(QStringLiteral("pair-address")), code, parser.value(QStringLiteral("connect-address")));
     // The connect port of a freshly paired screen comes from discovery.
-    QCoro::waitFor(model.startServer());
+    if (!finishUnlessInterrupted(model.startServer(), interruption)) {
+        err() << "tessary-setup: " << tr("interrupted before the set-up began") << '\n' << Qt::flush;
+        return interrupted;
+    }
     ProvisioningRun *run = model.setUp(request.screen, request.code, request.pairAddress, request.connectAddress);
     return finishRuns(model, {run}, json, interruption);
 }
@@ -486,8 +515,8 @@ int setUpScreens(const QCommandLineParser &parser, SetupModel &model, bool json,
 
     if (!model.adbPath())
         return adbNotFound();
-    if (!startServerAndRefresh(model))
-        return failed;
+    if (const ExitStatus status = startServerAndRefresh(model, interruption); status != success)
+        return status;
 
     QList<std::pair<Screen, QString>> toRun;
     if (all) {
@@ -757,6 +786,8 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
         return showHistory(json, parser.isSet(QStringLiteral("csv")));
     }
 
+    // From here on a signal to stop ends the command in order, with its reports.
+    Interruption interruption;
     // The window's stored choices are the window's: nothing here writes them.
     SetupModel model(nullptr, adbCandidates, Preferences::Mode::readOnly);
     // Headless runs install the published build unless --apk says otherwise, whatever the
@@ -766,9 +797,8 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
     if (command == QLatin1String("list")) {
         if (positional.size() > 1)
             return usageError(tr("list takes no arguments"));
-        return listScreens(model, json);
+        return listScreens(model, json, interruption);
     }
-    Interruption interruption;
     if (command == QLatin1String("setup"))
         return setUpScreens(parser, model, json, interruption);
     return pairByQrCode(parser, model, json, interruption);

@@ -1,11 +1,14 @@
 #include "setup/avahiservicebrowser.h"
 
+#include "setup/systembusprobe.h"
+
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QHostAddress>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <iterator>
 
@@ -26,9 +29,10 @@ constexpr int anyProtocol = -1;
 constexpr int inet = 0;
 constexpr int inet6 = 1;
 
-// Creating a browser answers at once from a running daemon; a resolve waits for the screen,
+// Creating a browser answers at once from a running daemon (one that takes longer is not
+// waited for: screens are then found through adb); a resolve waits for the screen,
 // and Avahi gives up on its own after about 5 seconds.
-constexpr int browserCallTimeoutMs = 5000;
+constexpr int browserCallTimeoutMs = 2000;
 constexpr int resolveCallTimeoutMs = 15000;
 
 struct AdbType
@@ -62,8 +66,17 @@ AvahiServiceBrowser::AvahiServiceBrowser(const QDBusConnection &bus, QObject *pa
 {
 }
 
+AvahiServiceBrowser *AvahiServiceBrowser::onSystemBus(std::chrono::milliseconds limit, QObject *parent)
+{
+    // Not connected yet: QDBusConnection::systemBus() would block on a daemon that never answers.
+    auto *browser = new AvahiServiceBrowser(QDBusConnection(QStringLiteral("tessary-no-bus-yet")), parent);
+    browser->m_systemBusLimit = limit;
+    return browser;
+}
+
 AvahiServiceBrowser::~AvahiServiceBrowser()
 {
+    m_stop.cancel();
     // The shared system bus connection outlives this object, and with it Avahi's browsers.
     for (auto it = m_browsers.cbegin(); it != m_browsers.cend(); ++it)
         freeBrowser(it.key());
@@ -74,6 +87,34 @@ void AvahiServiceBrowser::start()
     if (m_started)
         return;
     m_started = true;
+    if (m_systemBusLimit)
+        reachSystemBus();
+    else
+        browseOnBus();
+}
+
+QCoro::Task<> AvahiServiceBrowser::reachSystemBus()
+{
+    QPointer<AvahiServiceBrowser> self(this);
+    const QString address = SystemBusProbe::systemBusAddress();
+    QCoro::Task<SystemBusProbe::Answer> probing = SystemBusProbe::probe(address, *m_systemBusLimit, &m_stop);
+    const SystemBusProbe::Answer answer = co_await probing;
+    if (!self || m_stop.isCancelled())
+        co_return;
+    m_systemBusLimit.reset();
+    if (answer == SystemBusProbe::Answer::silent) {
+        qCWarning(lcMdns) << "The system bus at" << address << "did not answer; screens are found through adb only.";
+        setFault(tr("The desktop's network browser (the system bus, for Avahi) did not answer, so screens on the "
+                    "network are found through adb only."));
+        setAvailability(Availability::unavailable);
+        co_return;
+    }
+    m_bus = QDBusConnection::systemBus();
+    browseOnBus();
+}
+
+void AvahiServiceBrowser::browseOnBus()
+{
     if (!m_bus.isConnected()) {
         qCDebug(lcMdns) << "No system D-Bus, so no Avahi: screens are found through adb only."
                        << m_bus.lastError().message();

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "adb/cancellation.h"
 #include "setup/servicebrowser.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QDBusConnection>
 #include <QHash>
 #include <QMap>
 #include <QSet>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -22,8 +26,10 @@ class AvahiServiceBrowser : public ServiceBrowser
     Q_OBJECT
 
 public:
-    explicit AvahiServiceBrowser(const QDBusConnection &bus = QDBusConnection::systemBus(),
-                                 QObject *parent = nullptr);
+    explicit AvahiServiceBrowser(const QDBusConnection &bus, QObject *parent = nullptr);
+    // On the system bus, once its daemon has answered within `limit`: until then, and for ever
+    // when it does not, screens are found through adb alone.
+    static AvahiServiceBrowser *onSystemBus(std::chrono::milliseconds limit, QObject *parent = nullptr);
     ~AvahiServiceBrowser() override;
 
     void start() override;
@@ -41,6 +47,9 @@ private Q_SLOTS:
     void daemonUnregistered();
 
 private:
+    QCoro::Task<> reachSystemBus();
+    void browseOnBus();
+
     // One place an instance was heard: Avahi reports it per interface and per IP protocol.
     struct Sighting
     {
@@ -77,6 +86,10 @@ private:
     std::optional<Key> keyOf(const QDBusMessage &message, Sighting *sighting) const;
 
     QDBusConnection m_bus;
+    // Set while the system bus has yet to be reached: how long its daemon may take to answer.
+    std::optional<std::chrono::milliseconds> m_systemBusLimit;
+    // Raised when the browser goes: ends a probe of the system bus.
+    Cancellation m_stop;
     QDBusServiceWatcher *m_watcher = nullptr;
     bool m_started = false;
     // Bumped whenever the daemon's state is thrown away: a reply from an earlier epoch is stale.

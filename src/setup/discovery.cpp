@@ -2,8 +2,8 @@
 
 #include "setup/messages.h"
 
-#include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTimer>
+#include "adb/signalwait.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QHash>
@@ -26,6 +26,8 @@ std::optional<QString> listingFailure(const CommandResult &result)
 {
     if (result.succeeded() && !result.output.startsWith(QLatin1String("error:")))
         return std::nullopt;
+    if (result.ending == CommandResult::Ending::timedOut)
+        return QCoreApplication::translate("Discovery", "adb did not answer within %1 s").arg(qint64(result.timeLimitSeconds));
     const QString first = result.output.section(QLatin1Char('\n'), 0, 0).trimmed();
     return first.isEmpty() ? QCoreApplication::translate("Discovery", "adb exited with status %1").arg(result.exitCode) : first;
 }
@@ -175,7 +177,10 @@ void Discovery::setServiceBrowser(ServiceBrowser *browser)
     browser->setParent(this);
     // A screen that opens or closes its pairing dialog shows at once, not after the wait.
     connect(browser, &ServiceBrowser::servicesChanged, this, [this] { QCoro::connect(refresh(), this, [] {}); });
-    connect(browser, &ServiceBrowser::availabilityChanged, this, &Discovery::updateWarning);
+    connect(browser, &ServiceBrowser::availabilityChanged, this, [this] {
+        updateWarning();
+        updateNotice();
+    });
 }
 
 void Discovery::startBrowsing()
@@ -195,11 +200,13 @@ QCoro::Task<> Discovery::settleBrowsing(std::chrono::milliseconds quiet, std::ch
     QElapsedTimer clock;
     clock.start();
     const auto left = [&] { return std::max<std::chrono::milliseconds>(limit - std::chrono::milliseconds(clock.elapsed()), {}); };
-    while (self && m_browser && m_browser->availability() == ServiceBrowser::Availability::unknown && left().count() > 0)
-        co_await qCoro(m_browser, &ServiceBrowser::availabilityChanged, left());
+    while (self && m_browser && m_browser->availability() == ServiceBrowser::Availability::unknown && left().count() > 0) {
+        SignalWait answered(m_browser, &ServiceBrowser::availabilityChanged, left());
+        co_await answered;
+    }
     while (self && m_browser && m_browser->availability() == ServiceBrowser::Availability::available && left().count() > 0) {
-        const auto changed = co_await qCoro(m_browser, &ServiceBrowser::servicesChanged, std::min(quiet, left()));
-        if (!changed)
+        SignalWait changed(m_browser, &ServiceBrowser::servicesChanged, std::min(quiet, left()));
+        if (!co_await changed)
             break;
     }
 }
@@ -254,7 +261,8 @@ QCoro::Task<> Discovery::loop()
         co_await refresh();
         if (!self || m_stop.isCancelled())
             break;
-        co_await qCoro(&m_stop, &Cancellation::cancelled, m_passDelay);
+        SignalWait pause(&m_stop, &Cancellation::cancelled, m_passDelay);
+        co_await pause;
     }
     if (self)
         m_looping = false;
@@ -280,7 +288,8 @@ QCoro::Task<> Discovery::refresh()
 {
     if (m_passRunning) {
         // A pass is under way: its result is as fresh as a new one would be.
-        co_await qCoro(this, &Discovery::passFinished);
+        SignalWait joined(this, &Discovery::passFinished);
+        co_await joined;
         co_return;
     }
     QPointer<Discovery> self(this);
@@ -320,7 +329,10 @@ QCoro::Task<> Discovery::pass()
         const CommandResult check = co_await channel.run(AdbCommands::mdnsCheck(), this, &m_stop);
         if (!self || m_stop.isCancelled())
             co_return;
-        m_abilities = AdbAbilities::fromAnswers(version.output, check.output);
+        // Only whole answers tell what adb can do (mdns check's refusal is one); a time-out
+        // or a failed start is asked again at the next pass.
+        if (version.ending == CommandResult::Ending::finished && check.ending == CommandResult::Ending::finished)
+            m_abilities = AdbAbilities::fromAnswers(version.output, check.output);
     }
     const AdbCommand mdns = AdbCommands::mdnsServices();
     const CommandResult services = co_await channel.run(mdns, this, &m_stop);
@@ -331,18 +343,49 @@ QCoro::Task<> Discovery::pass()
     if (!self || m_stop.isCancelled())
         co_return;
 
-    const bool oldAdb = mdnsUnsupported(services.output);
-    m_listingError = listingFailure(devices);
+    // A read that failed or ran out of time keeps what the last good one said: a passing hiccup
+    // of adb's server must not make screens vanish (or runs that look them up fail).
+    const std::optional<QString> devicesFailure = listingFailure(devices);
+    if (!devicesFailure)
+        m_devices = ConnectedDevice::parse(devices.output);
+    const bool servicesAnswered = services.ending == CommandResult::Ending::finished;
+    const bool oldAdb = servicesAnswered ? mdnsUnsupported(services.output) : m_listingSaysOld;
     // An adb without mDNS of its own may refuse the listing; the browser stands in for it.
-    if (!m_listingError && !oldAdb && m_abilities->canDiscover
-        && !services.output.contains(QLatin1String("unknown host service")))
-        m_listingError = listingFailure(services);
+    const bool servicesExpected = !oldAdb && (!m_abilities || m_abilities->canDiscover)
+                                  && !services.output.contains(QLatin1String("unknown host service"));
+    const std::optional<QString> servicesFailure = servicesExpected ? listingFailure(services) : std::nullopt;
+    if (!servicesFailure)
+        m_adbServices = servicesExpected ? MdnsService::parse(services.output) : QList<MdnsService>();
+    setListingError(devicesFailure ? devicesFailure : servicesFailure);
+
     const QList<MdnsService> parsedServices =
-        combine(MdnsService::parse(services.output), m_browser ? m_browser->services() : QList<MdnsService>());
+        combine(m_adbServices, m_browser ? m_browser->services() : QList<MdnsService>());
     m_listingSaysOld = oldAdb;
     updateWarning();
-    setScreens(merge(parsedServices, ConnectedDevice::parse(devices.output)));
+    setScreens(merge(parsedServices, m_devices));
     Q_EMIT mdnsServicesListed(parsedServices);
+}
+
+void Discovery::setListingError(const std::optional<QString> &error)
+{
+    m_listingError = error;
+    m_failedPasses = error ? m_failedPasses + 1 : 0;
+    updateNotice();
+}
+
+void Discovery::updateNotice()
+{
+    QStringList lines;
+    if (m_browser && !m_browser->fault().isEmpty())
+        lines << m_browser->fault();
+    // One failed read is usually adb's server starting or busy; three in a row is worth saying.
+    if (m_listingError && m_failedPasses >= failedPassesBeforeNotice)
+        lines << tr("adb could not list the screens: %1. The list shows what it last saw.").arg(*m_listingError);
+    const QString notice = lines.join(QLatin1Char('\n'));
+    if (notice == m_notice)
+        return;
+    m_notice = notice;
+    Q_EMIT noticeChanged();
 }
 
 void Discovery::setScreens(const QList<Screen> &screens)

@@ -63,8 +63,13 @@ public:
     // Set when adb cannot do Wi-Fi (no pair, or no mDNS of its own while Avahi does not
     // answer either); cleared when that changes.
     const QString &adbWarning() const { return m_adbWarning; }
-    // The last pass's own adb failure ("error: ..." or a non-zero status), if it had one.
+    // The last pass's own adb failure ("error: ..." or a non-zero status, or a time-out), if it
+    // had one; the screens are then those of the last good read.
     const std::optional<QString> &listingError() const { return m_listingError; }
+    // What the operator should know about finding screens: the desktop's browser did not
+    // answer, or adb failed to list several passes in a row. Empty otherwise.
+    const QString &notice() const { return m_notice; }
+    static constexpr int failedPassesBeforeNotice = 3;
 
     // One pass's screens from the two listings, built from scratch and sorted by label.
     // USB devices never merge with network entries; network entries merge by host, and
@@ -80,6 +85,7 @@ public:
 Q_SIGNALS:
     void screensChanged();
     void adbWarningChanged();
+    void noticeChanged();
     // Every pass's parsed mDNS services (the QR pairing watcher needs instance names).
     void mdnsServicesListed(const QList<MdnsService> &services);
     // The pass now running is over; those who joined it go on.
@@ -91,6 +97,8 @@ private:
     void setScreens(const QList<Screen> &screens);
     void setAdbWarning(const QString &warning);
     void updateWarning();
+    void setListingError(const std::optional<QString> &error);
+    void updateNotice();
     void startTracker();
 
     AdbChannel m_channel;
@@ -98,6 +106,11 @@ private:
     QList<Screen> m_screens;
     QString m_adbWarning;
     std::optional<QString> m_listingError;
+    int m_failedPasses = 0;
+    QString m_notice;
+    // The last good read of each of adb's listings.
+    QList<ConnectedDevice> m_devices;
+    QList<MdnsService> m_adbServices;
     bool m_started = false;
     bool m_looping = false;
     bool m_browsing = false;

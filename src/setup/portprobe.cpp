@@ -1,6 +1,8 @@
 #include "setup/portprobe.h"
 
-#include <QCoro/QCoroAbstractSocket>
+#include "adb/signalwait.h"
+
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QUrl>
@@ -15,8 +17,16 @@ QCoro::Task<bool> isListening(QString address, std::chrono::milliseconds limit)
     if (!url.isValid() || host.isNull() || url.port() <= 0)
         co_return false;
     QTcpSocket socket;
+    QDeadlineTimer deadline(limit);
     socket.connectToHost(host, quint16(url.port()));
-    const bool connected = co_await qCoro(socket).waitForConnected(limit);
+    // Connected, or refused or unreachable (unconnected again), within the limit.
+    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState
+           && !deadline.hasExpired()) {
+        SignalWait next(&socket, &QAbstractSocket::stateChanged,
+                        std::chrono::milliseconds(deadline.remainingTime()));
+        co_await next;
+    }
+    const bool connected = socket.state() == QAbstractSocket::ConnectedState;
     socket.abort();
     co_return connected;
 }

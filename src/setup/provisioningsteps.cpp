@@ -1,11 +1,11 @@
 #include "setup/provisioningsteps.h"
 
+#include "adb/signalwait.h"
 #include "setup/messages.h"
 #include "setup/portprobe.h"
 #include "setup/sha256.h"
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroSignal>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -114,7 +114,8 @@ QCoro::Task<Verdict> connect(StepContext &context)
         for (int attempt = 0; attempt < 10 && !connectAddress && serial.isEmpty(); ++attempt) {
             if (context.cancelled())
                 co_return cancelledVerdict();
-            co_await qCoro(context.cancellation(), &Cancellation::cancelled, context.environment().timings.attemptDelay);
+            SignalWait pause(context.cancellation(), &Cancellation::cancelled, context.environment().timings.attemptDelay);
+            co_await pause;
             if (context.cancelled())
                 co_return cancelledVerdict();
             co_await lookForConnectPort(context, &connectAddress, &serial);

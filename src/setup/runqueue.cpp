@@ -1,8 +1,8 @@
 #include "setup/runqueue.h"
 
+#include "adb/signalwait.h"
 #include "setup/history.h"
 
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 #include <algorithm>
@@ -108,6 +108,7 @@ QCoro::Task<> RunQueue::allRunsFinished()
     while (self && unfinishedRunCount() > 0) {
         const auto waiting = std::find_if(m_runs.cbegin(), m_runs.cend(),
                                           [](const ProvisioningRun *run) { return !run->isFinished(); });
-        co_await qCoro(*waiting, &ProvisioningRun::finished);
+        SignalWait finished(*waiting, &ProvisioningRun::finished);
+        co_await finished;
     }
 }

@@ -4,11 +4,12 @@
 #include "setup/avahiservicebrowser.h"
 #endif
 
-ServiceBrowser *ServiceBrowser::create(QObject *parent)
+ServiceBrowser *ServiceBrowser::create(std::chrono::milliseconds limit, QObject *parent)
 {
 #ifdef TESSARY_HAVE_AVAHI
-    return new AvahiServiceBrowser(QDBusConnection::systemBus(), parent);
+    return AvahiServiceBrowser::onSystemBus(limit, parent);
 #else
+    Q_UNUSED(limit);
     Q_UNUSED(parent);
     return nullptr;
 #endif

@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
+
+#include <chrono>
 
 // Watches the network for the screens' adb services (pairing, connect and legacy `adb tcpip`)
 // through the platform's own DNS-SD service, so screens are found without asking adb.
@@ -24,12 +27,23 @@ public:
     // services() cannot be trusted to be complete and the caller should ask adb instead.
     virtual Availability availability() const = 0;
 
+    // Why the platform's service could not be asked, for the operator; empty while nothing is wrong
+    // that the availability alone does not say.
+    const QString &fault() const { return m_fault; }
+
     // The platform's browser on the system bus (Avahi on Linux), owned by parent; nullptr
-    // where none is built.
-    static ServiceBrowser *create(QObject *parent = nullptr);
+    // where none is built. The bus's daemon has `limit` to answer.
+    static ServiceBrowser *create(std::chrono::milliseconds limit, QObject *parent = nullptr);
 
 Q_SIGNALS:
     // An instance resolved, changed address, or went away.
     void servicesChanged();
+    // Also when the fault changes.
     void availabilityChanged();
+
+protected:
+    void setFault(const QString &fault) { m_fault = fault; }
+
+private:
+    QString m_fault;
 };

@@ -46,7 +46,7 @@ SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates, Prefer
     , m_runs(new RunQueue(historyFile(), m_preferences.maxParallelRuns(), this))
     , m_apkFetcher(new PublishedApkFetcher(new QNetworkAccessManager(this), apkCacheFolder(), this))
 {
-    m_discovery->setServiceBrowser(ServiceBrowser::create());
+    m_discovery->setServiceBrowser(ServiceBrowser::create(m_timings.systemBusAnswer));
     // A file moved or deleted since the last session: fall back rather than fail a run. The
     // stored choice stays, so that the window can say what is missing.
     if (const std::optional<QString> local = m_preferences.localApkPath(); local && !QFileInfo(*local).isFile()) {

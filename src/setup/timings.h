@@ -12,4 +12,5 @@ struct Timings
     std::chrono::milliseconds portLook{2000};     // a look at a pairing address after an unclear refusal
     std::chrono::milliseconds trackerRestart{1000};       // before `adb track-devices` is started again,
     std::chrono::milliseconds trackerRestartLongest{30000}; // doubled each time it ends without a list
+    std::chrono::milliseconds systemBusAnswer{2000};        // for the system bus's daemon, before Avahi is given up
 };

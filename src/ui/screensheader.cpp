@@ -1,6 +1,7 @@
 #include "ui/screensheader.h"
 
 #include "models/screenlistmodel.h"
+#include "setup/discovery.h"
 #include "setup/setupmodel.h"
 #include "ui/icons.h"
 #include "ui/spinner.h"
@@ -47,6 +48,12 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
     m_oldAdbChoose->setAccessibleName(tr("Choose another adb"));
     connect(m_oldAdbChoose, &QPushButton::clicked, this, &ScreensHeader::chooseAdbRequested);
     stack->addWidget(m_oldAdbChoose, 0, Qt::AlignLeft);
+    // Finding screens goes on with less: the desktop's browser is silent, or adb keeps failing
+    // to list (the list then shows what it last saw).
+    m_notice = plainLabel(QString(), Style::caption, this);
+    m_notice->setWordWrap(true);
+    m_notice->setAccessibleName(tr("Finding screens"));
+    stack->addWidget(m_notice);
 
     auto *summaryRow = new QHBoxLayout;
     summaryRow->setSpacing(6);
@@ -66,6 +73,7 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
 
     connect(m_model, &SetupModel::adbWarningChanged, this, &ScreensHeader::showAdbState);
     connect(m_model, &SetupModel::adbPathChanged, this, &ScreensHeader::showAdbState);
+    connect(m_model->discovery(), &Discovery::noticeChanged, this, &ScreensHeader::showAdbState);
     connect(m_list, &ScreenListModel::summaryChanged, this, &ScreensHeader::showSummary);
     // The spinner turns while the list changes; once it has stood still for a while the
     // search goes on, but nothing moves in the corner of the operator's eye.
@@ -99,6 +107,8 @@ void ScreensHeader::showAdbState()
     m_adbWarning->setText(m_model->adbWarning());
     m_adbWarning->setVisible(!m_model->adbWarning().isEmpty());
     m_oldAdbChoose->setVisible(found && !m_model->adbWarning().isEmpty());
+    m_notice->setText(m_model->discovery()->notice());
+    m_notice->setVisible(found && !m_notice->text().isEmpty());
     showSummary();
 }
 
@@ -117,6 +127,7 @@ void ScreensHeader::applyColors()
     m_adbMissingIcon->setColor(red);
     Colors::setForeground(m_adbMissing, red);
     Colors::setForeground(m_adbWarning, red);
+    Colors::setForeground(m_notice, red);
 }
 
 void ScreensHeader::changeEvent(QEvent *event)

@@ -29,6 +29,7 @@ public:
     QLabel *summaryLine() const { return m_summary; }
     QPushButton *setUpAllButton() const { return m_setUpAll; }
     QLabel *setUpAllNote() const { return m_setUpAllNote; }
+    QLabel *noticeLine() const { return m_notice; }
 
 Q_SIGNALS:
     void setUpAllRequested();
@@ -51,6 +52,7 @@ private:
     QLabel *m_adbMissing = nullptr;
     QLabel *m_adbWarning = nullptr;
     QPushButton *m_oldAdbChoose = nullptr;
+    QLabel *m_notice = nullptr;
     QLabel *m_summary = nullptr;
     QPushButton *m_setUpAll = nullptr;
     QLabel *m_setUpAllNote = nullptr;

@@ -13,10 +13,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -679,6 +681,43 @@ private Q_SLOTS:
     }
 
 #if defined(Q_OS_UNIX)
+    // A system bus that takes connections but never answers (a stuck dbus-daemon) costs the
+    // listing a couple of seconds, and says so; a signal meanwhile ends it in order.
+    void stuckSystemBus_data()
+    {
+        QTest::addColumn<bool>("interrupt");
+        QTest::newRow("waits, then lists with adb alone") << false;
+        QTest::newRow("SIGTERM while it waits") << true;
+    }
+    void stuckSystemBus()
+    {
+        QFETCH(bool, interrupt);
+        FakeAdb fake;
+        fake.install();
+        fake.load(threeScreens(), FakeScreen::initialState());
+        const QTemporaryDir dir;
+        QLocalServer stuck;
+        QVERIFY(stuck.listen(dir.filePath(QStringLiteral("system_bus_socket"))));
+        const QByteArray before = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(stuck.fullServerName()));
+        const auto restore = qScopeGuard([&] { qputenv("DBUS_SYSTEM_BUS_ADDRESS", before); });
+        const Outcome outcome = run({QStringLiteral("list")}, [&](QProcess &process) {
+            if (!interrupt)
+                return;
+            QTRY_VERIFY_WITH_TIMEOUT(stuck.hasPendingConnections() || fake.called({QStringLiteral("start-server")}), 30000);
+            ::kill(pid_t(process.processId()), SIGTERM);
+        });
+        const QString printed = outcome.out + outcome.err;
+        if (interrupt) {
+            QVERIFY2(outcome.exitCode == 130, qPrintable(printed));
+            QVERIFY2(outcome.err.contains(QLatin1String("interrupted")), qPrintable(printed));
+            return;
+        }
+        QVERIFY2(outcome.exitCode == 0, qPrintable(printed));
+        QVERIFY2(outcome.out.contains(QLatin1String("0123456789ABCDEF")), qPrintable(printed));
+        QVERIFY2(outcome.err.contains(QLatin1String("did not answer")), qPrintable(printed));
+    }
+
     // Ctrl-C, kill, a closed terminal or SSH session, Ctrl-\ or SIGUSR1 during an install cancels
     // the run, still reports and records it, exits 130 and leaves no adb behind.
     void interruptedDuringInstall_data()

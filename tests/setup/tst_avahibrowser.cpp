@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void daemonLeavingAndComingBack();
     void ipv6OnlyScreenKeepsItsScope();
     void discoveryMergesWithAdbsListing();
+    void listsAgainAndAgainWhileServicesCome();
     void sandboxLeavesNothingBehind();
 
 private:
@@ -327,6 +329,49 @@ void TestAvahiBrowser::discoveryMergesWithAdbsListing()
     fake.setState(QStringLiteral("adbKnows"), false);
     m_sandbox->unpublish(connect);
     QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringList(), waitMs);
+}
+
+// What `tessary-setup list` does, 200 times in a row: a new browser, waiting until Avahi has
+// answered and gone quiet, the listing. Meanwhile a second screen opens and closes its pairing
+// dialog, so changes come while a listing waits, often several before it resumes.
+void TestAvahiBrowser::listsAgainAndAgainWhileServicesCome()
+{
+    REQUIRE_SANDBOX();
+    const QString host = AvahiSandbox::ipv4Address();
+    const QString stayingName = QStringLiteral("adb-SN9STAYS-u2b5Wc");
+    const int staying = m_sandbox->publish(stayingName, QStringLiteral("_adb-tls-connect._tcp"), 39001);
+    QVERIFY2(staying >= 0, qPrintable(m_sandbox->error()));
+    int flapping = -1;
+    QTimer flap;
+    flap.setInterval(120);
+    connect(&flap, &QTimer::timeout, this, [&] {
+        if (flapping >= 0) {
+            m_sandbox->unpublish(flapping);
+            flapping = -1;
+        } else {
+            flapping = m_sandbox->publish(QStringLiteral("adb-SN9FLAPS-QXjCrW"), QStringLiteral("_adb-tls-pairing._tcp"), 39002);
+        }
+    });
+    flap.start();
+
+    const QString name = QStringLiteral("listings");
+    m_connections << name;
+    const QDBusConnection bus = QDBusConnection::connectToBus(m_sandbox->busAddress(), name);
+    const QString stayingAddress = host + QStringLiteral(":39001");
+    for (int listing = 0; listing < 200; ++listing) {
+        Discovery discovery(AdbChannel(), std::chrono::seconds(60));
+        discovery.setServiceBrowser(new AvahiServiceBrowser(bus));
+        QCoro::waitFor(discovery.settleBrowsing(std::chrono::milliseconds(60), std::chrono::seconds(5)));
+        const QList<Screen> screens =
+            Discovery::merge(Discovery::combine({}, discovery.serviceBrowser()->services()), {});
+        const auto stays = std::find_if(screens.cbegin(), screens.cend(), [&](const Screen &s) { return s.id == host; });
+        QVERIFY2(stays != screens.cend() && stays->connectAddress == stayingAddress,
+                 qPrintable(QStringLiteral("listing %1: %2").arg(listing).arg(describe(discovery.serviceBrowser()->services()))));
+    }
+    flap.stop();
+    if (flapping >= 0)
+        m_sandbox->unpublish(flapping);
+    m_sandbox->unpublish(staying);
 }
 
 void TestAvahiBrowser::sandboxLeavesNothingBehind()

@@ -258,6 +258,64 @@ private Q_SLOTS:
         QCOMPARE(fake.calls().count(QStringList{QStringLiteral("version")}), 1);
     }
 
+    // A read that fails or runs out of time keeps the screens of the last good one; the operator
+    // hears of it after three failed passes in a row, and no more once a read succeeds.
+    void failedReadsKeepTheList_data()
+    {
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<QJsonObject>("failure");
+        QTest::addColumn<QString>("error");
+        const QStringList devices{QStringLiteral("devices"), QStringLiteral("-l")};
+        const QStringList services{QStringLiteral("mdns"), QStringLiteral("services")};
+        const QJsonObject protocolFault{{QStringLiteral("err"), QStringLiteral("error: protocol fault (couldn't read status): Connection reset by peer")},
+                                        {QStringLiteral("rc"), 1}};
+        QTest::newRow("devices: adb's error") << devices << protocolFault
+                                              << QStringLiteral("error: protocol fault (couldn't read status): Connection reset by peer");
+        QTest::newRow("devices: no answer in time") << devices << QJsonObject{{QStringLiteral("hang"), true}}
+                                                    << QStringLiteral("adb did not answer within");
+        QTest::newRow("mdns services: adb's error") << services << protocolFault << QStringLiteral("error: protocol fault");
+    }
+    void failedReadsKeepTheList()
+    {
+        QFETCH(QStringList, failing);
+        QFETCH(QJsonObject, failure);
+        QFETCH(QString, error);
+        FakeAdb fake;
+        QJsonObject failingRule = FakeAdb::rule(failing, {}, failure);
+        failingRule.insert(QStringLiteral("if"), QJsonObject{{QStringLiteral("broken"), true}});
+        fake.load({failingRule,
+                   FakeAdb::rule({QStringLiteral("mdns"), QStringLiteral("services")},
+                                 mdnsHeader + QStringLiteral("adb-SN77-QXjCrW\t_adb-tls-pairing._tcp\t192.168.1.77:37001\n")),
+                   FakeAdb::rule({QStringLiteral("devices"), QStringLiteral("-l")},
+                                 devicesHeader + QStringLiteral("R58M40ABCDE            device usb:1-1 model:Panel_A10 transport_id:1\n"))},
+                  QJsonObject{{QStringLiteral("broken"), false}});
+        fake.install();
+        // adb's own limit for a listing, scaled down so that a hung one ends in moments.
+        Discovery discovery(AdbChannel(fake.adbPath(), 100ms, 0.05), 1h);
+        QSignalSpy noticed(&discovery, &Discovery::noticeChanged);
+        QCoro::waitFor(discovery.refresh());
+        const QString seen = describe(discovery.screens());
+        QCOMPARE(discovery.screens().size(), 2);
+        QCOMPARE(discovery.listingError(), std::nullopt);
+
+        fake.setState(QStringLiteral("broken"), true);
+        for (int pass = 1; pass <= Discovery::failedPassesBeforeNotice; ++pass) {
+            QCOMPARE(discovery.notice(), QString());
+            QCoro::waitFor(discovery.refresh());
+            QCOMPARE(describe(discovery.screens()), seen);
+            QVERIFY2(discovery.listingError() && discovery.listingError()->contains(error),
+                     qPrintable(discovery.listingError().value_or(QStringLiteral("(none)"))));
+        }
+        QVERIFY2(discovery.notice().contains(error), qPrintable(discovery.notice()));
+        QCOMPARE(noticed.count(), 1);
+
+        fake.setState(QStringLiteral("broken"), false);
+        QCoro::waitFor(discovery.refresh());
+        QCOMPARE(discovery.listingError(), std::nullopt);
+        QCOMPARE(discovery.notice(), QString());
+        QCOMPARE(describe(discovery.screens()), seen);
+    }
+
     void noAdbRunsNothing()
     {
         FakeAdb fake; // present but not installed: the model cannot find it
