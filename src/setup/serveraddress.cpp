@@ -101,11 +101,9 @@ QString secretKey(const QString &address)
     const QUrl url(withoutPassword(address).trimmed());
     if (!url.isValid() || url.host().isEmpty())
         return {};
-    QString key = url.scheme() + QStringLiteral("://") + url.userName(QUrl::FullyEncoded) + QLatin1Char('@')
-                  + url.host(QUrl::FullyEncoded);
-    if (url.port() >= 0)
-        key += QLatin1Char(':') + QString::number(url.port());
-    return key;
+    // Brackets around an IPv6 host kept, the host in lower case.
+    return url.adjusted(QUrl::RemovePassword | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString(QUrl::FullyEncoded);
 }
 
 } // namespace ServerAddress
