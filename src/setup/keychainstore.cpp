@@ -7,7 +7,8 @@
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
-Q_LOGGING_CATEGORY(lcSecrets, "tessary.secrets")
+// Quiet unless asked for (QT_LOGGING_RULES): a desktop without a secret store is no fault.
+Q_LOGGING_CATEGORY(lcSecrets, "tessary.secrets", QtWarningMsg)
 
 namespace {
 
