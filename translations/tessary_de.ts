@@ -101,10 +101,6 @@
         <translation>Halvex:</translation>
     </message>
     <message>
-        <source>Halvex server address</source>
-        <translation>Adresse des Halvex-Servers</translation>
-    </message>
-    <message>
         <source>Choose…</source>
         <translation>Auswählen…</translation>
     </message>
@@ -960,10 +956,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <translation>Das automatisch gefundene verwenden</translation>
     </message>
     <message>
-        <source>Check</source>
-        <translation>Prüfen</translation>
-    </message>
-    <message>
         <source>Preferences</source>
         <translation>Einstellungen</translation>
     </message>
@@ -984,18 +976,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <translation>Halvex-Server</translation>
     </message>
     <message>
-        <source>Halvex server address</source>
-        <translation>Adresse des Halvex-Servers</translation>
-    </message>
-    <message>
-        <source>Check the Halvex server</source>
-        <translation>Halvex-Server prüfen</translation>
-    </message>
-    <message>
-        <source>Halvex server answer</source>
-        <translation>Antwort des Halvex-Servers</translation>
-    </message>
-    <message>
         <source>Screens set up at once</source>
         <translation>Gleichzeitig eingerichtete Bildschirme</translation>
     </message>
@@ -1014,30 +994,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Choose adb</source>
         <translation>adb auswählen</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a valid server address.</source>
-        <translation>„%1“ ist keine gültige Serveradresse.</translation>
-    </message>
-    <message>
-        <source>Asking %1…</source>
-        <translation>%1 wird abgefragt…</translation>
-    </message>
-    <message>
-        <source>The server did not answer: %1</source>
-        <translation>Der Server hat nicht geantwortet: %1</translation>
-    </message>
-    <message>
-        <source>Published version: %1</source>
-        <translation>Veröffentlichte Version: %1</translation>
-    </message>
-    <message>
-        <source>The server answered, without a version.</source>
-        <translation>Der Server hat geantwortet, aber ohne Version.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s answer is not usable: %1</source>
-        <translation>Die Antwort des Servers ist nicht verwendbar: %1</translation>
     </message>
 </context>
 <context>
@@ -1479,6 +1435,57 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     <message>
         <source>Finding screens</source>
         <translation>Bildschirme finden</translation>
+    </message>
+</context>
+<context>
+    <name>ServerAddressEditor</name>
+    <message>
+        <source>%1 did not answer as a Halvex server: %2</source>
+        <translation>%1 hat nicht als Halvex-Server geantwortet: %2</translation>
+    </message>
+    <message>
+        <source>Still using %1.</source>
+        <translation>Weiterhin wird %1 verwendet.</translation>
+    </message>
+    <message>
+        <source>No secret store answered, so the password is kept for this session only.</source>
+        <translation>Kein Passwortspeicher hat geantwortet, daher wird das Passwort nur für diese Sitzung behalten.</translation>
+    </message>
+    <message>
+        <source>Use it anyway</source>
+        <translation>Trotzdem verwenden</translation>
+    </message>
+    <message>
+        <source>Halvex server address</source>
+        <translation>Adresse des Halvex-Servers</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Halvex server password</source>
+        <translation>Passwort des Halvex-Servers</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Prüfen</translation>
+    </message>
+    <message>
+        <source>Check the Halvex server</source>
+        <translation>Halvex-Server prüfen</translation>
+    </message>
+    <message>
+        <source>Halvex server answer</source>
+        <translation>Antwort des Halvex-Servers</translation>
+    </message>
+    <message>
+        <source>Asking %1…</source>
+        <translation>%1 wird abgefragt…</translation>
+    </message>
+    <message>
+        <source>Published version: %1</source>
+        <translation>Veröffentlichte Version: %1</translation>
     </message>
 </context>
 <context>

@@ -101,10 +101,6 @@
         <translation>Halvex :</translation>
     </message>
     <message>
-        <source>Halvex server address</source>
-        <translation>Adresse du serveur Halvex</translation>
-    </message>
-    <message>
         <source>Choose…</source>
         <translation>Choisir…</translation>
     </message>
@@ -958,10 +954,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <translation>Utiliser celui trouvé automatiquement</translation>
     </message>
     <message>
-        <source>Check</source>
-        <translation>Vérifier</translation>
-    </message>
-    <message>
         <source>Preferences</source>
         <translation>Préférences</translation>
     </message>
@@ -982,18 +974,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <translation>Serveur Halvex</translation>
     </message>
     <message>
-        <source>Halvex server address</source>
-        <translation>Adresse du serveur Halvex</translation>
-    </message>
-    <message>
-        <source>Check the Halvex server</source>
-        <translation>Vérifier le serveur Halvex</translation>
-    </message>
-    <message>
-        <source>Halvex server answer</source>
-        <translation>Réponse du serveur Halvex</translation>
-    </message>
-    <message>
         <source>Screens set up at once</source>
         <translation>Écrans configurés en même temps</translation>
     </message>
@@ -1012,30 +992,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Choose adb</source>
         <translation>Choisir adb</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a valid server address.</source>
-        <translation>« %1 » n&apos;est pas une adresse de serveur valide.</translation>
-    </message>
-    <message>
-        <source>Asking %1…</source>
-        <translation>Interrogation de %1…</translation>
-    </message>
-    <message>
-        <source>The server did not answer: %1</source>
-        <translation>Le serveur n&apos;a pas répondu : %1</translation>
-    </message>
-    <message>
-        <source>Published version: %1</source>
-        <translation>Version publiée : %1</translation>
-    </message>
-    <message>
-        <source>The server answered, without a version.</source>
-        <translation>Le serveur a répondu, mais sans version.</translation>
-    </message>
-    <message>
-        <source>The server&apos;s answer is not usable: %1</source>
-        <translation>La réponse du serveur est inutilisable : %1</translation>
     </message>
 </context>
 <context>
@@ -1477,6 +1433,57 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
     <message>
         <source>Finding screens</source>
         <translation>Recherche des écrans</translation>
+    </message>
+</context>
+<context>
+    <name>ServerAddressEditor</name>
+    <message>
+        <source>%1 did not answer as a Halvex server: %2</source>
+        <translation>%1 n&apos;a pas répondu comme un serveur Halvex : %2</translation>
+    </message>
+    <message>
+        <source>Still using %1.</source>
+        <translation>%1 reste utilisé.</translation>
+    </message>
+    <message>
+        <source>No secret store answered, so the password is kept for this session only.</source>
+        <translation>Aucun trousseau de mots de passe n&apos;a répondu : le mot de passe n&apos;est gardé que pour cette session.</translation>
+    </message>
+    <message>
+        <source>Use it anyway</source>
+        <translation>Utiliser quand même</translation>
+    </message>
+    <message>
+        <source>Halvex server address</source>
+        <translation>Adresse du serveur Halvex</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Halvex server password</source>
+        <translation>Mot de passe du serveur Halvex</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Vérifier</translation>
+    </message>
+    <message>
+        <source>Check the Halvex server</source>
+        <translation>Vérifier le serveur Halvex</translation>
+    </message>
+    <message>
+        <source>Halvex server answer</source>
+        <translation>Réponse du serveur Halvex</translation>
+    </message>
+    <message>
+        <source>Asking %1…</source>
+        <translation>Interrogation de %1…</translation>
+    </message>
+    <message>
+        <source>Published version: %1</source>
+        <translation>Version publiée : %1</translation>
     </message>
 </context>
 <context>

@@ -430,6 +430,9 @@ std::optional<int> applyRunOptions(const QCommandLineParser &parser, SetupModel 
             return usageError(tr("--jobs needs a whole number from 1 to 64"));
         model.setMaxParallelRuns(int(jobs));
     }
+    // A password of the server address kept in the desktop's secret store is read before
+    // any run takes the address.
+    QCoro::waitFor(model.serverPasswordRead());
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "setup/preferences.h"
 
+#include "setup/serveraddress.h"
+
 #include <QSettings>
 
 namespace {
@@ -53,7 +55,19 @@ void Preferences::write(const QString &key, const std::optional<QString> &text) 
 void Preferences::setServerURL(const QString &url)
 {
     m_serverURL = url;
-    write(serverURLKey, url);
+    write(serverURLKey, ServerAddress::withoutPassword(url));
+}
+
+void Preferences::dropPasswordFromStoredServerURL() const
+{
+    if (m_mode == Mode::readOnly)
+        return;
+    const QVariant stored = store().value(serverURLKey);
+    if (!stored.isValid())
+        return;
+    const QString without = ServerAddress::withoutPassword(stored.toString());
+    if (without != stored.toString())
+        write(serverURLKey, without);
 }
 
 void Preferences::setApkSource(ApkSource source)

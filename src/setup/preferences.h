@@ -29,8 +29,12 @@ public:
     Mode mode() const { return m_mode; }
 
     // The build-time default until the operator stores one; an empty stored text is kept.
+    // What is written leaves out a password in the address (the secret store keeps it); the
+    // value here keeps it for this session.
     const QString &serverURL() const { return m_serverURL; }
     void setServerURL(const QString &url);
+    // Rewrites the stored address without its password, as an older file may hold it.
+    void dropPasswordFromStoredServerURL() const;
 
     // "Latest published" unless "Local APK file" is stored.
     ApkSource apkSource() const { return m_apkSource; }

@@ -33,6 +33,8 @@ QCoro::Task<> ServerCheck::ask(std::shared_ptr<ServerCheck> check, QPointer<Publ
     check->m_settled = true;
     if (!answer.ok())
         check->m_failure = answer.errorDescription;
+    else
+        check->m_version = answer.version;
     Q_EMIT check->settled();
 }
 

@@ -27,6 +27,8 @@ public:
     bool passed() const { return m_settled && !m_failure; }
     // Why it failed, in the fetch's words; nothing while it runs or when it passed.
     const std::optional<QString> &failure() const { return m_failure; }
+    // The published version the server named ("latest" when it named none), once passed.
+    const QString &version() const { return m_version; }
     // What the request logged ("GET ...", why it was given up), for a failed run's transcript.
     const QStringList &lines() const { return m_lines; }
 
@@ -43,5 +45,6 @@ private:
     const QString m_serverURL;
     bool m_settled = false;
     std::optional<QString> m_failure;
+    QString m_version;
     QStringList m_lines;
 };

@@ -37,7 +37,8 @@ QString SetupModel::apkCacheFolder()
 
 QString SetupModel::historyFile() { return apkCacheFolder() + QStringLiteral("/history.jsonl"); }
 
-SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates, Preferences::Mode preferencesMode)
+SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates, Preferences::Mode preferencesMode,
+                       std::shared_ptr<SecretStore> secrets)
     : QObject(parent)
     , m_adbCandidates(adbCandidates)
     , m_preferences(Preferences::load(preferencesMode))
@@ -45,6 +46,7 @@ SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates, Prefer
     , m_discovery(new Discovery(adbChannel(), m_timings.passDelay, this))
     , m_runs(new RunQueue(historyFile(), m_preferences.maxParallelRuns(), this))
     , m_apkFetcher(new PublishedApkFetcher(new QNetworkAccessManager(this), apkCacheFolder(), this))
+    , m_server(new ServerSetting(&m_preferences, std::move(secrets), m_apkFetcher, this))
 {
     m_discovery->setServiceBrowser(ServiceBrowser::create(m_timings.systemBusAnswer));
     // A file moved or deleted since the last session: fall back rather than fail a run. The
@@ -60,6 +62,15 @@ SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates, Prefer
     connect(m_runs, &RunQueue::runAdded, this, &SetupModel::runStarted);
     connect(m_runs, &RunQueue::maxParallelRunsChanged, this, &SetupModel::maxParallelRunsChanged);
     connect(m_runs, &RunQueue::runEnded, this, &SetupModel::afterRun);
+    connect(m_server, &ServerSetting::addressChanged, this, [this] {
+        m_serverCheck.reset();
+        Q_EMIT serverURLChanged();
+    });
+    // A new address taken because it answered: runs need not ask it again.
+    connect(m_server, &ServerSetting::answered, this, [this](const std::shared_ptr<ServerCheck> &check) {
+        if (check->serverURL() == serverURL())
+            m_serverCheck = check;
+    });
 }
 
 SetupModel::~SetupModel()
@@ -94,18 +105,14 @@ void SetupModel::setServerURL(const QString &url)
 {
     if (m_preferences.serverURL() == url)
         return;
-    m_preferences.setServerURL(url);
-    m_serverCheck.reset();
-    Q_EMIT serverURLChanged();
+    m_server->use(url);
 }
 
 void SetupModel::useServerURLWithoutStoring(const QString &url)
 {
     if (m_preferences.serverURL() == url)
         return;
-    m_preferences.useServerURLWithoutStoring(url);
-    m_serverCheck.reset();
-    Q_EMIT serverURLChanged();
+    m_server->useWithoutStoring(url);
 }
 
 std::shared_ptr<ServerCheck> SetupModel::serverCheckFor(const QString &serverURL)

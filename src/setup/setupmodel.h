@@ -9,6 +9,8 @@
 #include "setup/qrpairing.h"
 #include "setup/records.h"
 #include "setup/runqueue.h"
+#include "setup/secretstore.h"
+#include "setup/serversetting.h"
 #include "setup/timings.h"
 
 #include <QCoro/QCoroTask>
@@ -39,9 +41,11 @@ public:
 
     // adb is the operator's chosen one, else the first executable of `adbCandidates` (tests
     // pass their own places). A headless invocation passes readOnly preferences: it uses
-    // what its command line says and stores nothing.
+    // what its command line says and stores nothing. The server's password is kept in
+    // `secrets` (the desktop's secret store unless a test passes its own).
     explicit SetupModel(QObject *parent = nullptr, const QStringList &adbCandidates = Adb::candidatePaths(),
-                        Preferences::Mode preferencesMode = Preferences::Mode::writeThrough);
+                        Preferences::Mode preferencesMode = Preferences::Mode::writeThrough,
+                        std::shared_ptr<SecretStore> secrets = SecretStore::desktop());
     ~SetupModel() override;
 
     Discovery *discovery() const { return m_discovery; }
@@ -49,10 +53,13 @@ public:
     // The published APK's fetcher: runs of the same server share one fetch.
     PublishedApkFetcher *apkFetcher() const { return m_apkFetcher; }
     const Preferences &preferences() const { return m_preferences; }
+    // The Halvex server address, its password and the check of a new address.
+    ServerSetting *serverSetting() const { return m_server; }
 
     const std::optional<QString> &adbPath() const { return m_adbPath; }
     const QList<Screen> &screens() const { return m_discovery->screens(); }
     std::optional<Screen> screen(const QString &id) const { return m_discovery->screen(id); }
+    // Password included: for the runs; what may be shown is serverSetting()->shownAddress().
     const QString &serverURL() const { return m_preferences.serverURL(); }
     ApkSource apkSource() const { return m_preferences.apkSource(); }
     const std::optional<QString> &localApk() const { return m_preferences.localApkPath(); }
@@ -62,9 +69,12 @@ public:
     const QString &adbWarning() const { return m_discovery->adbWarning(); }
     bool adbCanPair() const { return m_discovery->adbCanPair(); }
 
+    // Taken without a check (the window checks first: serverSetting()->check()).
     void setServerURL(const QString &url);
     // For this session only: used, never stored.
     void useServerURLWithoutStoring(const QString &url);
+    // Resumes once a password of the server address kept in the secret store has been read.
+    QCoro::Task<> serverPasswordRead() { return m_server->passwordRead(); }
     void setApkSource(ApkSource source);
     void setLocalApk(const std::optional<QString> &filePath);
     // The file chooser's rule: an ".apk" file (any letter case) becomes the local APK and
@@ -164,6 +174,7 @@ private:
     Discovery *m_discovery;
     RunQueue *m_runs;
     PublishedApkFetcher *m_apkFetcher;
+    ServerSetting *m_server;
     // The latest server check: running, failed (the next run asks again) or passed.
     std::shared_ptr<ServerCheck> m_serverCheck;
     QSet<QString> m_identifying;

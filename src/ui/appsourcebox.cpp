@@ -3,6 +3,7 @@
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
 #include "ui/segmentbutton.h"
+#include "ui/serveraddresseditor.h"
 #include "ui/textstyles.h"
 
 #include <QButtonGroup>
@@ -64,18 +65,12 @@ AppSourceBox::AppSourceBox(SetupModel *model, QWidget *parent)
     auto *serverLayout = new QHBoxLayout(m_serverRow);
     serverLayout->setContentsMargins(0, 0, 0, 0);
     auto *serverLabel = plainLabel(tr("Halvex:"), Style::body, m_serverRow);
-    m_serverField = new QLineEdit(m_serverRow);
-    m_serverField->setPlaceholderText(SetupModel::defaultServerURL());
-    m_serverField->setAccessibleName(tr("Halvex server address"));
-    m_serverField->setClearButtonEnabled(false);
-    serverLabel->setBuddy(m_serverField);
-    serverLayout->addWidget(serverLabel);
-    serverLayout->addWidget(m_serverField, 1);
-    // textEdited, not textChanged: only the operator's edits are stored. The built-in address
-    // shows greyed, as an example, not as text to delete first; an emptied field returns to it.
-    connect(m_serverField, &QLineEdit::textEdited, m_model, [this](const QString &text) {
-        m_model->setServerURL(text.trimmed().isEmpty() ? SetupModel::defaultServerURL() : text);
-    });
+    m_serverEditor = new ServerAddressEditor(m_model, ServerAddressEditor::Form::compact, m_serverRow);
+    serverLabel->setBuddy(m_serverEditor->addressField());
+    // Level with the field when the editor grows a line of its answer below it.
+    serverLabel->setMinimumHeight(m_serverEditor->addressField()->sizeHint().height());
+    serverLayout->addWidget(serverLabel, 0, Qt::AlignTop);
+    serverLayout->addWidget(m_serverEditor, 1);
     stack->addWidget(m_serverRow);
 
     m_fileRow = new QWidget(this);
@@ -92,10 +87,8 @@ AppSourceBox::AppSourceBox(SetupModel *model, QWidget *parent)
 
     connect(m_model, &SetupModel::apkSourceChanged, this, &AppSourceBox::showApkSource);
     connect(m_model, &SetupModel::localApkChanged, this, &AppSourceBox::showLocalApk);
-    connect(m_model, &SetupModel::serverURLChanged, this, &AppSourceBox::showServerURL);
     showApkSource();
     showLocalApk();
-    showServerURL();
 }
 
 QList<QWidget *> AppSourceBox::tabChain() const
@@ -103,7 +96,7 @@ QList<QWidget *> AppSourceBox::tabChain() const
     QList<QWidget *> chain;
     for (QAbstractButton *segment : m_sourceGroup->buttons())
         chain << segment;
-    chain << m_serverField << m_chooseButton;
+    chain << m_serverEditor->tabChain() << m_chooseButton;
     return chain;
 }
 
@@ -137,12 +130,4 @@ void AppSourceBox::showLocalApk()
 {
     const std::optional<QString> &path = m_model->localApk();
     m_fileName->setFullText(path ? QFileInfo(*path).fileName() : tr("No file chosen"));
-}
-
-void AppSourceBox::showServerURL()
-{
-    const QString shown = m_model->serverURL() == SetupModel::defaultServerURL() ? QString() : m_model->serverURL();
-    // Rewriting the same text would move the operator's cursor.
-    if (m_serverField->text() != shown && !(shown.isEmpty() && m_serverField->text().trimmed().isEmpty()))
-        m_serverField->setText(shown);
 }

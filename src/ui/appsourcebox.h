@@ -7,8 +7,8 @@
 class ElidedLabel;
 class QButtonGroup;
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class ServerAddressEditor;
 class SetupModel;
 
 // Which Tessary to install: the latest published build (from the Halvex server in the
@@ -25,17 +25,17 @@ public:
     void chooseApk(std::function<void()> then = {});
     // Its controls in Tab order.
     QList<QWidget *> tabChain() const;
+    ServerAddressEditor *serverEditor() const { return m_serverEditor; }
 
 private:
     void showApkSource();
     void showLocalApk();
-    void showServerURL();
 
     SetupModel *m_model;
     QButtonGroup *m_sourceGroup = nullptr;
     QLabel *m_missingApkNote = nullptr;
     QWidget *m_serverRow = nullptr;
-    QLineEdit *m_serverField = nullptr;
+    ServerAddressEditor *m_serverEditor = nullptr;
     QWidget *m_fileRow = nullptr;
     ElidedLabel *m_fileName = nullptr;
     QPushButton *m_chooseButton = nullptr;

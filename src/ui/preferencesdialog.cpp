@@ -1,22 +1,17 @@
 #include "ui/preferencesdialog.h"
 
 #include "adb/adbprobe.h"
-#include "setup/apkdownload.h"
 #include "setup/messages.h"
 #include "setup/setupmodel.h"
-#include "setup/versionanswer.h"
+#include "ui/serveraddresseditor.h"
 #include "ui/textstyles.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -31,11 +26,8 @@ PreferencesDialog::PreferencesDialog(SetupModel *model, QWidget *parent)
     , m_adbRefusal(new QLabel(this))
     , m_chooseAdb(new QPushButton(tr("Choose adb…"), this))
     , m_useFound(new QPushButton(tr("Use the one found automatically"), this))
-    , m_serverField(new QLineEdit(this))
-    , m_checkServer(new QPushButton(tr("Check"), this))
-    , m_serverAnswer(new QLabel(this))
+    , m_server(new ServerAddressEditor(model, ServerAddressEditor::Form::full, this))
     , m_parallel(new QSpinBox(this))
-    , m_network(new QNetworkAccessManager(this))
 {
     setWindowTitle(tr("Preferences"));
     auto *layout = new QVBoxLayout(this);
@@ -69,24 +61,8 @@ PreferencesDialog::PreferencesDialog(SetupModel *model, QWidget *parent)
 
     auto *serverBox = new QGroupBox(tr("Halvex server"), this);
     auto *serverLayout = new QVBoxLayout(serverBox);
-    auto *serverRow = new QHBoxLayout;
-    // The built-in address is the example, greyed, not text to delete first.
-    m_serverField->setPlaceholderText(SetupModel::defaultServerURL());
-    if (m_model->serverURL() != SetupModel::defaultServerURL())
-        m_serverField->setText(m_model->serverURL());
-    m_serverField->setAccessibleName(tr("Halvex server address"));
-    connect(m_serverField, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_model->setServerURL(text.trimmed().isEmpty() ? SetupModel::defaultServerURL() : text);
-    });
-    m_checkServer->setAccessibleName(tr("Check the Halvex server"));
-    connect(m_checkServer, &QPushButton::clicked, this, [this] { checkServer(); });
-    serverRow->addWidget(m_serverField, 1);
-    serverRow->addWidget(m_checkServer);
-    serverLayout->addLayout(serverRow);
-    m_serverAnswer->setTextFormat(Qt::PlainText);
-    m_serverAnswer->setWordWrap(true);
-    m_serverAnswer->setAccessibleName(tr("Halvex server answer"));
-    serverLayout->addWidget(m_serverAnswer);
+    serverLayout->addWidget(m_server);
+    connect(m_server, &ServerAddressEditor::textsChanged, this, &PreferencesDialog::fitTexts);
     layout->addWidget(serverBox);
 
     auto *runsForm = new QFormLayout;
@@ -163,36 +139,4 @@ void PreferencesDialog::fitTexts()
     const int needed = content->hasHeightForWidth() ? content->totalHeightForWidth(width()) : sizeHint().height();
     if (needed > height())
         resize(width(), needed);
-}
-
-QCoro::Task<> PreferencesDialog::checkServer()
-{
-    QPointer<PreferencesDialog> self(this);
-    const QUrl endpoint = PublishedApkFetcher::versionEndpoint(m_model->serverURL());
-    if (!endpoint.isValid()) {
-        m_serverAnswer->setText(tr("\"%1\" is not a valid server address.").arg(m_model->serverURL()));
-        co_return;
-    }
-    m_serverAnswer->setText(tr("Asking %1…").arg(endpoint.toString()));
-    m_checkServer->setEnabled(false);
-    QNetworkRequest request(endpoint);
-    request.setTransferTimeout(15000);
-    QNetworkReply *reply = m_network->get(request);
-    co_await reply;
-    if (!self) {
-        reply->deleteLater();
-        co_return;
-    }
-    m_checkServer->setEnabled(true);
-    QString error;
-    if (reply->error() != QNetworkReply::NoError) {
-        m_serverAnswer->setText(tr("The server did not answer: %1").arg(reply->errorString()));
-    } else if (const std::optional<VersionInfo> info = decodeVersionInfo(reply->readAll(), &error)) {
-        m_serverAnswer->setText(info->versionName ? tr("Published version: %1").arg(Messages::shownVersion(*info->versionName))
-                                                  : tr("The server answered, without a version."));
-    } else {
-        m_serverAnswer->setText(tr("The server's answer is not usable: %1").arg(error));
-    }
-    fitTexts();
-    reply->deleteLater();
 }

@@ -7,15 +7,14 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
-class QNetworkAccessManager;
 class QPushButton;
 class QSpinBox;
+class ServerAddressEditor;
 class SetupModel;
 
 // The preferences, always reachable (Ctrl+,): the adb in use and what it can do, choosing
-// another or going back to the one found, the Halvex server with a check of its version
-// endpoint, and how many screens are set up at once.
+// another or going back to the one found, the Halvex server with its password and a check of
+// its version endpoint, and how many screens are set up at once.
 class PreferencesDialog : public QDialog
 {
     Q_OBJECT
@@ -24,13 +23,11 @@ public:
 
     // Checks `path` as an adb and uses it, or shows why not. The tests call it directly.
     QCoro::Task<> chooseAdb(QString path);
-    QCoro::Task<> checkServer();
 
     QLabel *adbPathLabel() const { return m_adbPath; }
     QLabel *adbAbilitiesLabel() const { return m_adbAbilities; }
     QLabel *adbRefusalLabel() const { return m_adbRefusal; }
-    QLineEdit *serverField() const { return m_serverField; }
-    QLabel *serverAnswerLabel() const { return m_serverAnswer; }
+    ServerAddressEditor *serverEditor() const { return m_server; }
     QSpinBox *parallelRuns() const { return m_parallel; }
 
 Q_SIGNALS:
@@ -51,9 +48,6 @@ private:
     QLabel *m_adbRefusal;
     QPushButton *m_chooseAdb;
     QPushButton *m_useFound;
-    QLineEdit *m_serverField;
-    QPushButton *m_checkServer;
-    QLabel *m_serverAnswer;
+    ServerAddressEditor *m_server;
     QSpinBox *m_parallel;
-    QNetworkAccessManager *m_network;
 };

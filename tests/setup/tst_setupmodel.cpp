@@ -1,7 +1,9 @@
 #include "setup/setupmodel.h"
+#include "setup/serveraddress.h"
 
 #include "support/runview.h"
 #include "support/fakeadb.h"
+#include "support/memorysecretstore.h"
 #include "support/runprobe.h"
 #include "support/testenvironment.h"
 
@@ -67,6 +69,67 @@ private Q_SLOTS:
         model.useServerURLWithoutStoring(QStringLiteral("https://once.example"));
         QCOMPARE(model.serverURL(), QStringLiteral("https://once.example"));
         QCOMPARE(preferences().value(SetupModel::serverURLKey).toString(), QStringLiteral("https://a.example/"));
+    }
+
+    // The password is taken out of the address as typed, and only the password.
+    void serverAddressPassword_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("withoutPassword");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("secretKey");
+        QTest::newRow("user and password") << QStringLiteral("http://operator:S3cretPw@Halvex.local:8080/base/")
+                                           << QStringLiteral("http://operator@Halvex.local:8080/base/")
+                                           << QStringLiteral("S3cretPw") << QStringLiteral("http://operator@halvex.local:8080");
+        QTest::newRow("encoded @ and colon") << QStringLiteral("https://op:p%40ss%3Aw@[fd00::5]:8443")
+                                             << QStringLiteral("https://op@[fd00::5]:8443") << QStringLiteral("p@ss:w")
+                                             << QStringLiteral("https://op@[fd00::5]:8443");
+        QTest::newRow("user only") << QStringLiteral("http://operator@host") << QStringLiteral("http://operator@host")
+                                   << QString() << QStringLiteral("http://operator@host");
+        QTest::newRow("@ in the path") << QStringLiteral("http://host/a:b@c") << QStringLiteral("http://host/a:b@c")
+                                       << QString() << QString();
+        QTest::newRow("password without user") << QStringLiteral("http://:pw@host") << QStringLiteral("http://host")
+                                               << QStringLiteral("pw") << QString();
+        QTest::newRow("no scheme") << QStringLiteral("operator:pw@host") << QStringLiteral("operator:pw@host")
+                                   << QString() << QString();
+    }
+    void serverAddressPassword()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, withoutPassword);
+        QFETCH(QString, password);
+        QFETCH(QString, secretKey);
+        QCOMPARE(ServerAddress::withoutPassword(address), withoutPassword);
+        QCOMPARE(ServerAddress::password(address), password);
+        QCOMPARE(ServerAddress::secretKey(address), secretKey);
+        // Put back together, it is the same address (encoded as it must be).
+        QCOMPARE(QUrl(ServerAddress::withPassword(withoutPassword, password)), QUrl(address));
+    }
+
+    // The command line reads a password the window keeps in the secret store, and writes
+    // nothing: neither the settings nor the store, not even to move an old file's password.
+    void commandLineReadsThePasswordAndStoresNothing()
+    {
+        const QString bare = QStringLiteral("http://operator@127.0.0.1:8080");
+        const QString password = QStringLiteral("S3cretPw");
+        auto secrets = std::make_shared<MemorySecretStore>();
+        secrets->secrets.insert(bare, password);
+        preferences().setValue(SetupModel::serverURLKey, bare);
+        {
+            SetupModel model(nullptr, TestEnvironment::adbCandidates(), Preferences::Mode::readOnly, secrets);
+            QCoro::waitFor(model.serverPasswordRead());
+            QCOMPARE(model.serverURL(), ServerAddress::withPassword(bare, password));
+            model.setServerURL(QStringLiteral("http://other:Pw2@127.0.0.1:9"));
+        }
+        const QString old = ServerAddress::withPassword(bare, QStringLiteral("OldPw"));
+        preferences().setValue(SetupModel::serverURLKey, old);
+        {
+            SetupModel model(nullptr, TestEnvironment::adbCandidates(), Preferences::Mode::readOnly, secrets);
+            QCOMPARE(model.serverURL(), old);
+        }
+        // Asked synchronously when at all: nothing is left to wait for.
+        QCOMPARE(secrets->changes, QStringList());
+        QCOMPARE(preferences().value(SetupModel::serverURLKey).toString(), old);
     }
 
     void apkSourceTexts()

@@ -1,19 +1,27 @@
 // The preferences dialog: the adb in use and what it can do, choosing another one (only a
-// real adb is taken), the Halvex server check and the number of screens set up at once.
+// real adb is taken) and the number of screens set up at once; and the Halvex server address
+// as both the preferences and the main window edit it: checked before it is taken, its
+// password masked and kept in the secret store.
 
 #include "uirig.h"
 
 #include "setup/preferences.h"
+#include "setup/serveraddress.h"
 #include "support/httpstub.h"
 #include "support/testenvironment.h"
+#include "ui/contentview.h"
 #include "ui/mainwindow.h"
 #include "ui/preferencesdialog.h"
+#include "ui/serveraddresseditor.h"
 
 #include <QCoro/QCoroTask>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -47,6 +55,85 @@ QString writeFile(const QString &name, const QByteArray &content, bool executabl
     return path;
 }
 
+const QString versionPath = QStringLiteral("/api/app/version?platform=android");
+const QByteArray publishedAnswer = R"({"versionName": "2.4.1", "url": "/tessary.apk"})";
+const QString secret = QStringLiteral("S3cretPw");
+
+QString storedServer()
+{
+    return QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).value(SetupModel::serverURLKey).toString();
+}
+
+// Where the operator edits the server address: the main window's row or the preferences.
+std::unique_ptr<QWidget> serverPlace(const QString &place, SetupModel *model)
+{
+    std::unique_ptr<QWidget> host;
+    if (place == QLatin1String("main window"))
+        host = std::make_unique<ContentView>(model);
+    else
+        host = std::make_unique<PreferencesDialog>(model);
+    host->show();
+    return host;
+}
+
+// The main window checks when the operator presses Return (or leaves the field), the
+// preferences also with "Check".
+void submit(ServerAddressEditor *editor)
+{
+    if (auto *check = byAccessibleName<QPushButton>(editor, QStringLiteral("Check the Halvex server")))
+        QTest::mouseClick(check, Qt::LeftButton);
+    else
+        QTest::keyClick(editor->addressField(), Qt::Key_Return);
+}
+
+void replaceAddress(ServerAddressEditor *editor, const QString &address)
+{
+    QLineEdit *field = editor->addressField();
+    field->setFocus();
+    field->selectAll();
+    // Pasted whole, as an address with its password usually arrives.
+    QGuiApplication::clipboard()->setText(address);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Every text a widget under `root` shows or tells assistive technology.
+QStringList shownTexts(const QWidget *root)
+{
+    QList<const QWidget *> widgets{root};
+    for (const QWidget *child : root->findChildren<QWidget *>())
+        widgets << child;
+    QStringList texts;
+    for (const QWidget *widget : std::as_const(widgets)) {
+        texts << widget->toolTip() << widget->accessibleName() << widget->accessibleDescription()
+              << widget->windowTitle() << widget->statusTip() << widget->whatsThis();
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            texts << label->text();
+        if (const auto *field = qobject_cast<const QLineEdit *>(widget))
+            texts << field->displayText() << field->placeholderText();
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            texts << button->text();
+    }
+    return texts;
+}
+
+// What the program logs meanwhile (qDebug and the like, the secret store's category too).
+struct LogCapture
+{
+    static inline QStringList lines;
+    QtMessageHandler previous;
+    LogCapture()
+    {
+        lines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("tessary.*=true"));
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { lines << text; });
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules({});
+    }
+};
+
 } // namespace
 
 class TestPreferences : public QObject
@@ -64,7 +151,7 @@ private Q_SLOTS:
         QTRY_COMPARE(dialog.adbAbilitiesLabel()->text(),
                      QStringLiteral("Version 35.0.2 · pairs over Wi-Fi · finds screens itself"));
         // The server field shows the built-in address as a greyed example only.
-        QCOMPARE(dialog.serverField()->placeholderText(), SetupModel::defaultServerURL());
+        QCOMPARE(dialog.serverEditor()->addressField()->placeholderText(), SetupModel::defaultServerURL());
         dialog.parallelRuns()->setValue(5);
         QCOMPARE(rig.model->maxParallelRuns(), 5);
     }
@@ -130,28 +217,124 @@ private Q_SLOTS:
         QCOMPARE(rig.model->preferences().adbPath(), std::nullopt);
     }
 
-    void serverCheck_data()
+    void places_data()
     {
-        QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("published version") << QByteArray(R"({"versionName": "2.4.1"})") << 200
-                                           << QStringLiteral("Published version: 2.4.1");
-        QTest::newRow("server error") << QByteArray("{}") << 500 << QStringLiteral("The server did not answer: ");
-        QTest::newRow("not JSON") << QByteArray("<html>") << 200 << QStringLiteral("The server's answer is not usable: ");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("main window") << QStringLiteral("main window");
+        QTest::newRow("preferences") << QStringLiteral("preferences");
     }
-    void serverCheck()
+
+    // A mistyped address never replaces the one that works: not in the window, not in the
+    // settings file, until the operator insists.
+    void failedCheckKeepsTheServerInUse_data() { places_data(); }
+    void failedCheckKeepsTheServerInUse()
     {
-        QFETCH(QByteArray, answer);
-        QFETCH(int, status);
-        QFETCH(QString, shown);
+        QFETCH(QString, place);
         Rig rig(adbRules());
         HttpStub stub;
-        stub.setJson(QStringLiteral("/api/app/version?platform=android"), answer, status);
-        rig.model->useServerURLWithoutStoring(stub.baseUrl().toString());
-        PreferencesDialog dialog(rig.model.get());
-        QCoro::waitFor(dialog.checkServer());
-        QVERIFY2(dialog.serverAnswerLabel()->text().startsWith(shown), qPrintable(dialog.serverAnswerLabel()->text()));
+        stub.setJson(versionPath, publishedAnswer);
+        const QString working = stub.baseUrl().toString();
+        rig.model->setServerURL(working);
+        const std::unique_ptr<QWidget> host = serverPlace(place, rig.model.get());
+        auto *editor = host->findChild<ServerAddressEditor *>();
+
+        const QString refused = QStringLiteral("http://127.0.0.1:1");
+        replaceAddress(editor, refused);
+        submit(editor);
+        QPushButton *useAnyway = editor->useAnywayButton();
+        QTRY_VERIFY(useAnyway->isVisibleTo(host.get()));
+        const QString answer = editor->answerLabel()->text();
+        QVERIFY2(answer.startsWith(ServerAddressEditor::notAnsweredText(QStringLiteral("127.0.0.1:1"), {})), qPrintable(answer));
+        QVERIFY2(answer.endsWith(ServerAddressEditor::stillUsingText(PublishedApkFetcher::serverName(working))), qPrintable(answer));
+        QCOMPARE(rig.model->serverURL(), working);
+        QCOMPARE(storedServer(), working);
+
+        useAnyway->click();
+        QCOMPARE(rig.model->serverURL(), refused);
+        QCOMPARE(storedServer(), refused);
+        QVERIFY(!useAnyway->isVisibleTo(host.get()));
+        QVERIFY(!editor->answerLabel()->isVisibleTo(host.get()));
+    }
+
+    // An address that answers is taken and stored at once; its password goes to the secret
+    // store, and no widget, the settings file or the log shows it.
+    void answeringServerIsStoredWithoutItsPassword_data() { places_data(); }
+    void answeringServerIsStoredWithoutItsPassword()
+    {
+        QFETCH(QString, place);
+        const LogCapture log;
+        Rig rig(adbRules());
+        HttpStub stub;
+        stub.setJson(versionPath, publishedAnswer);
+        const QString bare = QStringLiteral("http://operator@127.0.0.1:%1").arg(stub.baseUrl().port());
+        const QString address = ServerAddress::withPassword(bare, secret);
+        const std::unique_ptr<QWidget> host = serverPlace(place, rig.model.get());
+        auto *editor = host->findChild<ServerAddressEditor *>();
+
+        replaceAddress(editor, address);
+        // Taken apart as it arrives: the password only ever in the masked field.
+        QCOMPARE(editor->addressField()->text(), bare);
+        QVERIFY(editor->passwordField()->isVisibleTo(host.get()));
+        QCOMPARE(editor->passwordField()->echoMode(), QLineEdit::Password);
+        submit(editor);
+        QTRY_COMPARE(editor->answerLabel()->text(), QStringLiteral("Published version: 2.4.1"));
+
+        QCOMPARE(rig.model->serverURL(), address);
+        QCOMPARE(storedServer(), bare);
+        QTRY_COMPARE(rig.secrets->secrets, (QHash<QString, QString>{{bare, secret}}));
+        QVERIFY(!editor->sessionNote()->isVisibleTo(host.get()));
+        for (const QString &text : shownTexts(host.get()))
+            QVERIFY2(!text.contains(secret), qPrintable(text));
+        QFile settings(QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).fileName());
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY(!settings.readAll().contains(secret.toUtf8()));
+        for (const QString &line : std::as_const(LogCapture::lines))
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+
+        // The operator takes the password away: the store forgets it.
+        editor->passwordField()->setFocus();
+        editor->passwordField()->selectAll();
+        QTest::keyClick(editor->passwordField(), Qt::Key_Backspace);
+        QTest::keyClick(editor->passwordField(), Qt::Key_Return);
+        QTRY_COMPARE(rig.model->serverURL(), bare);
+        QTRY_VERIFY(rig.secrets->secrets.isEmpty());
+    }
+
+    // A settings file from before keeps the password in the address: it moves to the secret
+    // store, or where there is none stays for this session, and the file holds it no longer.
+    void oldSettingsFileWithPassword_data()
+    {
+        QTest::addColumn<bool>("secretStore");
+        QTest::newRow("secret store") << true;
+        QTest::newRow("no secret store") << false;
+    }
+    void oldSettingsFileWithPassword()
+    {
+        QFETCH(bool, secretStore);
+        const QString bare = QStringLiteral("http://operator@127.0.0.1:8080");
+        const QString address = ServerAddress::withPassword(bare, secret);
+        Rig rig(adbRules());
+        QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).setValue(SetupModel::serverURLKey, address);
+        rig.secrets->available = secretStore;
+        rig.makeModel();
+        {
+            ContentView content(rig.model.get());
+            content.show();
+            auto *editor = content.findChild<ServerAddressEditor *>();
+            QTRY_COMPARE(storedServer(), bare);
+            QCOMPARE(rig.secrets->secrets.value(bare), secretStore ? secret : QString());
+            QCOMPARE(rig.model->serverURL(), address);
+            QCOMPARE(editor->addressField()->text(), bare);
+            QTRY_COMPARE(editor->sessionNote()->isVisibleTo(&content), !secretStore);
+            QCOMPARE(editor->sessionNote()->text(), ServerAddressEditor::sessionOnlyText());
+            for (const QString &text : shownTexts(&content))
+                QVERIFY2(!text.contains(secret), qPrintable(text));
+        }
+
+        // The next start reads it from the store; without one it is gone with the session.
+        rig.makeModel();
+        QCoro::waitFor(rig.model->serverPasswordRead());
+        QCOMPARE(rig.model->serverURL(), secretStore ? address : bare);
     }
 
     void reachableWithCtrlComma()

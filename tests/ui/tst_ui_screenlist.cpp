@@ -982,15 +982,19 @@ private Q_SLOTS:
         QVERIFY(server->isVisible());
         QCOMPARE(server->placeholderText(), SetupModel::defaultServerURL());
 
-        // Every edit is stored; an emptied field stands for the built-in address, shown greyed.
+        // Typing alone changes nothing (a new address is checked when the operator is done);
+        // an emptied field stands for the built-in address, shown greyed.
         QCOMPARE(server->text(), QStringLiteral("http://127.0.0.1:9"));
         server->selectAll();
         QTest::keyClick(server, Qt::Key_Backspace);
+        QCOMPARE(rig.model->serverURL(), QStringLiteral("http://127.0.0.1:9"));
+        QTest::keyClick(server, Qt::Key_Return);
         QCOMPARE(rig.model->serverURL(), SetupModel::defaultServerURL());
         QCOMPARE(server->text(), QString());
-        typeText(server, QStringLiteral("https://halvex.test"));
-        QCOMPARE(rig.model->serverURL(), QStringLiteral("https://halvex.test"));
-        // The built-in address set elsewhere (the preferences) is never shown as typed text.
+        // An address taken elsewhere (the preferences) shows here; the built-in one never as
+        // typed text.
+        rig.model->setServerURL(QStringLiteral("https://halvex.test"));
+        QCOMPARE(server->text(), QStringLiteral("https://halvex.test"));
         rig.model->setServerURL(SetupModel::defaultServerURL());
         QCOMPARE(server->text(), QString());
 

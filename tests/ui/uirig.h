@@ -6,6 +6,7 @@
 #include "adb/adbrunner.h"
 #include "setup/setupmodel.h"
 #include "support/fakeadb.h"
+#include "support/memorysecretstore.h"
 #include "support/runprobe.h"
 #include "support/testenvironment.h"
 
@@ -78,6 +79,8 @@ inline bool machineHasAdb()
 struct Rig
 {
     FakeAdb fake;
+    // The desktop's secret store, in memory: no test reaches the real one.
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
     std::unique_ptr<SetupModel> model;
 
     explicit Rig(const QJsonArray &rules = listingRules({}, {}))
@@ -87,11 +90,19 @@ struct Rig
         QFile::remove(SetupModel::historyFile());
         fake.setRules(rules);
         fake.install();
-        model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates());
-        model->setTimings(fastTimings());
+        makeModel();
         // A run that gets as far as the published APK asks loopback (nothing listens on the
         // discard port), never the built-in server name.
         model->useServerURLWithoutStoring(QStringLiteral("http://127.0.0.1:9"));
+    }
+
+    // A new model over the stored preferences, as at the application's start.
+    void makeModel()
+    {
+        model.reset();
+        model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates(),
+                                             Preferences::Mode::writeThrough, secrets);
+        model->setTimings(fastTimings());
     }
 
     ~Rig()

@@ -1,0 +1,109 @@
+#include "setup/serveraddress.h"
+
+#include <QUrl>
+
+namespace {
+
+// Where the user part of the address lies: between "://" and the last "@" of the authority
+// (a password may hold "@" only percent-encoded, but user names typed with one still end at
+// the last). Empty when the address has no user part.
+struct UserPart
+{
+    qsizetype start = -1; // first character of the user name
+    qsizetype end = -1;   // the "@"
+    bool found() const { return start >= 0; }
+};
+
+UserPart userPart(const QString &address)
+{
+    const qsizetype schemeEnd = address.indexOf(QLatin1String("://"));
+    if (schemeEnd < 0)
+        return {};
+    const qsizetype start = schemeEnd + 3;
+    qsizetype authorityEnd = address.size();
+    for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+        const qsizetype at = address.indexOf(stop, start);
+        if (at >= 0 && at < authorityEnd)
+            authorityEnd = at;
+    }
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+    if (at < start)
+        return {};
+    return {start, at};
+}
+
+// The ":" that ends the user name, or -1.
+qsizetype passwordColon(const QString &address, const UserPart &part)
+{
+    const qsizetype colon = address.indexOf(QLatin1Char(':'), part.start);
+    return colon >= 0 && colon < part.end ? colon : -1;
+}
+
+} // namespace
+
+namespace ServerAddress {
+
+QString password(const QString &address)
+{
+    const UserPart part = userPart(address);
+    if (!part.found())
+        return {};
+    const qsizetype colon = passwordColon(address, part);
+    if (colon < 0)
+        return {};
+    return QUrl::fromPercentEncoding(address.mid(colon + 1, part.end - colon - 1).toUtf8());
+}
+
+QString withoutPassword(const QString &address)
+{
+    const UserPart part = userPart(address);
+    if (!part.found())
+        return address;
+    const qsizetype colon = passwordColon(address, part);
+    if (colon < 0)
+        return address;
+    QString result = address;
+    result.remove(colon, part.end - colon);
+    // "http://:pw@host": nothing is left of the user part.
+    if (colon == part.start)
+        result.remove(part.start, 1);
+    return result;
+}
+
+QString withPassword(const QString &address, const QString &password)
+{
+    QString result = withoutPassword(address);
+    if (password.isEmpty())
+        return result;
+    const UserPart part = userPart(result);
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(password));
+    if (part.found())
+        return result.insert(part.end, QLatin1Char(':') + encoded);
+    const qsizetype schemeEnd = result.indexOf(QLatin1String("://"));
+    if (schemeEnd < 0)
+        return result;
+    return result.insert(schemeEnd + 3, QLatin1Char(':') + encoded + QLatin1Char('@'));
+}
+
+bool hasUserName(const QString &address)
+{
+    const UserPart part = userPart(address);
+    if (!part.found())
+        return false;
+    const qsizetype colon = passwordColon(address, part);
+    return (colon < 0 ? part.end : colon) > part.start;
+}
+
+QString secretKey(const QString &address)
+{
+    if (!hasUserName(address))
+        return {};
+    const QUrl url(withoutPassword(address).trimmed());
+    if (!url.isValid() || url.host().isEmpty())
+        return {};
+    // Brackets around an IPv6 host kept, the host in lower case.
+    return url.adjusted(QUrl::RemovePassword | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString(QUrl::FullyEncoded);
+}
+
+} // namespace ServerAddress
