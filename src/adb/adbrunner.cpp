@@ -1,6 +1,7 @@
 #include "adb/adbrunner.h"
 
 #include "adb/signalwait.h"
+#include "adb/waker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,14 +94,6 @@ private:
     qint64 m_limit;
     QByteArray m_kept;
     qint64 m_cut = 0;
-};
-
-// One wake-up for the awaiting run, from whichever of its events comes first.
-class Waker : public QObject
-{
-    Q_OBJECT
-Q_SIGNALS:
-    void woken();
 };
 
 } // namespace

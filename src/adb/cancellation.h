@@ -28,34 +28,3 @@ Q_SIGNALS:
 private:
     bool m_cancelled = false;
 };
-
-#include <QCoro/QCoroTask>
-#include <QFuture>
-#include <QPromise>
-
-#include <chrono>
-#include <memory>
-
-// A one-shot wake-up for a coroutine waiting on whichever of several signals comes first:
-// connect the signals to it, then co_await future(). Copies share the one promise.
-class WakeUp
-{
-public:
-    WakeUp()
-        : m_promise(std::make_shared<QPromise<void>>())
-    {
-        m_promise->start();
-    }
-    void operator()() const
-    {
-        if (!m_promise->future().isFinished())
-            m_promise->finish();
-    }
-    QFuture<void> future() const { return m_promise->future(); }
-
-private:
-    std::shared_ptr<QPromise<void>> m_promise;
-};
-
-// Sleeps for `delay`, or less when `cancellation` is raised meanwhile (or already was).
-QCoro::Task<> sleepUnlessCancelled(std::chrono::milliseconds delay, Cancellation *cancellation);

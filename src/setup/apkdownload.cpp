@@ -1,5 +1,7 @@
 #include "setup/apkdownload.h"
 
+#include "adb/signalwait.h"
+#include "adb/waker.h"
 #include "setup/filewrite.h"
 #include "setup/manualentry.h"
 #include "setup/messages.h"
@@ -96,16 +98,15 @@ QCoro::Task<> activity(QPointer<QNetworkReply> reply, qint64 enough)
 {
     if (!reply || reply->isFinished() || reply->bytesAvailable() >= enough)
         co_return;
-    const WakeUp wake;
-    const QFuture<void> future = wake.future();
-    QObject context;
-    QObject::connect(reply, &QNetworkReply::readyRead, &context, [reply, enough, wake] {
+    Waker enoughOrOver;
+    QObject::connect(reply, &QNetworkReply::readyRead, &enoughOrOver, [reply, enough, &enoughOrOver] {
         if (reply && reply->bytesAvailable() >= enough)
-            wake();
+            Q_EMIT enoughOrOver.woken();
     });
-    QObject::connect(reply, &QNetworkReply::finished, &context, wake);
-    QObject::connect(reply, &QObject::destroyed, &context, wake);
-    co_await future;
+    QObject::connect(reply, &QNetworkReply::finished, &enoughOrOver, &Waker::woken);
+    QObject::connect(reply, &QObject::destroyed, &enoughOrOver, &Waker::woken);
+    SignalWait woken(&enoughOrOver, &Waker::woken);
+    co_await woken;
 }
 
 // The download as it lands: a temporary file in the cache folder and the digest so far.

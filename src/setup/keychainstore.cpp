@@ -1,10 +1,8 @@
 #include "setup/keychainstore.h"
 
-#include "adb/cancellation.h"
+#include "adb/signalwait.h"
 
-#include <QCoro/QCoroFuture>
 #include <QLoggingCategory>
-#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 // Quiet unless asked for (QT_LOGGING_RULES): a desktop without a secret store is no fault.
@@ -27,25 +25,21 @@ QCoro::Task<JobOutcome> runJob(QKeychain::Job *job, std::chrono::milliseconds pa
     // QtKeychain would otherwise keep the secret in a plain settings file where no store is.
     job->setInsecureFallback(false);
     auto outcome = std::make_shared<JobOutcome>();
-    const WakeUp wake;
-    const QFuture<void> woken = wake.future();
     QObject context;
     // The job's results are read in its own signal: after it, the job is deleted.
-    QObject::connect(job, &QKeychain::Job::finished, &context, [outcome, wake](QKeychain::Job *finished) {
+    QObject::connect(job, &QKeychain::Job::finished, &context, [outcome](QKeychain::Job *finished) {
         outcome->answered = true;
         outcome->error = finished->error();
         if (const auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(finished))
             outcome->text = reading->textData();
         if (finished->error() != QKeychain::NoError && finished->error() != QKeychain::EntryNotFound)
             qCInfo(lcSecrets) << "secret store:" << finished->errorString();
-        wake();
     });
-    QTimer::singleShot(patience, &context, [wake] {
-        qCInfo(lcSecrets) << "secret store: no answer in time";
-        wake();
-    });
+    SignalWait answered(job, &QKeychain::Job::finished, patience);
     job->start();
-    co_await woken;
+    co_await answered;
+    if (!outcome->answered)
+        qCInfo(lcSecrets) << "secret store: no answer in time";
     co_return *outcome;
 }
 

@@ -1,5 +1,6 @@
 #include "setup/servercheck.h"
 
+#include "adb/signalwait.h"
 #include "setup/messages.h"
 
 #include <QCoro/QCoroFuture>
@@ -42,11 +43,6 @@ QCoro::Task<> ServerCheck::settledOr(Cancellation *cancellation)
 {
     if (m_settled || (cancellation && cancellation->isCancelled()))
         co_return;
-    const WakeUp wake;
-    const QFuture<void> woken = wake.future();
-    QObject context;
-    connect(this, &ServerCheck::settled, &context, wake);
-    if (cancellation)
-        connect(cancellation, &Cancellation::cancelled, &context, wake);
-    co_await woken;
+    SignalWait settledNow(this, &ServerCheck::settled, std::nullopt, cancellation);
+    co_await settledNow;
 }

@@ -1,5 +1,6 @@
 #include "setup/serversetting.h"
 
+#include "adb/signalwait.h"
 #include "setup/apkdownload.h"
 #include "setup/preferences.h"
 #include "setup/serveraddress.h"
@@ -37,13 +38,9 @@ QCoro::Task<> ServerSetting::passwordRead()
 {
     if (m_pendingReads == 0)
         co_return;
-    const WakeUp wake;
-    const QFuture<void> woken = wake.future();
-    QObject context;
-    connect(this, &ServerSetting::passwordReadDone, &context, wake);
     // The setting going away ends the wait too.
-    connect(this, &QObject::destroyed, &context, wake);
-    co_await woken;
+    SignalWait done(this, &ServerSetting::passwordReadDone);
+    co_await done;
 }
 
 void ServerSetting::use(const QString &address)

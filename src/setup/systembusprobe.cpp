@@ -1,6 +1,7 @@
 #include "setup/systembusprobe.h"
 
 #include "adb/signalwait.h"
+#include "adb/waker.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>
@@ -74,14 +75,6 @@ QByteArray helloMessage()
     return message;
 }
 
-// Wakes the probe for whichever of the socket's events comes.
-class Nudge : public QObject
-{
-    Q_OBJECT
-Q_SIGNALS:
-    void nudged();
-};
-
 } // namespace
 
 QString systemBusAddress()
@@ -116,12 +109,12 @@ QCoro::Task<Answer> probe(QString address, std::chrono::milliseconds limit, cons
 
     // SASL EXTERNAL with our uid, as every D-Bus client starts; then Hello, whose answer is the
     // daemon's first message. A daemon that hangs up has answered too, in its way.
-    Nudge nudge;
-    QObject::connect(&socket, &QLocalSocket::readyRead, &nudge, &Nudge::nudged);
-    QObject::connect(&socket, &QLocalSocket::disconnected, &nudge, &Nudge::nudged);
+    Waker nudge;
+    QObject::connect(&socket, &QLocalSocket::readyRead, &nudge, &Waker::woken);
+    QObject::connect(&socket, &QLocalSocket::disconnected, &nudge, &Waker::woken);
     QByteArray received;
     const auto receive = [&]() -> QCoro::Task<bool> {
-        SignalWait more(&nudge, &Nudge::nudged, left(), cancel);
+        SignalWait more(&nudge, &Waker::woken, left(), cancel);
         const bool nudged = bool(co_await more);
         received += socket.readAll();
         co_return nudged;
@@ -147,5 +140,3 @@ QCoro::Task<Answer> probe(QString address, std::chrono::milliseconds limit, cons
 }
 
 } // namespace SystemBusProbe
-
-#include "systembusprobe.moc"
