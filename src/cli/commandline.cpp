@@ -390,7 +390,8 @@ std::optional<int> applyRunOptions(const QCommandLineParser &parser, SetupModel 
         const QString text = parser.value(QStringLiteral("server"));
         // The window's field follows the same rule; the message never quotes a password.
         if (const std::optional<QString> problem = ServerAddress::problem(text))
-            return usageError(QStringLiteral("--server %1: %2").arg(safe(ServerAddress::withoutPassword(text)), *problem));
+            return usageError(QStringLiteral("--server %1: %2")
+                                  .arg(safe(ServerAddress::withoutPassword(ManualEntry::trimSpacesAndTabs(text))), *problem));
         model.setServerURL(text);
     }
     if (parser.isSet(QStringLiteral("apk"))) {
