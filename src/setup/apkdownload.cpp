@@ -412,7 +412,8 @@ private:
         }
         if (isDecodingFailure(*reply))
             return PublishedApk::failure(Messages::damagedCompression);
-        return PublishedApk::failure(withoutPassword(reply->errorString(), url));
+        // After a redirect Qt's text quotes where the request ended, not where it began.
+        return PublishedApk::failure(withoutPassword(withoutPassword(reply->errorString(), url), reply->url()));
     }
 
     static QString seconds(std::chrono::milliseconds duration)
