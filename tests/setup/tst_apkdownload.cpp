@@ -191,32 +191,38 @@ private Q_SLOTS:
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/files/Tessary.apk")}));
     }
 
-    void trailingLineBreakIsNotTrimmed_data()
+    // An address the server rule refuses sends nothing: a line break is not trimmed away, and a
+    // query or a fragment would swallow the endpoint's path. The error never quotes a password.
+    void unusableServerAddressSendsNothing_data()
     {
         QTest::addColumn<QString>("serverURL");
-        QTest::addColumn<QString>("expectedLog");
-        QTest::addColumn<QStringList>("expectedRequests");
         QTest::addColumn<QString>("errorPattern");
-        // A web address holds no line break: nothing is logged or sent, wherever it stands.
-        const QString refused = QStringLiteral("such as a space or a line break");
-        QTest::newRow("after the port") << QStringLiteral("$ORIGIN\n") << QString() << QStringList() << refused;
+        const QString character = QStringLiteral("such as a space or a line break");
+        const QString query = QStringLiteral("can't contain a query");
+        QTest::newRow("line break after the port") << QStringLiteral("$ORIGIN\n") << character;
         // It also shields the slash before it from the trimming.
-        QTest::newRow("after a slash") << QStringLiteral("$ORIGIN/\n") << QString() << QStringList() << refused;
+        QTest::newRow("line break after a slash") << QStringLiteral("$ORIGIN/\n") << character;
+        QTest::newRow("query") << QStringLiteral("$ORIGIN/halvex?tenant=7") << query;
+        QTest::newRow("query after a slash") << QStringLiteral("$ORIGIN/?tenant=7/") << query;
+        QTest::newRow("fragment") << QStringLiteral("$ORIGIN/#halvex") << QStringLiteral("can't contain a fragment");
+        QTest::newRow("password and query") << QStringLiteral("http://operator:S3cretPw@127.0.0.1:9/?x") << query;
+        QTest::newRow("not a web address, with a password") << QStringLiteral("ftp://operator:S3cretPw@127.0.0.1:9")
+                                                            << QStringLiteral("https:// or http://");
     }
-    void trailingLineBreakIsNotTrimmed()
+    void unusableServerAddressSendsNothing()
     {
         QFETCH(QString, serverURL);
-        QFETCH(QString, expectedLog);
-        QFETCH(QStringList, expectedRequests);
         QFETCH(QString, errorPattern);
         m_serverURL = withOrigin(serverURL);
         serve("apk", QStringLiteral("/files/Tessary.apk"));
 
         const PublishedApk result = download();
         QVERIFY2(result.errorDescription.contains(errorPattern), qPrintable(result.errorDescription));
-        QCOMPARE(m_log, withOrigin(expectedLog));
-        QCOMPARE(m_stub->requests(), expectedRequests);
+        QVERIFY2(!result.errorDescription.contains(QStringLiteral("S3cret")), qPrintable(result.errorDescription));
+        QCOMPARE(m_log, QString());
+        QCOMPARE(m_stub->requests(), QStringList());
         QVERIFY(!QFileInfo::exists(m_cacheFolder));
+        QVERIFY(!PublishedApkFetcher::versionEndpoint(m_serverURL).isValid());
     }
 
     // Pure resolution: a browser showing the version endpoint would follow the same link.
