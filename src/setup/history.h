@@ -38,9 +38,9 @@ Outcome outcome(const QJsonObject &entry);
 std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial);
 
 // RFC 4180 CSV of the entries with a header row; the outcome column is outcome(), so older
-// lines have one too. Text that a spreadsheet would take for a
-// formula (a cell beginning with =, +, -, @, tab or carriage return) gets a leading ', and
-// control characters are shown escaped as on a terminal.
+// lines have one too. Text that a spreadsheet would take for a formula (a cell beginning with
+// =, +, -, @, tab or carriage return) gets a leading ', and control characters are shown
+// escaped as on a terminal.
 QString toCsv(const QList<QJsonObject> &entries);
 inline const QStringList csvColumns = {
     QStringLiteral("finished"), QStringLiteral("screen"),     QStringLiteral("serialNumber"),
