@@ -1,3 +1,4 @@
+#include "setup/history.h"
 #include "setup/messages.h"
 #include "setup/setupmodel.h"
 
@@ -763,7 +764,9 @@ private Q_SLOTS:
 
         const Outcome csv = run({QStringLiteral("history"), QStringLiteral("--csv")});
         QCOMPARE(csv.exitCode, 0);
-        QVERIFY(csv.out.startsWith(QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message\r\n")));
+        QVERIFY(csv.out.startsWith(History::csvColumns.join(QLatin1Char(',')) + QStringLiteral("\r\n")));
+        // A successful run with a local APK: nothing verified against a published digest, no reason.
+        QVERIFY2(csv.out.trimmed().endsWith(QStringLiteral(",,succeeded,none")), qPrintable(csv.out));
 
         // Text output names each screen once several run; one failure makes the exit status 1.
         QJsonArray failing{FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("shell"),
