@@ -2,6 +2,7 @@
 #include "cli/commandline.h"
 #include "setup/languages.h"
 #include "setup/setupmodel.h"
+#include "setup/userhome.h"
 #include "ui/icons.h"
 #include "ui/mainwindow.h"
 
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 
 #include <memory>
 
@@ -40,6 +42,8 @@ QStringList adbCandidates()
 int main(int argc, char *argv[])
 {
     CommandLine::prepareProcess();
+    // Before anything asks for a folder, and before any thread starts.
+    UserHome::settle();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -58,6 +62,10 @@ int main(int argc, char *argv[])
     // Ties the windows to the installed launcher entry (Wayland app id, taskbar grouping).
     QGuiApplication::setDesktopFileName(QStringLiteral("app.tessary.Setup"));
     QApplication::setWindowIcon(Icons::application());
+    if (const std::optional<QString> problem = UserHome::problem()) {
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), *problem);
+        return 1;
+    }
     SetupModel model(nullptr, adbCandidates());
     MainWindow window(&model);
     window.show();

@@ -71,8 +71,8 @@
         <translation>Der Download konnte nicht nach %1 verschoben werden: %2</translation>
     </message>
     <message>
-        <source>The Halvex server address &quot;%1&quot; is not a valid URL.</source>
-        <translation>Die Halvex-Serveradresse „%1“ ist keine gültige URL.</translation>
+        <source>The Halvex server address &quot;%1&quot; can&apos;t be used. %2</source>
+        <translation>Die Halvex-Serveradresse „%1“ kann nicht verwendet werden. %2</translation>
     </message>
 </context>
 <context>
@@ -209,10 +209,6 @@
     <message>
         <source>failed</source>
         <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>--server needs an http or https URL with a host, not %1</source>
-        <translation>--server braucht eine http- oder https-URL mit Host, nicht %1</translation>
     </message>
     <message>
         <source>no such APK file: %1</source>
@@ -419,6 +415,10 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>interrupted before the set-up began</source>
         <translation>unterbrochen, bevor die Einrichtung begann</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
     </message>
 </context>
 <context>
@@ -893,6 +893,26 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Install failed: the screen&apos;s storage is full. Free some space on the screen (uninstall apps it doesn&apos;t need or delete files), then try again.</source>
         <translation>Installation fehlgeschlagen: Der Speicher des Bildschirms ist voll. Schaffen Sie auf dem Bildschirm Platz (deinstallieren Sie nicht benötigte Apps oder löschen Sie Dateien) und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s version answer names the app at %1, which is not an http or https address. Only those are downloaded.</source>
+        <translation>Die Versionsantwort des Servers nennt für die App %1, keine http- oder https-Adresse. Nur von solchen Adressen wird heruntergeladen.</translation>
+    </message>
+    <message>
+        <source>The Halvex server redirected to %1, which is not an http or https address. Only those are followed.</source>
+        <translation>Der Halvex-Server hat nach %1 umgeleitet, keine http- oder https-Adresse. Nur solchen Umleitungen wird gefolgt.</translation>
+    </message>
+    <message>
+        <source>The Halvex server redirected to the unencrypted address %1. From an https server only https addresses are followed.</source>
+        <translation>Der Halvex-Server hat an die unverschlüsselte Adresse %1 umgeleitet. Von einem https-Server wird nur https-Adressen gefolgt.</translation>
+    </message>
+    <message>
+        <source>Version %1, not verified: the server published no SHA-256 for it</source>
+        <translation>Version %1, nicht geprüft: Der Server hat keine SHA-256-Prüfsumme dafür veröffentlicht</translation>
+    </message>
+    <message>
+        <source>HOME is not set and this account has no home folder, so there is nowhere to keep the history and the downloaded app. Set HOME to your home folder, then start Tessary Setup again.</source>
+        <translation>HOME ist nicht gesetzt und dieses Konto hat keinen Persönlichen Ordner, daher gibt es keinen Ort für den Verlauf und die heruntergeladene App. Setzen Sie HOME auf Ihren Persönlichen Ordner und starten Sie Tessary Setup dann erneut.</translation>
     </message>
 </context>
 <context>
@@ -1486,6 +1506,33 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     <message>
         <source>Published version: %1</source>
         <translation>Veröffentlichte Version: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ServerAddress</name>
+    <message>
+        <source>Enter the Halvex server&apos;s address, such as https://halvex.example.com.</source>
+        <translation>Geben Sie die Adresse des Halvex-Servers ein, etwa https://halvex.example.com.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address must be a web address that begins with https:// or http://.</source>
+        <translation>Die Adresse des Halvex-Servers muss eine Webadresse sein, die mit https:// oder http:// beginnt.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address holds a character that a web address can&apos;t, such as a space or a line break.</source>
+        <translation>Die Adresse des Halvex-Servers enthält ein Zeichen, das in einer Webadresse nicht stehen darf, etwa ein Leerzeichen oder einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address needs a host name after https:// or http://.</source>
+        <translation>Die Adresse des Halvex-Servers braucht nach https:// oder http:// einen Hostnamen.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address can&apos;t contain a query (from &quot;?&quot; on). Give the server&apos;s base address only.</source>
+        <translation>Die Adresse des Halvex-Servers darf keine Abfrage enthalten (ab „?“). Geben Sie nur die Basisadresse des Servers an.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address can&apos;t contain a fragment (from &quot;#&quot; on). Give the server&apos;s base address only.</source>
+        <translation>Die Adresse des Halvex-Servers darf keinen Fragmentteil enthalten (ab „#“). Geben Sie nur die Basisadresse des Servers an.</translation>
     </message>
 </context>
 <context>

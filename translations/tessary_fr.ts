@@ -71,8 +71,8 @@
         <translation>Impossible de déplacer le téléchargement vers %1 : %2</translation>
     </message>
     <message>
-        <source>The Halvex server address &quot;%1&quot; is not a valid URL.</source>
-        <translation>L&apos;adresse du serveur Halvex « %1 » n&apos;est pas une URL valide.</translation>
+        <source>The Halvex server address &quot;%1&quot; can&apos;t be used. %2</source>
+        <translation>L&apos;adresse du serveur Halvex « %1 » ne peut pas être utilisée. %2</translation>
     </message>
 </context>
 <context>
@@ -209,10 +209,6 @@
     <message>
         <source>failed</source>
         <translation>échec</translation>
-    </message>
-    <message>
-        <source>--server needs an http or https URL with a host, not %1</source>
-        <translation>--server attend une URL http ou https avec un hôte, pas %1</translation>
     </message>
     <message>
         <source>no such APK file: %1</source>
@@ -417,6 +413,10 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>interrupted before the set-up began</source>
         <translation>interrompu avant le début de la configuration</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>annulé</translation>
     </message>
 </context>
 <context>
@@ -891,6 +891,26 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Install failed: the screen&apos;s storage is full. Free some space on the screen (uninstall apps it doesn&apos;t need or delete files), then try again.</source>
         <translation>L&apos;installation a échoué : le stockage de l&apos;écran est plein. Libérez de l&apos;espace sur l&apos;écran (désinstallez les applications inutiles ou supprimez des fichiers), puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s version answer names the app at %1, which is not an http or https address. Only those are downloaded.</source>
+        <translation>La réponse de version du serveur indique l&apos;app à %1, qui n&apos;est pas une adresse http ou https. Seules celles-ci sont téléchargées.</translation>
+    </message>
+    <message>
+        <source>The Halvex server redirected to %1, which is not an http or https address. Only those are followed.</source>
+        <translation>Le serveur Halvex a redirigé vers %1, qui n&apos;est pas une adresse http ou https. Seules celles-ci sont suivies.</translation>
+    </message>
+    <message>
+        <source>The Halvex server redirected to the unencrypted address %1. From an https server only https addresses are followed.</source>
+        <translation>Le serveur Halvex a redirigé vers l&apos;adresse non chiffrée %1. Depuis un serveur https, seules les adresses https sont suivies.</translation>
+    </message>
+    <message>
+        <source>Version %1, not verified: the server published no SHA-256 for it</source>
+        <translation>Version %1, non vérifiée : le serveur n&apos;a publié aucune somme SHA-256 pour elle</translation>
+    </message>
+    <message>
+        <source>HOME is not set and this account has no home folder, so there is nowhere to keep the history and the downloaded app. Set HOME to your home folder, then start Tessary Setup again.</source>
+        <translation>HOME n&apos;est pas défini et ce compte n&apos;a pas de dossier personnel : il n&apos;y a donc aucun endroit où garder l&apos;historique et l&apos;app téléchargée. Définissez HOME sur votre dossier personnel, puis relancez Tessary Setup.</translation>
     </message>
 </context>
 <context>
@@ -1484,6 +1504,33 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
     <message>
         <source>Published version: %1</source>
         <translation>Version publiée : %1</translation>
+    </message>
+</context>
+<context>
+    <name>ServerAddress</name>
+    <message>
+        <source>Enter the Halvex server&apos;s address, such as https://halvex.example.com.</source>
+        <translation>Saisissez l&apos;adresse du serveur Halvex, par exemple https://halvex.example.com.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address must be a web address that begins with https:// or http://.</source>
+        <translation>L&apos;adresse du serveur Halvex doit être une adresse web commençant par https:// ou http://.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address holds a character that a web address can&apos;t, such as a space or a line break.</source>
+        <translation>L&apos;adresse du serveur Halvex contient un caractère interdit dans une adresse web, comme une espace ou un saut de ligne.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address needs a host name after https:// or http://.</source>
+        <translation>L&apos;adresse du serveur Halvex doit comporter un nom d&apos;hôte après https:// ou http://.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address can&apos;t contain a query (from &quot;?&quot; on). Give the server&apos;s base address only.</source>
+        <translation>L&apos;adresse du serveur Halvex ne peut pas contenir de requête (à partir de « ? »). Indiquez uniquement l&apos;adresse de base du serveur.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address can&apos;t contain a fragment (from &quot;#&quot; on). Give the server&apos;s base address only.</source>
+        <translation>L&apos;adresse du serveur Halvex ne peut pas contenir de fragment (à partir de « # »). Indiquez uniquement l&apos;adresse de base du serveur.</translation>
     </message>
 </context>
 <context>

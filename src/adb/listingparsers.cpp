@@ -42,6 +42,61 @@ bool startsWithNumeric(QStringView text)
     return QChar::isNumber(codePoint);
 }
 
+namespace {
+
+bool isAsciiDigits(QStringView text)
+{
+    return !text.isEmpty()
+           && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// The textual shape of an IPv6 address: hexadecimal groups and at least two colons (the
+// shortest, "::", has two), perhaps a dotted IPv4 tail, perhaps "%zone". Shape, not validity:
+// what adb was given is what it lists.
+bool looksLikeIpv6(QStringView host)
+{
+    const qsizetype percent = host.indexOf(QLatin1Char('%'));
+    const QStringView address = percent < 0 ? host : host.first(percent);
+    if (percent >= 0 && percent + 1 == host.size())
+        return false;
+    return address.count(QLatin1Char(':')) >= 2 && std::all_of(address.begin(), address.end(), [](QChar c) {
+        return std::isxdigit(c.unicode() < 128 ? int(c.unicode()) : 0) || c == QLatin1Char(':') || c == QLatin1Char('.');
+    });
+}
+
+// A host name or IPv4 address as `adb connect` keeps it: letters, digits, dots and hyphens.
+bool looksLikeHostName(QStringView host)
+{
+    return !host.isEmpty() && std::all_of(host.begin(), host.end(), [](QChar c) {
+        return (c.unicode() < 128 && std::isalnum(int(c.unicode()))) || c == QLatin1Char('.') || c == QLatin1Char('-');
+    });
+}
+
+} // namespace
+
+std::optional<QString> addressHost(QStringView serial)
+{
+    if (serial.startsWith(QLatin1Char('['))) {
+        const qsizetype close = serial.indexOf(QLatin1String("]:"));
+        if (close <= 1 || !isAsciiDigits(serial.sliced(close + 2)))
+            return std::nullopt;
+        return serial.sliced(1, close - 1).toString();
+    }
+    const qsizetype colon = serial.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return std::nullopt;
+    const QStringView host = serial.first(colon);
+    // Any serial that begins with a digit of any script and has a colon was always taken for an
+    // address; the port is not looked at there.
+    if (startsWithNumeric(serial))
+        return host.toString();
+    if (!isAsciiDigits(serial.sliced(colon + 1)))
+        return std::nullopt;
+    if (looksLikeIpv6(host) || looksLikeHostName(host))
+        return host.toString();
+    return std::nullopt;
+}
+
 std::optional<qint64> parseSignedInteger(QStringView text)
 {
     bool negative = false;
@@ -136,13 +191,21 @@ QList<ConnectedDevice> ConnectedDevice::parse(const QString &output)
         // Only ready devices: unauthorized, offline and the rest cannot take commands.
         if (tokens.size() < 2 || tokens[1] != u"device")
             continue;
-        ConnectedDevice device{tokens[0].toString(), std::nullopt, std::nullopt};
+        ConnectedDevice device{tokens[0].toString(), std::nullopt, std::nullopt, std::nullopt};
+        bool overUsb = false;
         for (QStringView token : tokens.sliced(2)) {
             if (token.startsWith(u"model:") && !device.model)
                 device.model = token.sliced(6).toString().replace(QLatin1Char('_'), QLatin1Char(' '));
-            else if (token.startsWith(u"usb:") && token.size() > 4 && !device.usbPort)
-                device.usbPort = token.sliced(4).toString();
+            else if (token.startsWith(u"usb:")) {
+                overUsb = true;
+                if (token.size() > 4 && !device.usbPort)
+                    device.usbPort = token.sliced(4).toString();
+            }
         }
+        // adb's own word on the transport: a "usb:" field. Without one (Windows never prints
+        // it) the serial's form tells.
+        if (!overUsb)
+            device.networkHost = AdbText::addressHost(tokens[0]);
         devices << device;
     }
     return devices;

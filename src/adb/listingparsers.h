@@ -30,6 +30,10 @@ struct ConnectedDevice
     std::optional<QString> model;
     // The USB port adb names the device by ("1-4" of "usb:1-4"), for devices attached by USB.
     std::optional<QString> usbPort;
+    // The host of a device attached over the network: one that adb lists without a "usb:"
+    // field under an address as its serial (AdbText::addressHost()). Nothing otherwise: a
+    // USB device, or one named after its mDNS service.
+    std::optional<QString> networkHost;
 
     static QList<ConnectedDevice> parse(const QString &output);
 };
@@ -58,6 +62,12 @@ QList<QStringView> tokens(QStringView line);
 // True when the first character has a Unicode numeric value: how an address token
 // (or a network serial) is told apart from an instance name or a USB serial.
 bool startsWithNumeric(QStringView text);
+
+// The host of a serial that is a network address, as adb names a device it reached over the
+// network: "192.168.1.50:41567", "screen.local:5555", "[fd00::5]:5555", or an IPv6 address
+// and port without brackets ("fd00::5:5555", as some adb builds and tools write it). IPv6
+// hosts come without brackets, a zone kept ("fe80::1%wlan0"). Nothing for any other serial.
+std::optional<QString> addressHost(QStringView serial);
 
 // Base-10 signed 64-bit: an optional "+" or "-" then ASCII digits only.
 std::optional<qint64> parseSignedInteger(QStringView text);

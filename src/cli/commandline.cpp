@@ -8,7 +8,9 @@
 #include "setup/manualentry.h"
 #include "setup/qrpairing.h"
 #include "setup/screenstatus.h"
+#include "setup/serveraddress.h"
 #include "setup/setupmodel.h"
+#include "setup/userhome.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -276,6 +278,14 @@ int showHistory(bool json, bool csv)
         const QJsonValue value = entry.value(QLatin1String(key));
         return value.isString() && !value.toString().isEmpty() ? safe(value.toString()) : QStringLiteral("-");
     };
+    const auto result = [&text](const QJsonObject &entry) {
+        switch (History::outcome(entry)) {
+        case History::Outcome::succeeded: return tr("ok");
+        case History::Outcome::cancelled: return tr("cancelled");
+        case History::Outcome::failed: break;
+        }
+        return tr("failed: ") + text(entry, "message");
+    };
     QList<QStringList> rows{{tr("FINISHED"), tr("SCREEN"), tr("SERIAL"),
                              tr("APK"), tr("RESULT")}};
     for (const QJsonObject &entry : entries) {
@@ -284,9 +294,7 @@ int showHistory(bool json, bool csv)
         rows << QStringList{finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
                                                : QStringLiteral("-"),
                             text(entry, "screen"), text(entry, "serialNumber"), Messages::shownVersion(text(entry, "apkVersion")),
-                            entry.value(QStringLiteral("success")).toBool() ? tr("ok")
-                                                                           : tr("failed: ")
-                                                                                 + text(entry, "message")};
+                            result(entry)};
     }
     printTable(rows);
     return success;
@@ -406,11 +414,10 @@ std::optional<int> applyRunOptions(const QCommandLineParser &parser, SetupModel 
 {
     if (parser.isSet(QStringLiteral("server"))) {
         const QString text = parser.value(QStringLiteral("server"));
-        const QUrl url(ManualEntry::trimSpacesAndTabs(text), QUrl::StrictMode);
-        const QString scheme = url.scheme().toLower();
-        if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
-            || url.host().isEmpty())
-            return usageError(tr("--server needs an http or https URL with a host, not %1").arg(safe(text)));
+        // The window's field follows the same rule; the message never quotes a password.
+        if (const std::optional<QString> problem = ServerAddress::problem(text))
+            return usageError(QStringLiteral("--server %1: %2")
+                                  .arg(safe(ServerAddress::masked(ManualEntry::trimSpacesAndTabs(text))), *problem));
         model.setServerURL(text);
     }
     if (parser.isSet(QStringLiteral("apk"))) {
@@ -754,6 +761,12 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
     if (parser.isSet(QStringLiteral("version"))) {
         out() << "tessary-setup " << QCoreApplication::applicationVersion() << '\n' << Qt::flush;
         return success;
+    }
+
+    // Every command reads or writes the files kept under the home folder.
+    if (const std::optional<QString> problem = UserHome::problem()) {
+        err() << "tessary-setup: " << *problem << '\n' << Qt::flush;
+        return failed;
     }
 
     const QStringList positional = parser.positionalArguments();

@@ -3,8 +3,8 @@
 #include "adb/signalwait.h"
 #include "adb/waker.h"
 #include "setup/filewrite.h"
-#include "setup/manualentry.h"
 #include "setup/messages.h"
+#include "setup/serveraddress.h"
 #include "setup/sha256.h"
 
 #include <QCoro/QCoroFuture>
@@ -47,7 +47,15 @@ constexpr qint64 replyBuffer = 1 << 20;
 constexpr qint64 versionAnswerLimit = 1 << 20;
 
 // Never shows a password that the operator put into the server address.
-QString shown(const QUrl &url) { return url.toDisplayString(QUrl::RemovePassword); }
+QString shown(const QUrl &url) { return ServerAddress::shown(url); }
+
+// The only schemes fetched: QNetworkAccessManager would as readily read file:, qrc: or data:
+// addresses, and install whatever they hold as device owner.
+bool isWebAddress(const QUrl &url)
+{
+    // QUrl keeps schemes in lower case.
+    return url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
+}
 
 // Qt's error texts can quote the URL, password included.
 QString withoutPassword(QString text, const QUrl &url)
@@ -59,18 +67,31 @@ QString withoutPassword(QString text, const QUrl &url)
     return text;
 }
 
+// Why the APK address that the version answer names must not be fetched, if it must not.
+std::optional<QString> refusedLocation(const QUrl &endpoint, const QUrl &apkUrl)
+{
+    if (!isWebAddress(apkUrl))
+        return Messages::notAWebAddress(shown(apkUrl));
+    // An https server vouches for what it names only as far as an address that stays https.
+    if (PublishedApkFetcher::isDowngrade(endpoint, apkUrl))
+        return Messages::unencryptedDownload();
+    return std::nullopt;
+}
+
+// The same for a redirect of either request, measured against the address the operator gave.
+std::optional<QString> refusedRedirect(const QUrl &endpoint, const QUrl &target)
+{
+    if (!isWebAddress(target))
+        return Messages::redirectedOutsideTheWeb(shown(target));
+    if (PublishedApkFetcher::isDowngrade(endpoint, target))
+        return Messages::unencryptedRedirect(shown(target));
+    return std::nullopt;
+}
+
 // A usable absolute URL; relative texts would only fail later with a vaguer message.
 bool isUsableUrl(const QUrl &url) { return url.isValid() && !url.isRelative() && !url.host().isEmpty(); }
 
-QString serverBase(const QString &serverURL)
-{
-    QString base = ManualEntry::trimSpacesAndTabs(serverURL);
-    while (base.startsWith(QLatin1Char('/')))
-        base.remove(0, 1);
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return base;
-}
+QString serverBase(const QString &serverURL) { return ServerAddress::base(serverURL); }
 
 // File systems take names of up to 255 bytes; a version text of any length must not make
 // the download fail only once it is done.
@@ -340,8 +361,23 @@ private:
         QNetworkRequest request(url);
         // Counts from the last byte received, so a slow but moving download never trips it.
         request.setTransferTimeout(int(m_limits.silence.count()));
+        // Every redirect is judged here by the rules of the APK address: Qt's default policy
+        // would name no reason the operator could act on.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         m_gaveUp.reset();
+        m_refused.reset();
         m_reply = m_network->get(request);
+        QNetworkReply *reply = m_reply;
+        QObject::connect(reply, &QNetworkReply::redirected, &m_context, [this, reply](const QUrl &target) {
+            if (const std::optional<QString> refused = refusedRedirect(m_endpoint, target)) {
+                log(QStringLiteral("Refused the redirect to ") + shown(target));
+                m_refused = refused;
+                reply->abort();
+                return;
+            }
+            log(QStringLiteral("Redirected to ") + shown(target));
+            Q_EMIT reply->redirectAllowed();
+        });
         return m_reply;
     }
 
@@ -350,6 +386,18 @@ private:
     {
         if (m_abandoned || !reply)
             return PublishedApk::failure(Messages::downloadCancelled);
+        if (m_refused)
+            return PublishedApk::failure(*m_refused);
+        // Qt ends a redirect to a scheme it will not follow (file:, ftp:) itself, without asking.
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QByteArray location = reply->rawHeader("Location");
+        if (status.toInt() >= 300 && status.toInt() < 400 && !location.isEmpty()) {
+            const QUrl target = reply->url().resolved(QUrl::fromEncoded(location));
+            if (const std::optional<QString> refused = refusedRedirect(m_endpoint, target)) {
+                log(QStringLiteral("Refused the redirect to ") + shown(target));
+                return PublishedApk::failure(*refused);
+            }
+        }
         if (m_gaveUp) {
             log(*m_gaveUp);
             return PublishedApk::failure(Messages::serverSilent);
@@ -365,7 +413,8 @@ private:
         }
         if (isDecodingFailure(*reply))
             return PublishedApk::failure(Messages::damagedCompression);
-        return PublishedApk::failure(withoutPassword(reply->errorString(), url));
+        // After a redirect Qt's text quotes where the request ended, not where it began.
+        return PublishedApk::failure(withoutPassword(withoutPassword(reply->errorString(), url), reply->url()));
     }
 
     static QString seconds(std::chrono::milliseconds duration)
@@ -384,6 +433,10 @@ private:
     QPointer<QNetworkReply> m_reply;
     // Why the running request was given up as silent, for the log.
     std::optional<QString> m_gaveUp;
+    // Why the running request's redirect was refused, for the operator.
+    std::optional<QString> m_refused;
+    // Holds the replies' connections to this job: they go with it.
+    QObject m_context;
     // Set once the version answer named a usable APK.
     std::optional<QString> m_acceptedVersion;
     bool m_abandoned = false;
@@ -435,13 +488,11 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
             QCoreApplication::translate("ApkDownload", "The server's version answer names no APK file (no \"url\" or \"apkUrl\")."));
     const QString version = info->versionName.value_or(QStringLiteral("latest"));
     const QUrl apkUrl = resolveApkLocation(m_endpoint, *location);
+    if (const std::optional<QString> refused = refusedLocation(m_endpoint, apkUrl))
+        co_return PublishedApk::failure(*refused);
     if (!isUsableUrl(apkUrl))
         co_return PublishedApk::failure(
             QCoreApplication::translate("ApkDownload", "The APK location \"%1\" is not a valid URL.").arg(shown(apkUrl)));
-    // Qt already refuses a redirect from https to http; an address that says so outright is
-    // no better.
-    if (isDowngrade(m_endpoint, apkUrl))
-        co_return PublishedApk::failure(Messages::unencryptedDownload);
     accept(version);
     if (m_abandoned)
         co_return PublishedApk::failure(Messages::downloadCancelled);
@@ -464,7 +515,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
             co_return PublishedApk::failure(Messages::downloadCancelled);
         if (cached == expected) {
             log(QStringLiteral("Using cached ") + QFileInfo(destination).fileName());
-            co_return PublishedApk{destination, version, *cached, {}, 0, {}};
+            co_return PublishedApk{destination, version, *cached, {}, 0, {}, true};
         }
     }
 
@@ -614,7 +665,10 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
         co_return PublishedApk::failure(QCoreApplication::translate("ApkDownload", "Could not move the download to %1: %2")
                                             .arg(destination, QString::fromStdString(error.message())));
     partial->file.setAutoRemove(false);
-    co_return PublishedApk{destination, version, written.digest, {}, 0, {}};
+    if (!expected)
+        log(QStringLiteral("Not verified: the server published no SHA-256 for this APK, so nothing proves it is the "
+                           "build the server meant."));
+    co_return PublishedApk{destination, version, written.digest, {}, 0, {}, expected.has_value()};
 }
 
 PublishedApkFetcher::PublishedApkFetcher(QNetworkAccessManager *network, QString cacheFolder, QObject *parent)
@@ -640,6 +694,9 @@ PublishedApkFetcher::~PublishedApkFetcher()
 
 QUrl PublishedApkFetcher::versionEndpoint(const QString &serverURL)
 {
+    // A query or fragment in the address would swallow the endpoint's path.
+    if (ServerAddress::problem(serverURL))
+        return QUrl();
     const QUrl endpoint(serverBase(serverURL) + versionPath);
     return isUsableUrl(endpoint) ? endpoint : QUrl();
 }
@@ -699,8 +756,10 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::ask(QString serverURL, LogSink lo
         co_return PublishedApk::failure(Messages::downloadCancelled);
     const QUrl endpoint = versionEndpoint(serverURL);
     if (!endpoint.isValid())
-        co_return PublishedApk::failure(QCoreApplication::translate("ApkDownload", "The Halvex server address \"%1\" is not a valid URL.")
-                                            .arg(shown(QUrl(serverBase(serverURL)))));
+        co_return PublishedApk::failure(
+            QCoreApplication::translate("ApkDownload", "The Halvex server address \"%1\" can't be used. %2")
+                .arg(ServerAddress::masked(serverBase(serverURL)),
+                     ServerAddress::problem(serverURL).value_or(QString())));
 
     const QString key = endpoint.toString(QUrl::FullyEncoded);
     std::shared_ptr<Job> job = m_jobs.value(key);

@@ -28,6 +28,8 @@ struct PublishedApk
     QString errorDomain;
     int errorCode = 0;
     QString errorDescription;
+    // The file's digest matched the one the server published; false when it published none.
+    bool verified = false;
 
     bool ok() const { return errorDescription.isEmpty(); }
     static PublishedApk failure(QString description, QString domain = {}, int code = 0)
@@ -82,7 +84,7 @@ public:
     QCoro::Task<PublishedApk> checkServer(QString serverURL, LogSink log);
 
     // The version endpoint of a server address typed by the operator: spaces, tabs and
-    // slashes trimmed from both ends. Invalid when it is no usable absolute URL.
+    // slashes trimmed from both ends. Invalid when ServerAddress::problem() finds one.
     static QUrl versionEndpoint(const QString &serverURL);
     // The server as the operator knows it, host and port if any ("192.168.1.5:8080",
     // "[fd00::5]:8080", "halvex.example.com"); empty when the address is no usable URL.
@@ -90,6 +92,8 @@ public:
     // The APK location from the version answer, resolved as a browser at the endpoint would.
     static QUrl resolveApkLocation(const QUrl &endpoint, const QString &location);
     // True when fetching apkUrl would be less private than asking endpoint was: https, then http.
+    // Such an address, one of another scheme than http and https, and a redirect to either
+    // are refused.
     static bool isDowngrade(const QUrl &endpoint, const QUrl &apkUrl);
     // The cache file's name for a version text and the record's digest (either may be empty):
     // "Tessary-<version>.apk" when that makes a usable name, else one made from the digest,

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QHash>
+#include <QHostAddress>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -32,6 +33,17 @@ std::optional<QString> listingFailure(const CommandResult &result)
     return first.isEmpty() ? QCoreApplication::translate("Discovery", "adb exited with status %1").arg(result.exitCode) : first;
 }
 
+
+// One key per host whoever names it: Avahi's IPv6 text and the one adb was given
+// ("FD00:0::5" typed by hand) may differ in case and in the zeros left out.
+QString hostKey(const QString &host)
+{
+    QHostAddress address;
+    if (host.contains(QLatin1Char(':')) && address.setAddress(host)
+        && address.protocol() == QAbstractSocket::IPv6Protocol)
+        return address.toString();
+    return host;
+}
 
 Screen networkScreen(const QString &host)
 {
@@ -64,7 +76,8 @@ QList<Screen> Discovery::merge(const QList<MdnsService> &services, const QList<C
     };
 
     for (const MdnsService &service : services) {
-        Screen screen = screenFor(service.host);
+        const QString key = hostKey(service.host);
+        Screen screen = screenFor(key);
         // An IPv6 address (only the desktop's browser gives one) goes in brackets, as adb wants it.
         const QString host = service.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + service.host + QLatin1Char(']')
                                                                      : service.host;
@@ -75,14 +88,14 @@ QList<Screen> Discovery::merge(const QList<MdnsService> &services, const QList<C
             screen.connectAddress = address;
         if (!screen.serialNumber)
             screen.serialNumber = serialInMdnsName(service.instance);
-        byKey.insert(service.host, screen);
+        byKey.insert(key, screen);
     }
 
     for (const ConnectedDevice &device : devices) {
         const QString &serial = device.serial;
-        if (serial.contains(QLatin1Char(':')) && AdbText::startsWithNumeric(serial)) {
-            // Connected by address: host:port.
-            const QString host = serial.first(serial.lastIndexOf(QLatin1Char(':')));
+        if (device.networkHost) {
+            // Connected by address: host:port, an IPv6 host in brackets or not.
+            const QString host = hostKey(*device.networkHost);
             Screen screen = screenFor(host);
             screen.adbSerial = serial;
             if (device.model)
@@ -98,13 +111,14 @@ QList<Screen> Discovery::merge(const QList<MdnsService> &services, const QList<C
             });
             if (match == services.cend())
                 continue;
-            Screen screen = screenFor(match->host);
+            const QString host = hostKey(match->host);
+            Screen screen = screenFor(host);
             screen.adbSerial = serial;
             if (const std::optional<QString> inside = serialInMdnsName(serial))
                 screen.serialNumber = inside;
             if (device.model)
-                screen.label = modelLabel(*device.model, match->host);
-            byKey.insert(match->host, screen);
+                screen.label = modelLabel(*device.model, host);
+            byKey.insert(host, screen);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "cli/terminaltext.h"
 #include "setup/filewrite.h"
+#include "setup/messages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -103,6 +104,30 @@ QList<QJsonObject> read(const QString &filePath, QStringList *warnings, QString 
     return entries;
 }
 
+QString outcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::succeeded: return QStringLiteral("succeeded");
+    case Outcome::failed: return QStringLiteral("failed");
+    case Outcome::cancelled: return QStringLiteral("cancelled");
+    }
+    return {};
+}
+
+Outcome outcome(const QJsonObject &entry)
+{
+    const QString stored = entry.value(QStringLiteral("outcome")).toString();
+    for (Outcome each : {Outcome::succeeded, Outcome::failed, Outcome::cancelled}) {
+        if (stored == outcomeName(each))
+            return each;
+    }
+    if (entry.value(QStringLiteral("success")).toBool())
+        return Outcome::succeeded;
+    const QString message = entry.value(QStringLiteral("message")).toString();
+    const bool cancelled = message == QString::fromUtf8(Messages::cancelled.english()) || message == Messages::cancelled();
+    return cancelled ? Outcome::cancelled : Outcome::failed;
+}
+
 std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial)
 {
     std::optional<QDateTime> newest;
@@ -161,7 +186,8 @@ QString toCsv(const QList<QJsonObject> &entries)
     for (const QJsonObject &entry : entries) {
         QStringList fields;
         for (const QString &column : csvColumns)
-            fields << csvField(entry.value(column));
+            fields << csvField(column == QLatin1String("outcome") ? QJsonValue(outcomeName(outcome(entry)))
+                                                                  : entry.value(column));
         csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return csv;

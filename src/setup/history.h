@@ -24,17 +24,30 @@ QList<QJsonObject> read(const QString &filePath, QStringList *warnings = nullptr
 // ("Is a directory", "Permission denied") and returns nothing. *error stays empty otherwise.
 QList<QJsonObject> read(const QString &filePath, QStringList *warnings, QString *error);
 
+// How a run ended. Stored as the entry's "outcome" word beside "reason", the code of why it
+// failed (StepVerdicts::reasonCode()): decisions take these, never the message, whose text
+// depends on the language and the wording of the day it was written.
+enum class Outcome { succeeded, failed, cancelled };
+QString outcomeName(Outcome outcome); // "succeeded", "failed", "cancelled"
+// The entry's outcome. A line written before outcomes were stored has none: then "success",
+// and for a failure its message compared with the cancel message as it reads in English and in
+// the operator's language now (the best such a line allows).
+Outcome outcome(const QJsonObject &entry);
+
 // The newest successful run of the screen whose ro.serialno or adb serial is `serial`.
 std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial);
 
-// RFC 4180 CSV of the entries with a header row. Text that a spreadsheet would take for a
-// formula (a cell beginning with =, +, -, @, tab or carriage return) gets a leading ', and
-// control characters are shown escaped as on a terminal.
+// RFC 4180 CSV of the entries with a header row; the outcome column is outcome(), so older
+// lines have one too. Text that a spreadsheet would take for a formula (a cell beginning with
+// =, +, -, @, tab or carriage return) gets a leading ', and control characters are shown
+// escaped as on a terminal.
 QString toCsv(const QList<QJsonObject> &entries);
 inline const QStringList csvColumns = {
     QStringLiteral("finished"), QStringLiteral("screen"),     QStringLiteral("serialNumber"),
     QStringLiteral("model"),    QStringLiteral("android"),    QStringLiteral("apkVersion"),
     QStringLiteral("apkSha256"), QStringLiteral("success"),   QStringLiteral("message"),
+    // Added later, so that a script reading the columns by position finds the older ones where they were.
+    QStringLiteral("apkVerified"), QStringLiteral("outcome"), QStringLiteral("reason"),
 };
 
 } // namespace History

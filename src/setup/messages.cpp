@@ -92,6 +92,35 @@ QString downloadFailed(const QString &server, const QString &reason)
     return tr("Couldn't download the published app from %1: %2").arg(server, reason);
 }
 
+QString notAWebAddress(const QString &address)
+{
+    return tr("The server's version answer names the app at %1, which is not an http or https address. Only "
+              "those are downloaded.").arg(address);
+}
+
+QString redirectedOutsideTheWeb(const QString &address)
+{
+    return tr("The Halvex server redirected to %1, which is not an http or https address. Only those are "
+              "followed.").arg(address);
+}
+
+QString unencryptedRedirect(const QString &address)
+{
+    return tr("The Halvex server redirected to the unencrypted address %1. From an https server only https "
+              "addresses are followed.").arg(address);
+}
+
+QString unverifiedVersion(const QString &version)
+{
+    return tr("Version %1, not verified: the server published no SHA-256 for it").arg(shownVersion(version));
+}
+
+QString noHomeFolder()
+{
+    return tr("HOME is not set and this account has no home folder, so there is nowhere to keep the history and "
+              "the downloaded app. Set HOME to your home folder, then start Tessary Setup again.");
+}
+
 QString localApkMissing(const QString &path)
 {
     return tr("The APK file %1 can't be read any more. Choose it again, then click Set up.").arg(path);

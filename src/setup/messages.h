@@ -21,6 +21,8 @@ public:
     }
     operator QString() const { return QCoreApplication::translate("Messages", m_english); }
     QString operator()() const { return *this; }
+    // The text as written in the source, whatever the language.
+    constexpr const char *english() const { return m_english; }
 
 private:
     const char *m_english;
@@ -98,6 +100,16 @@ QString localApkMissing(const QString &path);
 // "Couldn't download the published app from <server>: <reason>"; without "from" when the
 // server's address named none.
 QString downloadFailed(const QString &server, const QString &reason);
+// The version answer named the app at an address that is not http or https (file:, ftp:, …).
+QString notAWebAddress(const QString &address);
+// A request of the download was redirected to an address that is not http or https.
+QString redirectedOutsideTheWeb(const QString &address);
+// An https server's request was redirected to an http address.
+QString unencryptedRedirect(const QString &address);
+// The step's detail for a published APK installed unchecked: the server gave no digest.
+QString unverifiedVersion(const QString &version);
+// HOME is unset or empty and the account has no home folder either.
+QString noHomeFolder();
 // The operator chose a file for adb that cannot be run.
 QString notAnAdb(const QString &path);
 // "Couldn't read <path>: <the system's reason>"

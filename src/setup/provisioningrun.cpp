@@ -1,5 +1,6 @@
 #include "setup/provisioningrun.h"
 
+#include "setup/history.h"
 #include "setup/messages.h"
 #include "setup/provisioningsteps.h"
 
@@ -226,6 +227,9 @@ QJsonObject ProvisioningRun::record() const
                                  {QStringLiteral("state"), stepStateName(step.state)},
                                  {QStringLiteral("detail"), step.detail}});
     }
+    const History::Outcome outcome = m_succeeded                                              ? History::Outcome::succeeded
+                                     : m_failureReason == StepVerdicts::Reason::cancelled ? History::Outcome::cancelled
+                                                                                          : History::Outcome::failed;
     return {
         {QStringLiteral("started"), isoUtc(m_startedAt)},
         {QStringLiteral("finished"), isoUtc(m_finishedAt)},
@@ -239,7 +243,10 @@ QJsonObject ProvisioningRun::record() const
         {QStringLiteral("apkVersion"), optionalText(m_apk.version)},
         {QStringLiteral("apkFile"), m_apk.fileName.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(m_apk.fileName)},
         {QStringLiteral("apkSha256"), optionalText(m_apk.sha256)},
+        {QStringLiteral("apkVerified"), m_apk.verified ? QJsonValue(*m_apk.verified) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("success"), m_succeeded},
+        {QStringLiteral("outcome"), History::outcomeName(outcome)},
+        {QStringLiteral("reason"), StepVerdicts::reasonCode(m_succeeded ? StepVerdicts::Reason::none : m_failureReason)},
         {QStringLiteral("message"), m_resultMessage.value_or(QString())},
         {QStringLiteral("steps"), steps},
         {QStringLiteral("log"), m_log},

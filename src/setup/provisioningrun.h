@@ -61,6 +61,8 @@ struct ApkFacts
     std::optional<QString> version; // published builds only
     QString fileName;
     std::optional<QString> sha256;
+    // Published builds only: whether the file matched the digest the server published.
+    std::optional<bool> verified;
 };
 
 // One screen's provisioning, from the moment "Set up" is pressed to its result. It owns
@@ -111,7 +113,8 @@ public:
     void appendToLog(const QString &text) { appendLog(text); }
 
     // The run as it ended: one line of history.jsonl, and (a subset of it) the command
-    // line's JSON report.
+    // line's JSON report. Beside the message it holds the outcome (History::Outcome's word)
+    // and the reason's code (StepVerdicts::reasonCode()), which readers decide on.
     QJsonObject record() const;
 
 Q_SIGNALS:

@@ -225,7 +225,11 @@ QCoro::Task<Verdict> getApp(StepContext &context)
         context.apk.fileName = QFileInfo(apk.filePath).fileName();
         if (!apk.sha256.isEmpty())
             context.apk.sha256 = apk.sha256;
+        context.apk.verified = apk.verified;
         context.apkPath = apk.filePath;
+        // Installed all the same, as before digests were published; the step says what was not checked.
+        if (!apk.verified)
+            co_return Verdict::warning(Reason::apkUnverified, Messages::unverifiedVersion(apk.version));
         co_return Verdict::done(tr("Version %1").arg(Messages::shownVersion(apk.version)));
     }
     if (!inputs.localApk)

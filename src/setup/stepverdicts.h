@@ -26,6 +26,7 @@ enum class Reason {
     accountsPresent,
     extraUsers,
     downloadFailed,
+    apkUnverified,    // installed all the same: the server published no digest for it
     noLocalApk,
     localApkMissing,
     installFailed,
@@ -39,6 +40,12 @@ enum class Reason {
     startFailed,
     cancelled,
 };
+
+// The reason as a stable word for files and scripts ("wrongCode", "cancelled"; "none"): the
+// enumerator's name, whatever its position or the language.
+QString reasonCode(Reason reason);
+// The reason a word of reasonCode() names; nothing for any other text.
+std::optional<Reason> reasonFromCode(const QString &code);
 
 // A step's outcome: its state, why, and the operator's message (the result when it failed),
 // or the step's detail when it did not.

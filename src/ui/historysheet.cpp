@@ -41,10 +41,7 @@ QDateTime finishedAt(const QJsonObject &entry)
     return QDateTime::fromString(text(entry, QStringLiteral("finished")), Qt::ISODateWithMs);
 }
 
-bool wasCancelled(const QJsonObject &entry)
-{
-    return !entry.value(QStringLiteral("success")).toBool() && text(entry, QStringLiteral("message")) == Messages::cancelled();
-}
+bool wasCancelled(const QJsonObject &entry) { return History::outcome(entry) == History::Outcome::cancelled; }
 
 // The largest width that, given to every one of `columns` wider than it, fits them all in
 // `room` (their natural widths when they fit as they are).
@@ -66,7 +63,7 @@ int widestFitting(const QList<int> &columns, const QList<int> &natural, int room
 
 QString resultText(const QJsonObject &entry)
 {
-    if (entry.value(QStringLiteral("success")).toBool())
+    if (History::outcome(entry) == History::Outcome::succeeded)
         return QCoreApplication::translate("HistorySheet", "Set up");
     // A cancelled run is no failure: it has its own word, in grey.
     if (wasCancelled(entry))

@@ -134,6 +134,54 @@ private Q_SLOTS:
         QCOMPARE(describe(ConnectedDevice::parse(output)), expected);
     }
 
+    // How a device is attached comes from what adb says: a "usb:" field means USB; without one,
+    // a serial in address form (IPv4, host name, IPv6 in brackets or not) is a network device,
+    // and any other serial USB (adb on Windows prints no "usb:" field).
+    void deviceTransport_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("host"); // empty: not a network device
+        QTest::newRow("IPv4") << QStringLiteral("192.168.1.42:5555      device product:a52qnsxx model:SM_A525F device:a52q transport_id:3")
+                              << QStringLiteral("192.168.1.42");
+        QTest::newRow("IPv6 in brackets") << QStringLiteral("[fd00::5]:5555         device product:wall55 model:Wall_55 device:wall55 transport_id:7")
+                                          << QStringLiteral("fd00::5");
+        QTest::newRow("IPv6 without brackets") << QStringLiteral("fd00::5:5555           device product:wall55 model:Wall_55 device:wall55 transport_id:7")
+                                               << QStringLiteral("fd00::5");
+        QTest::newRow("IPv6 with a digit first") << QStringLiteral("[2001:db8::1c]:41567	device")
+                                                 << QStringLiteral("2001:db8::1c");
+        QTest::newRow("link-local with its zone") << QStringLiteral("[fe80::1c:9eff:fe12:3456%wlan0]:37015 device model:Wall_55 transport_id:8")
+                                                  << QStringLiteral("fe80::1c:9eff:fe12:3456%wlan0");
+        QTest::newRow("link-local zone without brackets") << QStringLiteral("fe80::1%wlan0:5555	device")
+                                                          << QStringLiteral("fe80::1%wlan0");
+        QTest::newRow("IPv4 mapped in IPv6") << QStringLiteral("[::ffff:192.168.1.42]:5555	device")
+                                             << QStringLiteral("::ffff:192.168.1.42");
+        QTest::newRow("host name") << QStringLiteral("wall-55.local:5555     device model:Wall_55 transport_id:9")
+                                   << QStringLiteral("wall-55.local");
+        QTest::newRow("USB") << QStringLiteral("0123456789ABCDEF       device usb:1-1 product:oriole model:Pixel_6 device:oriole transport_id:1")
+                             << QString();
+        QTest::newRow("USB on Windows, no usb field") << QStringLiteral("R58M40ABCDE            device product:a52qnsxx model:SM_A525F device:a52q transport_id:1")
+                                                      << QString();
+        QTest::newRow("emulator") << QStringLiteral("emulator-5554          device product:sdk_gphone64_x86_64 model:sdk_gphone64_x86_64 transport_id:2")
+                                  << QString();
+        QTest::newRow("mDNS-named") << QStringLiteral("adb-R58M123ABCD-Xyz12a._adb-tls-connect._tcp device model:SM_A525F transport_id:4")
+                                    << QString();
+        QTest::newRow("usb field wins over an address form") << QStringLiteral("fd00::5:5555 device usb:1-4 model:Wall_55")
+                                                             << QString();
+        QTest::newRow("brackets without a port") << QStringLiteral("[fd00::5] device") << QString();
+        QTest::newRow("empty brackets") << QStringLiteral("[]:5555 device") << QString();
+        QTest::newRow("IPv6 without a port") << QStringLiteral("fd00::5 device") << QString();
+        QTest::newRow("letters in the port") << QStringLiteral("fd00::5:adb device") << QString();
+        QTest::newRow("not hexadecimal") << QStringLiteral("wall::55x:5555 device") << QString();
+    }
+    void deviceTransport()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, host);
+        const QList<ConnectedDevice> devices = ConnectedDevice::parse(QStringLiteral("List of devices attached\n") + line);
+        QCOMPARE(devices.size(), 1);
+        QCOMPARE(devices.first().networkHost.value_or(QString()), host);
+    }
+
     // The USB port is the "usb:" token of a ready device; Wi-Fi devices have none.
     void devicePorts_data()
     {

@@ -1,3 +1,4 @@
+#include "setup/history.h"
 #include "setup/messages.h"
 #include "setup/setupmodel.h"
 
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
@@ -26,6 +28,10 @@
 #if defined(Q_OS_UNIX)
 #include <csignal>
 #include <unistd.h>
+#endif
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#include <sys/mount.h>
 #endif
 
 // The headless front end through the built executable, against the fake adb and a
@@ -46,11 +52,13 @@ class TestCommandLine : public QObject
     // Runs the binary while this process's event loop keeps serving HTTP.
     // `inChild` runs in the child between fork and exec.
     static Outcome run(const QStringList &arguments, const std::function<void(QProcess &)> &whileRunning = {},
-                       const std::function<void()> &inChild = {})
+                       const std::function<void()> &inChild = {}, const QProcessEnvironment &environment = {})
     {
         QProcess process;
         if (inChild)
             process.setChildProcessModifier(inChild);
+        if (!environment.isEmpty())
+            process.setProcessEnvironment(environment);
         process.start(qEnvironmentVariable("TESSARY_SETUP_BIN"), arguments);
         if (!process.waitForStarted(10000))
             return {};
@@ -301,6 +309,122 @@ private Q_SLOTS:
         QVERIFY2(outcome.err.contains(fragment), qPrintable(outcome.err));
         // A refused command line never starts a run: at most the screens were listed to check the ids.
         QVERIFY2(fake.runCalls().isEmpty(), qPrintable(fake.runCalls().value(0).join(u' ')));
+    }
+
+    // --server takes an http or https base address, checked by the rule the window's field uses:
+    // a query or a fragment would swallow the endpoint's path. The usage error quotes the
+    // address without its password.
+    void serverAddressRefused_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("quoted");
+        QTest::addColumn<QString>("problem");
+        const QString query = QStringLiteral("can't contain a query");
+        const QString fragment = QStringLiteral("can't contain a fragment");
+        QTest::newRow("query") << QStringLiteral("https://halvex.example.com/?tenant=7")
+                               << QStringLiteral("https://halvex.example.com/?tenant=7") << query;
+        QTest::newRow("empty query") << QStringLiteral("https://halvex.example.com/halvex?")
+                                     << QStringLiteral("https://halvex.example.com/halvex?") << query;
+        QTest::newRow("fragment") << QStringLiteral("https://halvex.example.com/#/admin")
+                                  << QStringLiteral("https://halvex.example.com/#/admin") << fragment;
+        QTest::newRow("query after a password") << QStringLiteral("http://operator:S3cretPw@halvex.example.com/?x=1")
+                                                << QStringLiteral("http://operator:***@halvex.example.com/?x=1") << query;
+        QTest::newRow("fragment after a password") << QStringLiteral(" https://operator:S3cretPw@10.0.0.9:8443/halvex#top ")
+                                                   << QStringLiteral("https://operator:***@10.0.0.9:8443/halvex#top") << fragment;
+        QTest::newRow("not http, with a password") << QStringLiteral("ftp://operator:S3cretPw@halvex.example.com")
+                                                   << QStringLiteral("ftp://operator:***@halvex.example.com")
+                                                   << QStringLiteral("begins with https:// or http://");
+        QTest::newRow("space, with a password") << QStringLiteral("http://operator:S3cretPw@halvex example.com")
+                                                << QStringLiteral("http://operator:***@halvex example.com")
+                                                << QStringLiteral("such as a space");
+        QTest::newRow("password holding a slash") << QStringLiteral("http://operator:S3cret/Pw@halvex.example.com?x")
+                                                  << QStringLiteral("http://operator:***@halvex.example.com?x")
+                                                  << QStringLiteral("such as a space");
+        QTest::newRow("no host, with a password") << QStringLiteral("https://operator:S3cretPw@")
+                                                  << QStringLiteral("https://operator:***@") << QStringLiteral("host name");
+    }
+    void serverAddressRefused()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, quoted);
+        QFETCH(QString, problem);
+        FakeAdb fake;
+        fake.install();
+        fake.load(threeScreens(), FakeScreen::initialState());
+        const Outcome outcome = run({QStringLiteral("setup"), QStringLiteral("--connect-address"), QStringLiteral("10.0.0.2:5555"),
+                                     QStringLiteral("--server"), server});
+        QCOMPARE(outcome.exitCode, 2);
+        QCOMPARE(outcome.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(outcome.err.startsWith(QStringLiteral("tessary-setup: --server ") + quoted + QStringLiteral(": ")), qPrintable(outcome.err));
+        QVERIFY2(outcome.err.contains(problem), qPrintable(outcome.err));
+        QVERIFY2(!outcome.err.contains(QStringLiteral("S3cret")), qPrintable(outcome.err));
+        QVERIFY2(fake.calls().isEmpty(), qPrintable(fake.calls().value(0).join(u' ')));
+    }
+
+    // HOME unset or empty: the files go under the account's home from the password database,
+    // not under "/" ("/.local/share/TessarySetup"); an account without one gets a refusal that
+    // names HOME before anything runs. The child sees a password file of the test's making, in a
+    // mount namespace of its own (root only).
+    void homeFromThePasswordDatabase_data()
+    {
+        QTest::addColumn<bool>("homeSet"); // HOME set, to an empty value
+        QTest::addColumn<bool>("accountHasHome");
+        QTest::newRow("HOME unset") << false << true;
+        QTest::newRow("HOME empty") << true << true;
+        QTest::newRow("HOME unset, account without a home") << false << false;
+        QTest::newRow("HOME empty, account without a home") << true << false;
+    }
+    void homeFromThePasswordDatabase()
+    {
+#if defined(Q_OS_LINUX)
+        QFETCH(bool, homeSet);
+        QFETCH(bool, accountHasHome);
+        if (::getuid() != 0)
+            QSKIP("needs root for a mount namespace with its own password file");
+        const QString home = TestEnvironment::freshFolder(QStringLiteral("account-home"));
+        const QByteArray passwd = (TestEnvironment::freshFolder(QStringLiteral("etc")) + QStringLiteral("/passwd")).toLocal8Bit();
+        {
+            QFile file(QString::fromLocal8Bit(passwd));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("root:x:0:0:root:" + (accountHasHome ? home.toLocal8Bit() : QByteArray()) + ":/bin/sh\n");
+        }
+        FakeAdb fake;
+        fake.install();
+        fake.load(FakeScreen::defaultRules(), FakeScreen::initialState());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        environment.remove(QStringLiteral("HOME"));
+        if (homeSet)
+            environment.insert(QStringLiteral("HOME"), QString());
+        // Between fork and exec: system calls only.
+        const auto ownPasswordFile = [passwd] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount(passwd.constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+                ::_exit(77);
+        };
+
+        const Outcome outcome = run({QStringLiteral("setup"), QStringLiteral("--connect-address"), FakeScreen::connectAddress,
+                                     QStringLiteral("--apk"), m_apk, QStringLiteral("--json")},
+                                    {}, ownPasswordFile, environment);
+        if (outcome.exitCode == 77)
+            QSKIP("no mount namespace here");
+        const QString history = home + QStringLiteral("/.local/share/TessarySetup/history.jsonl");
+        if (accountHasHome) {
+            // The screen was never paired, so the run fails at connecting; it is recorded all the same.
+            QVERIFY2(json(outcome.out).contains(QStringLiteral("success")), qPrintable(outcome.err + outcome.out));
+            QFile written(history);
+            QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(history));
+            QCOMPARE(written.readAll().count('\n'), 1);
+        } else {
+            QCOMPARE(outcome.exitCode, 1);
+            QCOMPARE(outcome.err, QStringLiteral("tessary-setup: ") + Messages::noHomeFolder() + QLatin1Char('\n'));
+            QCOMPARE(outcome.out, QString());
+            QVERIFY2(fake.calls().isEmpty(), qPrintable(fake.calls().value(0).join(u' ')));
+        }
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/.local/share/TessarySetup")));
+#else
+        QSKIP("the password database is a POSIX matter");
+#endif
     }
 
     void helpAndVersion()
@@ -642,7 +766,9 @@ private Q_SLOTS:
 
         const Outcome csv = run({QStringLiteral("history"), QStringLiteral("--csv")});
         QCOMPARE(csv.exitCode, 0);
-        QVERIFY(csv.out.startsWith(QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message\r\n")));
+        QVERIFY(csv.out.startsWith(History::csvColumns.join(QLatin1Char(',')) + QStringLiteral("\r\n")));
+        // A successful run with a local APK: nothing verified against a published digest, no reason.
+        QVERIFY2(csv.out.trimmed().endsWith(QStringLiteral(",,succeeded,none")), qPrintable(csv.out));
 
         // Text output names each screen once several run; one failure makes the exit status 1.
         QJsonArray failing{FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("shell"),

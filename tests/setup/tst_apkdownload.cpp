@@ -53,6 +53,9 @@ class TestApkDownload : public QObject
     Q_OBJECT
 
     static inline const QString versionPath = QStringLiteral("/api/app/version?platform=android");
+    // What the log says after downloading an APK the server published no digest for.
+    static inline const QString notVerifiedLine = QStringLiteral(
+        "Not verified: the server published no SHA-256 for this APK, so nothing proves it is the build the server meant.\n");
 
     std::unique_ptr<HttpStub> m_stub;
     std::unique_ptr<QNetworkAccessManager> m_network;
@@ -188,35 +191,38 @@ private Q_SLOTS:
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/files/Tessary.apk")}));
     }
 
-    void trailingLineBreakIsNotTrimmed_data()
+    // An address the server rule refuses sends nothing: a line break is not trimmed away, and a
+    // query or a fragment would swallow the endpoint's path. The error never quotes a password.
+    void unusableServerAddressSendsNothing_data()
     {
         QTest::addColumn<QString>("serverURL");
-        QTest::addColumn<QString>("expectedLog");
-        QTest::addColumn<QStringList>("expectedRequests");
         QTest::addColumn<QString>("errorPattern");
-        // The line break ends up in the port: no usable URL, nothing logged or sent.
-        QTest::newRow("after the port") << QStringLiteral("$ORIGIN\n") << QString() << QStringList()
-                                        << QStringLiteral("not a valid URL");
-        // It also shields the slash before it, and goes out as part of the path.
-        QTest::newRow("after a slash") << QStringLiteral("$ORIGIN/\n")
-                                       << QStringLiteral("GET $ORIGIN/%0A") + versionPath + QLatin1Char('\n')
-                                       << QStringList{QStringLiteral("/%0A") + versionPath}
-                                       << QStringLiteral("not valid JSON");
+        const QString character = QStringLiteral("such as a space or a line break");
+        const QString query = QStringLiteral("can't contain a query");
+        QTest::newRow("line break after the port") << QStringLiteral("$ORIGIN\n") << character;
+        // It also shields the slash before it from the trimming.
+        QTest::newRow("line break after a slash") << QStringLiteral("$ORIGIN/\n") << character;
+        QTest::newRow("query") << QStringLiteral("$ORIGIN/halvex?tenant=7") << query;
+        QTest::newRow("query after a slash") << QStringLiteral("$ORIGIN/?tenant=7/") << query;
+        QTest::newRow("fragment") << QStringLiteral("$ORIGIN/#halvex") << QStringLiteral("can't contain a fragment");
+        QTest::newRow("password and query") << QStringLiteral("http://operator:S3cretPw@127.0.0.1:9/?x") << query;
+        QTest::newRow("not a web address, with a password") << QStringLiteral("ftp://operator:S3cretPw@127.0.0.1:9")
+                                                            << QStringLiteral("https:// or http://");
     }
-    void trailingLineBreakIsNotTrimmed()
+    void unusableServerAddressSendsNothing()
     {
         QFETCH(QString, serverURL);
-        QFETCH(QString, expectedLog);
-        QFETCH(QStringList, expectedRequests);
         QFETCH(QString, errorPattern);
         m_serverURL = withOrigin(serverURL);
         serve("apk", QStringLiteral("/files/Tessary.apk"));
 
         const PublishedApk result = download();
         QVERIFY2(result.errorDescription.contains(errorPattern), qPrintable(result.errorDescription));
-        QCOMPARE(m_log, withOrigin(expectedLog));
-        QCOMPARE(m_stub->requests(), expectedRequests);
+        QVERIFY2(!result.errorDescription.contains(QStringLiteral("S3cret")), qPrintable(result.errorDescription));
+        QCOMPARE(m_log, QString());
+        QCOMPARE(m_stub->requests(), QStringList());
         QVERIFY(!QFileInfo::exists(m_cacheFolder));
+        QVERIFY(!PublishedApkFetcher::versionEndpoint(m_serverURL).isValid());
     }
 
     // Pure resolution: a browser showing the version endpoint would follow the same link.
@@ -307,7 +313,8 @@ private Q_SLOTS:
         const PublishedApk result = download();
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
         QCOMPARE(m_stub->requests(), (QStringList{endpointPath, apkPath}));
-        QCOMPARE(m_log, getLine(origin() + QStringLiteral("/halvex")) + downloadingLine(apkPath));
+        QCOMPARE(m_log, getLine(origin() + QStringLiteral("/halvex")) + downloadingLine(apkPath) + notVerifiedLine);
+        QVERIFY(!result.verified);
         QCOMPARE(result.filePath, cached(QStringLiteral("Tessary-latest.apk")));
         QCOMPARE(readFile(result.filePath), apk);
         QCOMPARE(result.sha256, digest(apk));
@@ -474,43 +481,102 @@ private Q_SLOTS:
         QCOMPARE(Messages::shownVersion(version), shown);
     }
 
-    // An https server vouches for what it names only as far as an address that stays https.
-    void unencryptedApkAddressIsRefused_data()
+    // Only http and https addresses are fetched, and from an https server only https ones, whether
+    // the version answer names them or a redirect of either request leads there. A refused address
+    // is named without its password, and nothing reaches the cache. $HOST is the stub's host and
+    // port, $FILE a file on this computer.
+    void apkAddressOutsideTheWebIsRefused_data()
     {
+        QTest::addColumn<bool>("https");
         QTest::addColumn<QString>("location");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("absolute http") << QStringLiteral("http://$HOST/a.apk") << true;
-        QTest::newRow("absolute HTTP") << QStringLiteral("HTTP://$HOST/a.apk") << true;
-        QTest::newRow("absolute https") << QStringLiteral("https://$HOST/a.apk") << false;
-        QTest::newRow("scheme-relative") << QStringLiteral("//$HOST/a.apk") << false;
-        QTest::newRow("server path") << QStringLiteral("/a.apk") << false;
+        QTest::addColumn<QString>("redirectedPath"); // answers with a redirect to `redirect`
+        QTest::addColumn<QString>("redirect");
+        QTest::addColumn<QString>("refusal"); // which message; empty: fetched
+        QTest::addColumn<QString>("named");   // the address it names
+        QTest::addColumn<QStringList>("requests");
+        const QString apk = QStringLiteral("/a.apk");
+        const QStringList versionOnly{versionPath};
+        const QStringList versionAndApk{versionPath, apk};
+        QTest::newRow("file on this computer") << false << QStringLiteral("file://$FILE") << QString() << QString()
+                                               << QStringLiteral("location") << QStringLiteral("file://$FILE") << versionOnly;
+        QTest::newRow("file with a host") << false << QStringLiteral("file://localhost$FILE") << QString() << QString()
+                                          << QStringLiteral("location") << QStringLiteral("file://localhost$FILE") << versionOnly;
+        QTest::newRow("FILE in upper case") << true << QStringLiteral("FILE://$FILE") << QString() << QString()
+                                            << QStringLiteral("location") << QStringLiteral("file://$FILE") << versionOnly;
+        QTest::newRow("ftp with a password") << false << QStringLiteral("ftp://ops:secret@$HOST/a.apk") << QString() << QString()
+                                             << QStringLiteral("location") << QStringLiteral("ftp://ops@$HOST/a.apk") << versionOnly;
+        QTest::newRow("data") << false << QStringLiteral("data:application/vnd.android.package-archive;base64,UEsDBA==")
+                              << QString() << QString() << QStringLiteral("location")
+                              << QStringLiteral("data:application/vnd.android.package-archive;base64,UEsDBA==") << versionOnly;
+        QTest::newRow("qrc") << false << QStringLiteral("qrc:/i18n/tessary_de.qm") << QString() << QString()
+                             << QStringLiteral("location") << QStringLiteral("qrc:/i18n/tessary_de.qm") << versionOnly;
+        QTest::newRow("http from https") << true << QStringLiteral("http://$HOST/a.apk") << QString() << QString()
+                                         << QStringLiteral("unencrypted") << QString() << versionOnly;
+        QTest::newRow("HTTP from https") << true << QStringLiteral("HTTP://$HOST/a.apk") << QString() << QString()
+                                         << QStringLiteral("unencrypted") << QString() << versionOnly;
+        QTest::newRow("https from https") << true << QStringLiteral("https://$HOST/a.apk") << QString() << QString() << QString()
+                                          << QString() << versionAndApk;
+        QTest::newRow("scheme-relative from https") << true << QStringLiteral("//$HOST/a.apk") << QString() << QString()
+                                                    << QString() << QString() << versionAndApk;
+        QTest::newRow("server path from https") << true << apk << QString() << QString() << QString() << QString()
+                                                << versionAndApk;
+        QTest::newRow("http from http") << false << QStringLiteral("http://$HOST/a.apk") << QString() << QString() << QString()
+                                        << QString() << versionAndApk;
+        QTest::newRow("APK redirected to http from https")
+            << true << apk << apk << QStringLiteral("http://$HOST/b.apk") << QStringLiteral("unencryptedRedirect")
+            << QStringLiteral("http://$HOST/b.apk") << versionAndApk;
+        QTest::newRow("version request redirected to http from https")
+            << true << apk << versionPath << QStringLiteral("http://$HOST/v") << QStringLiteral("unencryptedRedirect")
+            << QStringLiteral("http://$HOST/v") << versionOnly;
+        QTest::newRow("APK redirected to a file")
+            << false << apk << apk << QStringLiteral("file://$FILE") << QStringLiteral("redirect")
+            << QStringLiteral("file://$FILE") << versionAndApk;
+        QTest::newRow("APK redirected within http") << false << apk << apk << QStringLiteral("/b.apk") << QString() << QString()
+                                                    << QStringList{versionPath, apk, QStringLiteral("/b.apk")};
     }
-    void unencryptedApkAddressIsRefused()
+    void apkAddressOutsideTheWebIsRefused()
     {
+        QFETCH(bool, https);
         QFETCH(QString, location);
-        QFETCH(bool, refused);
+        QFETCH(QString, redirectedPath);
+        QFETCH(QString, redirect);
+        QFETCH(QString, refusal);
+        QFETCH(QString, named);
+        QFETCH(QStringList, requests);
         const QString host = QStringLiteral("127.0.0.1:%1").arg(m_stub->baseUrl().port());
-        m_stub->setJson(versionPath, QStringLiteral(R"({"versionName":"2.3.1","url":"%1"})")
-                                         .arg(QString(location).replace(QStringLiteral("$HOST"), host))
-                                         .toUtf8());
-        m_stub->setResponse(QStringLiteral("/a.apk"), {200, "apk", -1, {}, -1});
-        PlainForHttps network;
-        PublishedApkFetcher fetcher(&network, m_cacheFolder);
-
-        const PublishedApk result = QCoro::waitFor(fetcher.fetch(QStringLiteral("https://") + host, logSink()));
-        if (refused) {
-            QCOMPARE(result.errorDescription, Messages::unencryptedDownload());
-            QCOMPARE(m_stub->requests(), QStringList{versionPath});
-            QCOMPARE(m_log, getLine(QStringLiteral("https://") + host));
-            QVERIFY(!QFileInfo::exists(m_cacheFolder));
-        } else {
-            QVERIFY2(result.ok(), qPrintable(result.errorDescription));
-            QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
+        // An APK on this computer's own disk that no answer may bring into the cache.
+        const QString local = TestEnvironment::freshFolder(QStringLiteral("local")) + QStringLiteral("/evil.apk");
+        writeFile(local, "an APK from this computer's own disk");
+        const auto fill = [&](QString text) {
+            return text.replace(QStringLiteral("$HOST"), host).replace(QStringLiteral("$FILE"), local);
+        };
+        m_stub->setJson(versionPath, QStringLiteral(R"({"versionName":"2.3.1","url":"%1"})").arg(fill(location)).toUtf8());
+        m_stub->setResponse(QStringLiteral("/a.apk"), {200, "apk a", -1, {}, -1});
+        m_stub->setResponse(QStringLiteral("/b.apk"), {200, "apk b", -1, {}, -1});
+        if (!redirectedPath.isEmpty()) {
+            m_stub->setResponse(redirectedPath, {302, "moved", -1, {}, -1});
+            m_stub->setExtraHeaders(redirectedPath, "Location: " + fill(redirect).toUtf8() + "\r\n");
         }
-        // An http server may name either.
-        QCOMPARE(PublishedApkFetcher::isDowngrade(QUrl(QStringLiteral("http://h.example/v")),
-                                                  QUrl(QStringLiteral("http://cdn.example/a.apk"))),
-                 false);
+        PlainForHttps plainForHttps;
+        QNetworkAccessManager plain;
+        PublishedApkFetcher fetcher(https ? static_cast<QNetworkAccessManager *>(&plainForHttps) : &plain, m_cacheFolder);
+        const QString server = (https ? QStringLiteral("https://") : QStringLiteral("http://")) + host;
+
+        const PublishedApk result = QCoro::waitFor(fetcher.fetch(server, logSink()));
+        QCOMPARE(m_stub->requests(), requests);
+        if (refusal.isEmpty()) {
+            QVERIFY2(result.ok(), qPrintable(result.errorDescription + QLatin1Char('\n') + m_log));
+            QVERIFY(readFile(result.filePath).startsWith("apk "));
+            return;
+        }
+        const QString expected = refusal == QLatin1String("location")              ? Messages::notAWebAddress(fill(named))
+                                 : refusal == QLatin1String("unencrypted")         ? Messages::unencryptedDownload()
+                                 : refusal == QLatin1String("unencryptedRedirect") ? Messages::unencryptedRedirect(fill(named))
+                                                                                   : Messages::redirectedOutsideTheWeb(fill(named));
+        QCOMPARE(result.errorDescription, expected);
+        QVERIFY2(!m_log.contains(QStringLiteral("secret")), qPrintable(m_log));
+        QVERIFY2(!m_log.contains(QStringLiteral("Downloading ")) || !redirectedPath.isEmpty(), qPrintable(m_log));
+        QCOMPARE(cacheEntries(), QStringList());
     }
 
     // Qt reports a body it cannot decompress as "Decompression failed: " and nothing more.
@@ -547,6 +613,7 @@ private Q_SLOTS:
 
         const PublishedApk cold = download();
         QVERIFY2(cold.ok(), qPrintable(cold.errorDescription));
+        QVERIFY(cold.verified);
         QCOMPARE(cold.filePath, cached(QStringLiteral("Tessary-2.3.1.apk")));
         QCOMPARE(cold.version, QStringLiteral("2.3.1"));
         QCOMPARE(cold.sha256, digest(apk));
@@ -554,6 +621,7 @@ private Q_SLOTS:
 
         const PublishedApk warm = download();
         QVERIFY2(warm.ok(), qPrintable(warm.errorDescription));
+        QVERIFY(warm.verified);
         QCOMPARE(warm.filePath, cold.filePath);
         QCOMPARE(warm.version, QStringLiteral("2.3.1"));
         QCOMPARE(warm.sha256, digest(apk));
@@ -628,13 +696,15 @@ private Q_SLOTS:
     void cachedFileIsDownloadedAgain_data()
     {
         QTest::addColumn<QString>("sha256Member");
-        QTest::newRow("different digest") << QStringLiteral(R"(,"sha256":"%1")").arg(digest("fresh apk"));
-        QTest::newRow("no sha256") << QString();
-        QTest::newRow("null sha256") << QStringLiteral(R"(,"sha256":null)");
+        QTest::addColumn<bool>("verified");
+        QTest::newRow("different digest") << QStringLiteral(R"(,"sha256":"%1")").arg(digest("fresh apk")) << true;
+        QTest::newRow("no sha256") << QString() << false;
+        QTest::newRow("null sha256") << QStringLiteral(R"(,"sha256":null)") << false;
     }
     void cachedFileIsDownloadedAgain()
     {
         QFETCH(QString, sha256Member);
+        QFETCH(bool, verified);
         writeFile(cached(QStringLiteral("Tessary-2.3.1.apk")), "stale apk");
         // Served content differs from the cached file, so a replacement shows.
         const QByteArray fresh = "fresh apk";
@@ -646,7 +716,9 @@ private Q_SLOTS:
         const PublishedApk result = download();
         QVERIFY2(result.ok(), qPrintable(result.errorDescription));
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, QStringLiteral("/a.apk")}));
-        QCOMPARE(m_log, getLine() + downloadingLine(QStringLiteral("/a.apk")));
+        // Installed all the same without a digest, but never passed off as checked.
+        QCOMPARE(result.verified, verified);
+        QCOMPARE(m_log, getLine() + downloadingLine(QStringLiteral("/a.apk")) + (verified ? QString() : notVerifiedLine));
         QCOMPARE(readFile(cached(QStringLiteral("Tessary-2.3.1.apk"))), fresh);
         QCOMPARE(cacheEntries(), QStringList{QStringLiteral("Tessary-2.3.1.apk")});
     }

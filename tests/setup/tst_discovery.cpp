@@ -119,6 +119,31 @@ private Q_SLOTS:
         QTest::newRow("mDNS-named serial, no services") << mdnsHeader
                                                         << devicesHeader + mdnsSerial + QStringLiteral("\tdevice\n")
                                                         << QList<Screen>{};
+        // A screen connected over IPv6 is a network screen, whichever form adb gives its serial, and
+        // merges with its service (as the desktop's browser lists it, without brackets).
+        const QString v6Connect = QStringLiteral("adb-WALL55XYZ-Qr7sT2\t_adb-tls-connect._tcp\t2001:db8::5:5555\n");
+        const QString v6Line = QStringLiteral(" device product:wall55 model:Wall_55 device:wall55 transport_id:7\n");
+        const QString v6Host = QStringLiteral("2001:db8::5");
+        const QString v6Address = QStringLiteral("[2001:db8::5]:5555");
+        const QString wall = QStringLiteral("Wall 55 (2001:db8::5)");
+        const QString wallNumber = QStringLiteral("WALL55XYZ");
+        QTest::newRow("IPv6 in brackets, with its service")
+            << mdnsHeader + v6Connect << devicesHeader + v6Address + v6Line
+            << QList<Screen>{network(v6Host, wall, std::nullopt, v6Address, v6Address, wallNumber)};
+        QTest::newRow("IPv6 without brackets, with its service")
+            << mdnsHeader + v6Connect << devicesHeader + QStringLiteral("2001:db8::5:5555") + v6Line
+            << QList<Screen>{network(v6Host, wall, std::nullopt, v6Address, QStringLiteral("2001:db8::5:5555"), wallNumber)};
+        QTest::newRow("IPv6 written otherwise by whoever connected")
+            << mdnsHeader + v6Connect << devicesHeader + QStringLiteral("[2001:DB8:0::5]:5555") + v6Line
+            << QList<Screen>{network(v6Host, wall, std::nullopt, v6Address, QStringLiteral("[2001:DB8:0::5]:5555"), wallNumber)};
+        QTest::newRow("IPv6 with a letter first, in brackets")
+            << mdnsHeader << devicesHeader + QStringLiteral("[fd00::5]:5555") + v6Line
+            << QList<Screen>{network(QStringLiteral("fd00::5"), QStringLiteral("Wall 55 (fd00::5)"), std::nullopt, std::nullopt,
+                                     QStringLiteral("[fd00::5]:5555"))};
+        QTest::newRow("IPv6 with a letter first, without brackets")
+            << mdnsHeader << devicesHeader + QStringLiteral("fd00::5:5555") + v6Line
+            << QList<Screen>{network(QStringLiteral("fd00::5"), QStringLiteral("Wall 55 (fd00::5)"), std::nullopt, std::nullopt,
+                                     QStringLiteral("fd00::5:5555"))};
         QTest::newRow("USB with model")
             << mdnsHeader
             << devicesHeader + QStringLiteral("0123456789ABCDEF       device usb:1-1 product:oriole model:Pixel_6 device:oriole transport_id:1\n")

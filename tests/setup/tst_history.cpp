@@ -1,4 +1,5 @@
 #include "setup/history.h"
+#include "setup/messages.h"
 
 #include "support/testenvironment.h"
 
@@ -8,8 +9,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <QTranslator>
 
 #include <memory>
 
@@ -258,10 +261,78 @@ private Q_SLOTS:
             QCOMPARE(found, std::optional(QDateTime::fromString(newest, Qt::ISODateWithMs)));
     }
 
+    // How a run ended is read from its outcome, never from its message: a line written in another
+    // language, or before the message was reworded, still shows as cancelled. Lines from before
+    // outcomes were stored fall back to the message, in English or in today's language.
+    void outcome_data()
+    {
+        QTest::addColumn<QJsonObject>("stored");
+        QTest::addColumn<QString>("readIn"); // the operator's language when reading
+        QTest::addColumn<QString>("outcome");
+
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(":/i18n/tessary_de.qm")));
+        QCoreApplication::installTranslator(&german);
+        const QString cancelledInGerman = Messages::cancelled();
+        QCoreApplication::removeTranslator(&german);
+        QVERIFY(cancelledInGerman != Messages::cancelled());
+
+        const auto line = [](bool success, const QString &message, const QString &outcome = {},
+                             const QString &reason = {}) {
+            QJsonObject object = entry(QStringLiteral("2024-05-01T10:00:00.000Z"), QStringLiteral("R58M123ABCD"), success, message);
+            if (!outcome.isEmpty())
+                object.insert(QStringLiteral("outcome"), outcome);
+            if (!reason.isEmpty())
+                object.insert(QStringLiteral("reason"), reason);
+            return object;
+        };
+        const QString cancelled = QStringLiteral("cancelled");
+        const QString failed = QStringLiteral("failed");
+        QTest::newRow("cancelled, written in German") << line(false, cancelledInGerman, cancelled, cancelled) << QString() << cancelled;
+        QTest::newRow("cancelled, reworded since") << line(false, QStringLiteral("Stopped by the operator."), cancelled, cancelled)
+                                                   << QStringLiteral("de") << cancelled;
+        QTest::newRow("failed, message reading like a cancel")
+            << line(false, Messages::cancelled(), failed, QStringLiteral("downloadFailed")) << QString() << failed;
+        QTest::newRow("succeeded") << line(true, Messages::success(), QStringLiteral("succeeded"), QStringLiteral("none"))
+                                   << QString() << QStringLiteral("succeeded");
+        QTest::newRow("older line, cancelled") << line(false, Messages::cancelled()) << QString() << cancelled;
+        QTest::newRow("older line, cancelled, read in German") << line(false, Messages::cancelled()) << QStringLiteral("de")
+                                                               << cancelled;
+        QTest::newRow("older German line, read in German") << line(false, cancelledInGerman) << QStringLiteral("de") << cancelled;
+        QTest::newRow("older line, failed") << line(false, Messages::installFailed()) << QString() << failed;
+        QTest::newRow("older line, succeeded") << line(true, Messages::success()) << QString() << QStringLiteral("succeeded");
+        QTest::newRow("unknown outcome word") << line(false, Messages::cancelled(), QStringLiteral("exploded")) << QString()
+                                              << cancelled;
+    }
+    void outcome()
+    {
+        QFETCH(QJsonObject, stored);
+        QFETCH(QString, readIn);
+        QFETCH(QString, outcome);
+        const QString path = freshFile();
+        QVERIFY(History::append(path, stored));
+        const QList<QJsonObject> entries = History::read(path);
+        QCOMPARE(entries.size(), 1);
+
+        QTranslator translator;
+        if (!readIn.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/tessary_%1.qm").arg(readIn)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        QCOMPARE(History::outcomeName(History::outcome(entries.first())), outcome);
+        // The export gives older lines their outcome too: the last column but one (the message
+        // before it may hold commas).
+        QCOMPARE(History::csvColumns.indexOf(QStringLiteral("outcome")), History::csvColumns.size() - 2);
+        const QStringList row = History::toCsv(entries).split(QStringLiteral("\r\n")).at(1).split(QLatin1Char(','));
+        QCOMPARE(row.at(row.size() - 2), outcome);
+    }
+
     void csvHeader()
     {
         QCOMPARE(History::toCsv({}),
-                 QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message\r\n"));
+                 QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message,"
+                                "apkVerified,outcome,reason\r\n"));
     }
 
     // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
@@ -310,9 +381,10 @@ private Q_SLOTS:
         if (!message.isUndefined())
             row.insert(QStringLiteral("message"), message);
         const QString csv = History::toCsv({row});
-        const QString header = QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message\r\n");
+        const QString header = QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message,"
+                                              "apkVerified,outcome,reason\r\n");
         QCOMPARE(csv, header + QStringLiteral("2024-05-01T10:00:00.000Z,\"Panel A10, lobby\",,,,,ab12,false,") + cell
-                          + QStringLiteral("\r\n"));
+                          + QStringLiteral(",,failed,\r\n"));
     }
 };
 

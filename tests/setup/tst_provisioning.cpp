@@ -1,3 +1,4 @@
+#include "setup/history.h"
 #include "setup/manualentry.h"
 #include "setup/setupmodel.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(Screen)
+Q_DECLARE_METATYPE(StepState)
 
 namespace {
 
@@ -115,14 +117,16 @@ class TestProvisioning : public QObject
         QVERIFY(m_model->chooseLocalApk(m_apk));
     }
 
-    // The published build comes from a loopback server; the APK answers with `apkStatus`.
-    void publishFromStub(const QString &version, int apkStatus)
+    // The published build comes from a loopback server; the APK answers with `apkStatus`. The
+    // version answer names its digest unless `withDigest` is false.
+    void publishFromStub(const QString &version, int apkStatus, bool withDigest = true)
     {
         m_stub = std::make_unique<HttpStub>();
         const QByteArray apk = "PK\x03\x04 Tessary " + version.toUtf8();
         const QByteArray digest = QCryptographicHash::hash(apk, QCryptographicHash::Sha256).toHex();
         m_stub->setJson(versionPath, "{\"versionName\":\"" + version.toUtf8() + "\",\"url\":\"/files/Tessary-"
-                                         + version.toUtf8() + ".apk\",\"sha256\":\"" + digest + "\"}");
+                                         + version.toUtf8() + ".apk\""
+                                         + (withDigest ? ",\"sha256\":\"" + digest + "\"" : QByteArray()) + "}");
         HttpStub::Response response;
         response.status = apkStatus;
         response.body = apkStatus == 200 ? apk : QByteArray("Not found");
@@ -420,17 +424,37 @@ private Q_SLOTS:
         QVERIFY(RunView::log(*m_model).isEmpty());
     }
 
+    // A published APK without a digest is still installed, but the step, the log and the history
+    // say that nothing checked it.
+    void publishedApk_data()
+    {
+        QTest::addColumn<bool>("withDigest");
+        QTest::addColumn<StepState>("state");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("digest published") << true << StepState::done << QStringLiteral("Version 2.4.0");
+        QTest::newRow("no digest published") << false << StepState::warning << Messages::unverifiedVersion(QStringLiteral("2.4.0"));
+    }
     void publishedApk()
     {
+        QFETCH(bool, withDigest);
+        QFETCH(StepState, state);
+        QFETCH(QString, detail);
         prepare(withDefaults({}), FakeScreen::initialState());
-        publishFromStub(QStringLiteral("2.4.0"), 200);
+        publishFromStub(QStringLiteral("2.4.0"), 200, withDigest);
+        QFile::remove(SetupModel::historyFile());
         QVERIFY(run(usbScreen()));
         verifySuccess();
-        QCOMPARE(RunView::steps(*m_model)[3].detail, QStringLiteral("Version 2.4.0"));
+        QCOMPARE(RunView::steps(*m_model)[3].state, state);
+        QCOMPARE(RunView::steps(*m_model)[3].detail, detail);
         const QString cached = SetupModel::apkCacheFolder() + QStringLiteral("/Tessary-2.4.0.apk");
         QVERIFY(m_fake->runCalls().contains(QStringList{QStringLiteral("-s"), usbSerial, QStringLiteral("install"),
                                                         QStringLiteral("-r"), QStringLiteral("-g"), cached}));
-        QVERIFY(RunView::log(*m_model).contains(QStringLiteral("GET ") + m_stub->baseUrl().toString() + versionPath));
+        const QString log = RunView::log(*m_model);
+        QVERIFY(log.contains(QStringLiteral("GET ") + m_stub->baseUrl().toString() + versionPath));
+        QCOMPARE(log.contains(QStringLiteral("Not verified: the server published no SHA-256 for this APK")), !withDigest);
+        const QList<QJsonObject> entries = History::read(SetupModel::historyFile());
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().value(QStringLiteral("apkVerified")), QJsonValue(withDigest));
     }
 
     // A screen's unfinished run refuses a second one for it; another screen runs alongside.

@@ -665,10 +665,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("identified"); // the screen answered its getprop reads
+        // How it ended, and why, as words that do not change with the language or the wording.
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("reason");
 
         const Screen usb = usbScreen(QStringLiteral("USB0001"));
-        QTest::newRow("success, local APK") << withDefaults({}) << usb << false << false << Messages::success() << true;
-        QTest::newRow("success, published APK") << withDefaults({}) << usb << true << false << Messages::success() << true;
+        const QString succeeded = QStringLiteral("succeeded");
+        const QString failed = QStringLiteral("failed");
+        const QString none = QStringLiteral("none");
+        QTest::newRow("success, local APK") << withDefaults({}) << usb << false << false << Messages::success() << true
+                                            << succeeded << none;
+        QTest::newRow("success, published APK") << withDefaults({}) << usb << true << false << Messages::success() << true
+                                                << succeeded << none;
         QTest::newRow("failure")
             << withDefaults({FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"), QStringLiteral("**")},
                                            QStringLiteral("Performing Streamed Install\n"),
@@ -677,12 +685,12 @@ private Q_SLOTS:
                                                                                    "package com.tessary.app signatures do not "
                                                                                    "match newer version; ignoring!]\n\n")},
                                             {QStringLiteral("rc"), 1}})})
-            << usb << false << false << Messages::differentKey() << true;
+            << usb << false << false << Messages::differentKey() << true << failed << QStringLiteral("differentKey");
         QTest::newRow("failure before the screen answered")
             << withDefaults({}) << wirelessScreen(std::nullopt, FakeScreen::connectAddress) << false << false
-            << Messages::connectFailed(FakeScreen::connectAddress) << false;
+            << Messages::connectFailed(FakeScreen::connectAddress) << false << failed << QStringLiteral("connectFailed");
         QTest::newRow("cancelled") << withDefaults({hangOn(installOn(QStringLiteral("USB0001")))}) << usb << true << true
-                                   << Messages::cancelled() << true;
+                                   << Messages::cancelled() << true << QStringLiteral("cancelled") << QStringLiteral("cancelled");
     }
     void historyEntry()
     {
@@ -692,6 +700,8 @@ private Q_SLOTS:
         QFETCH(bool, cancel);
         QFETCH(QString, message);
         QFETCH(bool, identified);
+        QFETCH(QString, outcome);
+        QFETCH(QString, reason);
         prepare(rules);
         if (published)
             publish();
@@ -712,6 +722,9 @@ private Q_SLOTS:
 
         QCOMPARE(text("success").toBool(), message == Messages::success());
         QCOMPARE(text("message").toString(), message);
+        QCOMPARE(text("outcome").toString(), outcome);
+        QCOMPARE(text("reason").toString(), reason);
+        QCOMPARE(History::outcomeName(History::outcome(entry)), outcome);
         QCOMPARE(QDateTime::fromString(text("finished").toString(), Qt::ISODateWithMs), run->finishedAt());
         QCOMPARE(QDateTime::fromString(text("started").toString(), Qt::ISODateWithMs), run->startedAt());
         QVERIFY(text("finished").toString().endsWith(QLatin1Char('Z')));
@@ -728,6 +741,8 @@ private Q_SLOTS:
                                                                    : QStringLiteral("Tessary-2.3.1.apk")));
         QCOMPARE(text("apkSha256"),
                  nullUnless(identified, published ? sha256(m_published) : sha256(QByteArray("PK\x03\x04 local build"))));
+        // Checked against the published digest; a local file has none to be checked against.
+        QCOMPARE(text("apkVerified"), identified && published ? QJsonValue(true) : QJsonValue(QJsonValue::Null));
         QCOMPARE(text("log").toString(), run->log());
         const QJsonArray steps = text("steps").toArray();
         QCOMPARE(steps.size(), Steps::titles().size());
