@@ -296,19 +296,30 @@ private Q_SLOTS:
     void tampered_data()
     {
         QTest::addColumn<QString>("what");
-        QTest::newRow("a stored byte") << "entry";
-        QTest::newRow("a signature byte") << "signature";
+        QTest::addColumn<bool>("v1");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("v2: a stored byte") << "entry" << false << QString(ApkMessages::contentChanged);
+        // The block's last signature is the v3 signer's.
+        QTest::newRow("v3: a signature byte") << "signature" << false
+                                              << QString(ApkMessages::signatureInvalid).arg(QStringLiteral("v3"), QStringLiteral("1"));
+        QTest::newRow("v1: a stored byte") << "entry" << true
+                                           << QString(ApkMessages::jarEntryMismatch).arg(QStringLiteral("res/raw/blob.bin"));
     }
 
     void tampered()
     {
         QFETCH(QString, what);
+        QFETCH(bool, v1);
+        QFETCH(QString, problem);
         if (m_apksigner.isEmpty() || m_openssl.isEmpty())
             QSKIP("needs Debian's apksigner and openssl (scripts/bootstrap.sh test installs them)");
-        const QString signedApk = path(QStringLiteral("tamper-source.apk"));
+        const QString signedApk = path(v1 ? QStringLiteral("tamper-v1.apk") : QStringLiteral("tamper-v2.apk"));
         if (!QFile::exists(signedApk)) {
-            QVERIFY(run(m_apksigner, QStringList{QStringLiteral("sign")} + signer(QStringLiteral("rsa"))
-                                         + QStringList{QStringLiteral("--min-sdk-version"), QStringLiteral("24"),
+            const QStringList schemes = v1 ? QStringList{QStringLiteral("--v2-signing-enabled"), QStringLiteral("false"),
+                                                         QStringLiteral("--v3-signing-enabled"), QStringLiteral("false")}
+                                           : QStringList{QStringLiteral("--v1-signing-enabled"), QStringLiteral("false")};
+            QVERIFY(run(m_apksigner, QStringList{QStringLiteral("sign")} + signer(QStringLiteral("rsa")) + schemes
+                                         + QStringList{QStringLiteral("--min-sdk-version"), QStringLiteral("14"),
                                                        QStringLiteral("--out"), signedApk, path(QStringLiteral("unsigned.apk"))}));
         }
         QByteArray bytes = contents(signedApk);
@@ -317,7 +328,8 @@ private Q_SLOTS:
             QVERIFY(at > 0);
             bytes[at + 1000] = 'y';
         } else {
-            // The last signature's final byte: RSA signatures end the signer, before the key.
+            // The signature's last byte: it ends just before the length of the public key,
+            // which here is a 2048-bit RSA key's SubjectPublicKeyInfo.
             const qsizetype magic = bytes.indexOf("APK Sig Block 42");
             QVERIFY(magic > 0);
             const qsizetype key = bytes.lastIndexOf(QByteArray::fromHex("30820122300d06092a864886f70d0101010500"), magic);
@@ -327,11 +339,7 @@ private Q_SLOTS:
         const ApkResult<ApkInfo> info = ApkReader::readBytes(bytes, QStringLiteral("changed.apk"));
         QVERIFY2(info, qPrintable(info ? QString() : info.error().message));
         QVERIFY(!info->verified);
-        QVERIFY(!info->problems.isEmpty());
-        if (what == QLatin1String("entry"))
-            QCOMPARE(info->problems.first(), QString(ApkMessages::contentChanged));
-        else
-            QVERIFY2(info->problems.first().contains(QLatin1String("doesn't verify")), qPrintable(info->problems.first()));
+        QCOMPARE(info->problems, QStringList{problem});
     }
 
     // Broken and hostile files: one clear error each, never a crash or a hang.
