@@ -387,8 +387,8 @@ private Q_SLOTS:
         QTest::newRow("string index outside the pool") << apkWithManifest(patched(xml, element + 20, 0x00ffffff))
                                                        << int(R::BadManifest);
 
-        // 200 MiB of zeros deflate to about 200 KiB: refused by its recorded size...
-        const QByteArray zeros(200 << 20, '\0');
+        // 32 MiB of zeros deflate to about 32 KiB: refused by its recorded size...
+        const QByteArray zeros(32 << 20, '\0');
         QByteArray bomb = apkWithManifest(zeros);
         QTest::newRow("deflate bomb") << bomb << int(R::Damaged);
         // ...and when the directory lies about that size, as soon as inflating passes it.
