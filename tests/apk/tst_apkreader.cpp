@@ -392,22 +392,30 @@ private Q_SLOTS:
         QByteArray bomb = apkWithManifest(zeros);
         QTest::newRow("deflate bomb") << bomb << int(R::Damaged);
         // ...and when the directory lies about that size, as soon as inflating passes it.
-        const QByteArray small = zip({{QStringLiteral("AndroidManifest.xml"), QByteArray(1000, '\0'), true}});
         const qsizetype bombCentral = bomb.indexOf("PK\x01\x02");
         bomb = patched(bomb, 22, 1000);
         bomb = patched(bomb, bombCentral + 24, 1000);
         QTest::newRow("deflate bomb, lying size") << bomb << int(R::Damaged);
-        Q_UNUSED(small);
 
-        // A signing block whose two size fields disagree.
-        QByteArray block;
-        block.append(QByteArray::fromHex("1800000000000000"));
-        block.append(QByteArray::fromHex("0800000000000000") + QByteArray::fromHex("1a870971") + QByteArray(4, '\0'));
-        block.append(QByteArray::fromHex("1900000000000000"));
-        block.append("APK Sig Block 42");
-        QByteArray withBlock = good.left(directoryOffset) + block + good.mid(directoryOffset);
-        withBlock = patched(withBlock, withBlock.size() - 22 + 16, directoryOffset + quint32(block.size()));
-        QTest::newRow("damaged signing block") << withBlock << int(R::BadSigningBlock);
+        // Signing blocks of one ID-value pair: first with honest sizes as a check of the
+        // builder, then lying in one place each.
+        auto withBlock = [&](quint64 leading, quint64 trailing, quint64 pairLength) {
+            QByteArray block;
+            block.append(QByteArray(8, '\0'));
+            qToLittleEndian<quint64>(leading, block.data());
+            block.append(QByteArray(8, '\0'));
+            qToLittleEndian<quint64>(pairLength, block.data() + 8);
+            block.append(QByteArray::fromHex("1a870971") + QByteArray(4, '\0'));
+            block.append(QByteArray(8, '\0'));
+            qToLittleEndian<quint64>(trailing, block.data() + block.size() - 8);
+            block.append("APK Sig Block 42");
+            const QByteArray apk = good.left(directoryOffset) + block + good.mid(directoryOffset);
+            return patched(apk, apk.size() - 22 + 16, directoryOffset + quint32(block.size()));
+        };
+        QTest::newRow("signing block, v2 value not a signer list") << withBlock(40, 40, 8) << int(R::BadSigningBlock);
+        QTest::newRow("signing block, size fields disagree") << withBlock(40, 41, 8) << int(R::BadSigningBlock);
+        QTest::newRow("signing block, pair longer than the block") << withBlock(40, 40, 4096) << int(R::BadSigningBlock);
+        QTest::newRow("signing block, size beyond the file") << withBlock(1u << 30, 1u << 30, 8) << int(R::BadSigningBlock);
     }
 
     void hostile()
@@ -420,6 +428,14 @@ private Q_SLOTS:
         QCOMPARE(int(info.error().reason), reason);
         QVERIFY2(info.error().message.startsWith(QLatin1String("Couldn't read the APK hostile.apk: ")),
                  qPrintable(info.error().message));
+    }
+
+    void missingFile()
+    {
+        const ApkResult<ApkInfo> info = ApkReader::read(path(QStringLiteral("absent.apk")));
+        QVERIFY(!info);
+        QCOMPARE(info.error().reason, ApkError::Reason::Unreadable);
+        QVERIFY2(info.error().message.contains(QLatin1String("absent.apk")), qPrintable(info.error().message));
     }
 
     void unsignedIsReadButNotVerified()
