@@ -77,7 +77,7 @@ ApkResult<ApkInfo> ApkReader::read(const QString &path, const Options &options)
     QString error;
     const std::optional<ByteSource> source = ByteSource::openFile(path, &error);
     if (!source)
-        return ApkError{ApkError::Reason::Unreadable, ApkMessages::unreadableApk.operator QString().arg(label, error)};
+        return ApkError{ApkError::Reason::Unreadable, QString(ApkMessages::unreadableApk).arg(label, error)};
     return readSource(*source, label, options);
 }
 
@@ -89,7 +89,7 @@ ApkResult<ApkInfo> ApkReader::readBytes(const QByteArray &bytes, const QString &
 ApkResult<ApkInfo> ApkReader::readSource(const ByteSource &source, const QString &label, const Options &options)
 {
     auto failed = [&label](ApkError error) {
-        error.message = ApkMessages::unreadableApk.operator QString().arg(label, error.message);
+        error.message = QString(ApkMessages::unreadableApk).arg(label, error.message);
         return error;
     };
 

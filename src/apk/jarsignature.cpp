@@ -9,6 +9,7 @@
 #include <openssl/pkcs7.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -137,6 +138,15 @@ JarSignature JarSignature::verify(const ZipArchive &archive)
         const ApkResult<QByteArray> manifest = manifestEntry ? archive.contents(*manifestEntry, metaLimit)
                                                              : ApkResult<QByteArray>(ApkError{});
         const std::vector<Section> sfSections = parseSections(sf.value());
+        // apksigner names the newer schemes it also signed with; read without a block, that
+        // means the block was stripped to fall back on the weaker v1 signature.
+        const QStringList newerSchemes =
+            sfSections.front().value(QStringLiteral("X-Android-APK-Signed")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (std::any_of(newerSchemes.cbegin(), newerSchemes.cend(),
+                        [](const QString &scheme) { return scheme.trimmed().toInt() >= 2; })) {
+            result.problems.append(invalid);
+            continue;
+        }
         const auto manifestDigest = strongestDigest(sfSections.front(), QStringLiteral("-Digest-Manifest"));
         if (!manifest || !manifestDigest) {
             result.problems.append(invalid);

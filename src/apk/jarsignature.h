@@ -13,9 +13,11 @@
 // certificate it carries (the certificate itself is trusted as it is, as Android does: there is
 // no chain); the .SF's digest of the whole MANIFEST.MF; and every entry's digest in MANIFEST.MF
 // against its contents, every entry that must be signed being listed.
+// Read only without a signing block, so a .SF whose X-Android-APK-Signed names scheme 2 or
+// later fails: its block was stripped.
 // Not checked: a .SF without the whole-manifest digest (old jarsigner output that signs each
 // manifest section instead) is refused rather than checked section by section; the
-// X-Android-APK-Signed stripping guard is moot here, as this is read only without a block.
+// certificate's validity dates and the chain, which Android ignores too.
 struct JarSignature
 {
     std::vector<QByteArray> certificates; // each signer's certificate DER, as stored

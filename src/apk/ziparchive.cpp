@@ -131,7 +131,7 @@ bool ZipArchive::endEntriesAt(quint64 end)
 ApkResult<QByteArray> ZipArchive::contents(const ZipEntry &entry, qint64 limit) const
 {
     if (entry.uncompressedSize > quint64(limit))
-        return ApkError{ApkError::Reason::Damaged, ApkMessages::entryTooLarge.operator QString().arg(
+        return ApkError{ApkError::Reason::Damaged, QString(ApkMessages::entryTooLarge).arg(
                                                        entry.name, QString::number(limit >> 20))};
     QByteArray bytes;
     bytes.reserve(qsizetype(entry.uncompressedSize));
@@ -157,7 +157,7 @@ ApkResult<bool> ZipArchive::stream(const ZipEntry &entry, const std::function<vo
     const quint32 uncompressedSize = reader.u32();
     const quint16 nameLength = reader.u16();
     const quint16 extraLength = reader.u16();
-    const ApkError mismatch{ApkError::Reason::Damaged, ApkMessages::localHeaderMismatch.operator QString().arg(entry.name)};
+    const ApkError mismatch{ApkError::Reason::Damaged, QString(ApkMessages::localHeaderMismatch).arg(entry.name)};
     if (signature != localSignature || method != entry.method)
         return mismatch;
     // With a data descriptor (flag bit 3) the local sizes may be zero; the directory decides.
@@ -173,9 +173,9 @@ ApkResult<bool> ZipArchive::stream(const ZipEntry &entry, const std::function<vo
         return damaged();
     if ((entry.flags & 0x01) || (flags & 0x01) || (entry.method != 0 && entry.method != 8)
         || (entry.method == 0 && entry.compressedSize != entry.uncompressedSize))
-        return ApkError{ApkError::Reason::Unsupported, ApkMessages::unsupportedMethod.operator QString().arg(entry.name)};
+        return ApkError{ApkError::Reason::Unsupported, QString(ApkMessages::unsupportedMethod).arg(entry.name)};
 
-    const ApkError corrupt{ApkError::Reason::Damaged, ApkMessages::inflateFailed.operator QString().arg(entry.name)};
+    const ApkError corrupt{ApkError::Reason::Damaged, QString(ApkMessages::inflateFailed).arg(entry.name)};
     quint32 actualCrc = ::crc32(0, nullptr, 0);
     quint64 produced = 0;
     auto deliver = [&](const char *data, qint64 size) {

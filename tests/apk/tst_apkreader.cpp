@@ -296,29 +296,36 @@ private Q_SLOTS:
     void tampered_data()
     {
         QTest::addColumn<QString>("what");
-        QTest::addColumn<bool>("v1");
+        QTest::addColumn<QString>("schemes");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("v2: a stored byte") << "entry" << false << QString(ApkMessages::contentChanged);
+        QTest::newRow("v2: a stored byte") << "entry" << "v2v3" << QString(ApkMessages::contentChanged);
         // The block's last signature is the v3 signer's.
-        QTest::newRow("v3: a signature byte") << "signature" << false
+        QTest::newRow("v3: a signature byte") << "signature" << "v2v3"
                                               << QString(ApkMessages::signatureInvalid).arg(QStringLiteral("v3"), QStringLiteral("1"));
-        QTest::newRow("v1: a stored byte") << "entry" << true
+        QTest::newRow("v1: a stored byte") << "entry" << "v1"
                                            << QString(ApkMessages::jarEntryMismatch).arg(QStringLiteral("res/raw/blob.bin"));
+        // Without its block the APK would pass on the v1 signature alone, were it not for the
+        // .SF naming the schemes it was also signed with.
+        QTest::newRow("v1 and v2: block stripped") << "block" << "all"
+                                                   << QString(ApkMessages::signatureInvalid).arg(QStringLiteral("v1"), QStringLiteral("1"));
     }
 
     void tampered()
     {
         QFETCH(QString, what);
-        QFETCH(bool, v1);
+        QFETCH(QString, schemes);
         QFETCH(QString, problem);
         if (m_apksigner.isEmpty() || m_openssl.isEmpty())
             QSKIP("needs Debian's apksigner and openssl (scripts/bootstrap.sh test installs them)");
-        const QString signedApk = path(v1 ? QStringLiteral("tamper-v1.apk") : QStringLiteral("tamper-v2.apk"));
+        const QString signedApk = path(QStringLiteral("tamper-%1.apk").arg(schemes));
         if (!QFile::exists(signedApk)) {
-            const QStringList schemes = v1 ? QStringList{QStringLiteral("--v2-signing-enabled"), QStringLiteral("false"),
-                                                         QStringLiteral("--v3-signing-enabled"), QStringLiteral("false")}
-                                           : QStringList{QStringLiteral("--v1-signing-enabled"), QStringLiteral("false")};
-            QVERIFY(run(m_apksigner, QStringList{QStringLiteral("sign")} + signer(QStringLiteral("rsa")) + schemes
+            QStringList only;
+            if (schemes == QLatin1String("v1"))
+                only = {QStringLiteral("--v2-signing-enabled"), QStringLiteral("false"), QStringLiteral("--v3-signing-enabled"),
+                        QStringLiteral("false")};
+            else if (schemes == QLatin1String("v2v3"))
+                only = {QStringLiteral("--v1-signing-enabled"), QStringLiteral("false")};
+            QVERIFY(run(m_apksigner, QStringList{QStringLiteral("sign")} + signer(QStringLiteral("rsa")) + only
                                          + QStringList{QStringLiteral("--min-sdk-version"), QStringLiteral("14"),
                                                        QStringLiteral("--out"), signedApk, path(QStringLiteral("unsigned.apk"))}));
         }
@@ -327,6 +334,13 @@ private Q_SLOTS:
             const qsizetype at = bytes.indexOf(QByteArray(64, 'x'));
             QVERIFY(at > 0);
             bytes[at + 1000] = 'y';
+        } else if (what == QLatin1String("block")) {
+            const qsizetype endRecord = bytes.size() - 22;
+            const quint32 directory = qFromLittleEndian<quint32>(bytes.constData() + endRecord + 16);
+            const quint64 blockSize = qFromLittleEndian<quint64>(bytes.constData() + directory - 24);
+            const quint32 blockStart = directory - quint32(blockSize) - 8;
+            bytes.remove(blockStart, directory - blockStart);
+            qToLittleEndian<quint32>(blockStart, bytes.data() + bytes.size() - 22 + 16);
         } else {
             // The signature's last byte: it ends just before the length of the public key,
             // which here is a 2048-bit RSA key's SubjectPublicKeyInfo.
