@@ -49,7 +49,8 @@ ApkResult<bool> readSchemeSigners(const ZipArchive &archive, const ApkSigningBlo
     for (const SchemeSigner &signer : signers)
         kinds.merge(signer.neededDigests());
     const ZipEndRecord &end = archive.endRecord();
-    const std::optional<QByteArray> endRecord = archive.source().read(end.offset, ZipEndRecord::minimumSize);
+    // The record with its comment: the digest covers everything from the record to the end.
+    const std::optional<QByteArray> endRecord = archive.source().read(end.offset, archive.source().size() - end.offset);
     if (!endRecord)
         return ApkError{ApkError::Reason::Unreadable, archive.source().errorString()};
     ApkResult<std::map<SignatureAlgorithm::ContentDigest, QByteArray>> digests = ContentDigest::compute(

@@ -1,5 +1,7 @@
 #include "apk/contentdigest.h"
 
+#include "apk/apkmessages.h"
+
 #include <QThread>
 #include <QtEndian>
 
@@ -82,7 +84,7 @@ ApkResult<std::map<Kind, QByteArray>> compute(const ByteSource &source, qint64 e
     // The end record as if the block were absent: the directory starts where the entries end.
     QByteArray record = endRecord.toByteArray();
     if (record.size() < 20 || entriesEnd < 0 || entriesEnd > source.size())
-        return ApkError{ApkError::Reason::Damaged, QString()};
+        return ApkError{ApkError::Reason::Damaged, ApkMessages::entryDamaged};
     qToLittleEndian<quint32>(quint32(entriesEnd), record.data() + 16);
 
     const Section sections[] = {
@@ -136,7 +138,7 @@ ApkResult<std::map<Kind, QByteArray>> compute(const ByteSource &source, qint64 e
             || EVP_DigestUpdate(context.get(), prefix, sizeof prefix) != 1
             || EVP_DigestUpdate(context.get(), digests[k].constData(), size_t(digests[k].size())) != 1
             || EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
-            return ApkError{ApkError::Reason::Unreadable, QString()};
+            return ApkError{ApkError::Reason::Unreadable, ApkMessages::entryDamaged};
         result[kinds[k]] = QByteArray(reinterpret_cast<const char *>(digest), int(length));
     }
     return result;

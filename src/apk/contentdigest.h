@@ -20,8 +20,8 @@ using Kind = SignatureAlgorithm::ContentDigest;
 constexpr qint64 chunkSize = 1 << 20;
 
 // One pass over the entries in 1 MiB reads per thread, so memory stays a few MiB whatever the
-// size of the APK. entriesEnd is the signing block's offset; endRecord is the record as in the
-// file, its directory offset is replaced here.
+// size of the APK. entriesEnd is the signing block's offset; endRecord is the record and its
+// comment as in the file, its directory offset is replaced here.
 ApkResult<std::map<Kind, QByteArray>> compute(const ByteSource &source, qint64 entriesEnd,
                                               QByteArrayView centralDirectory, QByteArrayView endRecord,
                                               const std::set<Kind> &kinds, int threads = 2);

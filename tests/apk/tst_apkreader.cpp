@@ -131,6 +131,11 @@ private Q_SLOTS:
                          QStringLiteral("ec_paramgen_curve:P-256")},
                         QStringLiteral("/CN=Kiosk Rotated")));
         QVERIFY(write(path(QStringLiteral("unsigned.apk")), unsignedApk()));
+        // The same with a ZIP comment, which the content digest covers with the end record.
+        QByteArray commented = unsignedApk();
+        const QByteArray comment = "built for a test";
+        qToLittleEndian<quint16>(quint16(comment.size()), commented.data() + commented.size() - 2);
+        QVERIFY(write(path(QStringLiteral("commented.apk")), commented + comment));
     }
 
     // The manifest's facts, each case one way real manifests differ.
@@ -224,27 +229,29 @@ private Q_SLOTS:
     // same signer.
     void signedApk_data()
     {
+        QTest::addColumn<QString>("input");
         QTest::addColumn<QStringList>("signArguments");
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<QString>("signerKey");
 
-        QTest::newRow("v1 only") << QStringList{QStringLiteral("--min-sdk-version"), QStringLiteral("14"),
+        QTest::newRow("v1 only") << "unsigned.apk" << QStringList{QStringLiteral("--min-sdk-version"), QStringLiteral("14"),
                                                 QStringLiteral("--v1-signing-enabled"), QStringLiteral("true"),
                                                 QStringLiteral("--v2-signing-enabled"), QStringLiteral("false"),
                                                 QStringLiteral("--v3-signing-enabled"), QStringLiteral("false")}
                                  << "v1" << "rsa";
-        QTest::newRow("v2 and v3") << QStringList{QStringLiteral("--min-sdk-version"), QStringLiteral("24"),
+        QTest::newRow("v2 and v3, ZIP comment") << "commented.apk" << QStringList{QStringLiteral("--min-sdk-version"), QStringLiteral("24"),
                                                   QStringLiteral("--v1-signing-enabled"), QStringLiteral("false"),
                                                   QStringLiteral("--v2-signing-enabled"), QStringLiteral("true"),
                                                   QStringLiteral("--v3-signing-enabled"), QStringLiteral("true")}
                                    << "v3" << "rsa";
-        QTest::newRow("rotated key") << QStringList{QStringLiteral("--min-sdk-version"), QStringLiteral("24"),
+        QTest::newRow("rotated key") << "unsigned.apk" << QStringList{QStringLiteral("--min-sdk-version"), QStringLiteral("24"),
                                                     QStringLiteral("--lineage"), QStringLiteral("lineage")}
                                      << "v3" << "ec";
     }
 
     void signedApk()
     {
+        QFETCH(QString, input);
         QFETCH(QStringList, signArguments);
         QFETCH(QString, scheme);
         QFETCH(QString, signerKey);
@@ -267,7 +274,7 @@ private Q_SLOTS:
             arguments += QStringList{QStringLiteral("--next-signer")} + signer(QStringLiteral("ec"));
         }
         arguments += signArguments;
-        arguments += {QStringLiteral("--out"), output, path(QStringLiteral("unsigned.apk"))};
+        arguments += {QStringLiteral("--out"), output, path(input)};
         QVERIFY(run(m_apksigner, arguments));
         const Verdict verdict = apksignerVerdict(output);
         QVERIFY2(verdict.verifies, qPrintable(verdict.output));
