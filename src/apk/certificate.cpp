@@ -29,8 +29,8 @@ QString Certificate::sha256() const
 
 QString Certificate::subject() const
 {
-    // Java's X500Principal.toString(), which apksigner prints: the last part first, ", "
-    // between parts, " + " within a multi-valued part, and a value with special characters
+    // Java's X500Principal.toString(), which apksigner prints: the last attribute first, ", "
+    // between RDNs, " + " within a multi-valued RDN, and a value with special characters
     // in quotes (OpenSSL would escape them one by one instead).
     static const QHash<QString, QString> javaKeywords = {
         {QStringLiteral("emailAddress"), QStringLiteral("EMAILADDRESS")},

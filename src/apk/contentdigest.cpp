@@ -105,7 +105,7 @@ ApkResult<std::map<Kind, QByteArray>> compute(const ByteSource &source, qint64 e
     for (QByteArray &digest : digests)
         slots.push_back(digest.data());
 
-    // Two halves on two threads: each reads and hashes its own part of the file, so the
+    // Two halves on two threads: each reads and hashes its own half of the file, so the
     // hashing (the cost) runs in parallel and the disk is read in two streams.
     threads = std::clamp(std::min(threads, QThread::idealThreadCount()), 1, 2);
     if (chunks.size() < 8)

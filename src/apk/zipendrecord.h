@@ -9,7 +9,7 @@
 struct ZipEndRecord
 {
     static constexpr qint64 minimumSize = 22;
-    // The record's fixed part plus the longest comment a ZIP can have.
+    // The record's fixed fields plus the longest comment a ZIP can have.
     static constexpr qint64 maximumSearch = 0xffff + minimumSize;
 
     qint64 offset = 0;
