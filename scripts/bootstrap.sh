@@ -14,14 +14,16 @@ mode=${1:-run}
 # qt6-tools-dev and qt6-l10n-tools compile the translations (lrelease, lupdate and their CMake
 # functions); qt6-translations-l10n translates Qt's own standard texts; qtkeychain-qt6-dev
 # reaches the desktop's secret store, where the Halvex server's password is kept.
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qcoro-qt6-dev libqrencode-dev libssl-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qcoro-qt6-dev libqrencode-dev libssl-dev zlib1g-dev
           python3 fonts-dejavu-core zbar-tools libqt6svg6 qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           qtkeychain-qt6-dev)
 case "$mode" in
     # Wi-Fi screens are found through Avahi: Debian's adb has no mDNS of its own.
     run) packages+=(avahi-daemon) ;;
+    # The APK reader's tests sign their APKs with apksigner (it pulls in a Java runtime)
+    # and keys that openssl makes.
     test) packages+=(desktop-file-utils appstream man-db bash-completion
-                     avahi-daemon avahi-utils dbus iproute2 util-linux) ;;
+                     avahi-daemon avahi-utils dbus iproute2 util-linux apksigner openssl) ;;
     package) packages+=(dpkg-dev file lintian) ;;
 esac
 scripts/ensure-packages.sh "${packages[@]}"

@@ -7,10 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
-scripts/ensure-packages.sh clang cmake ninja-build pkg-config qt6-base-dev qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev libssl-dev
+scripts/ensure-packages.sh clang cmake ninja-build pkg-config qt6-base-dev qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev libssl-dev zlib1g-dev
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DTESSARY_BUILD_FUZZERS=ON -DTESSARY_BUILD_TESTS=OFF -DTESSARY_BUILD_BENCH=OFF
-targets=(fuzz_listingparsers fuzz_manualentry fuzz_cleanoutput fuzz_ownerchecks fuzz_versionanswer)
+targets=(fuzz_listingparsers fuzz_manualentry fuzz_cleanoutput fuzz_ownerchecks fuzz_versionanswer
+         fuzz_ziparchive fuzz_binaryxml fuzz_signingblock fuzz_apkreader)
 cmake --build build-fuzz --target "${targets[@]}"
 
 status=0

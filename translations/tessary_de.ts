@@ -76,6 +76,101 @@
     </message>
 </context>
 <context>
+    <name>ApkReader</name>
+    <message>
+        <source>Couldn&apos;t read the APK %1: %2</source>
+        <translation>Die APK %1 lässt sich nicht lesen: %2</translation>
+    </message>
+    <message>
+        <source>it is not a ZIP archive</source>
+        <translation>Sie ist kein ZIP-Archiv</translation>
+    </message>
+    <message>
+        <source>it is a ZIP64 archive, which an APK never is</source>
+        <translation>Sie ist ein ZIP64-Archiv, was eine APK nie ist</translation>
+    </message>
+    <message>
+        <source>its ZIP directory lies outside the file or is too large</source>
+        <translation>Ihr ZIP-Verzeichnis liegt außerhalb der Datei oder ist zu groß</translation>
+    </message>
+    <message>
+        <source>an entry of its ZIP directory is damaged, lies outside the file or overlaps another</source>
+        <translation>Ein Eintrag ihres ZIP-Verzeichnisses ist beschädigt, liegt außerhalb der Datei oder überlappt einen anderen</translation>
+    </message>
+    <message>
+        <source>the local header of %1 disagrees with the ZIP directory</source>
+        <translation>Der lokale Kopf von %1 widerspricht dem ZIP-Verzeichnis</translation>
+    </message>
+    <message>
+        <source>%1 is encrypted or compressed in a way an APK never is</source>
+        <translation>%1 ist verschlüsselt oder auf eine Art komprimiert, die in einer APK nie vorkommt</translation>
+    </message>
+    <message>
+        <source>%1 doesn&apos;t decompress to its recorded size and checksum</source>
+        <translation>%1 entpackt nicht zur verzeichneten Größe und Prüfsumme</translation>
+    </message>
+    <message>
+        <source>%1 would decompress to more than %2 MiB</source>
+        <translation>%1 würde auf mehr als %2 MiB entpacken</translation>
+    </message>
+    <message>
+        <source>it has no AndroidManifest.xml</source>
+        <translation>Sie enthält keine AndroidManifest.xml</translation>
+    </message>
+    <message>
+        <source>its AndroidManifest.xml is damaged or not binary XML</source>
+        <translation>Ihre AndroidManifest.xml ist beschädigt oder kein binäres XML</translation>
+    </message>
+    <message>
+        <source>its AndroidManifest.xml names no package</source>
+        <translation>Ihre AndroidManifest.xml nennt kein Paket</translation>
+    </message>
+    <message>
+        <source>its APK Signing Block is damaged</source>
+        <translation>Ihr APK-Signaturblock ist beschädigt</translation>
+    </message>
+    <message>
+        <source>The APK is not signed.</source>
+        <translation>Die APK ist nicht signiert.</translation>
+    </message>
+    <message>
+        <source>The APK was changed after it was signed: its contents don&apos;t match the signed digest.</source>
+        <translation>Die APK wurde nach dem Signieren verändert: Ihr Inhalt passt nicht zum signierten Hashwert.</translation>
+    </message>
+    <message>
+        <source>The %1 signature of signer %2 doesn&apos;t verify.</source>
+        <translation>Die %1-Signatur von Signierer %2 ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The %1 signer %2 has a public key that doesn&apos;t match its certificate.</source>
+        <translation>Der öffentliche Schlüssel des %1-Signierers %2 passt nicht zu seinem Zertifikat.</translation>
+    </message>
+    <message>
+        <source>The %1 signer %2 uses no signature algorithm that can be checked here.</source>
+        <translation>Der %1-Signierer %2 verwendet kein Signaturverfahren, das sich hier prüfen lässt.</translation>
+    </message>
+    <message>
+        <source>The %1 signer %2 has no readable certificate.</source>
+        <translation>Der %1-Signierer %2 hat kein lesbares Zertifikat.</translation>
+    </message>
+    <message>
+        <source>The %1 signer %2 states an SDK range that its signed data doesn&apos;t.</source>
+        <translation>Der %1-Signierer %2 nennt einen SDK-Bereich, der in seinen signierten Daten nicht steht.</translation>
+    </message>
+    <message>
+        <source>The %1 signer %2 carries a key rotation record that doesn&apos;t verify.</source>
+        <translation>Der %1-Signierer %2 trägt einen Nachweis der Schlüsselrotation, der ungültig ist.</translation>
+    </message>
+    <message>
+        <source>%1 doesn&apos;t match its digest in the JAR signature.</source>
+        <translation>%1 passt nicht zu seinem Hashwert in der JAR-Signatur.</translation>
+    </message>
+    <message>
+        <source>%1 is not covered by the JAR signature.</source>
+        <translation>%1 ist nicht von der JAR-Signatur erfasst.</translation>
+    </message>
+</context>
+<context>
     <name>ApkSources</name>
     <message>
         <source>Latest published</source>

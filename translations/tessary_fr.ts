@@ -76,6 +76,101 @@
     </message>
 </context>
 <context>
+    <name>ApkReader</name>
+    <message>
+        <source>Couldn&apos;t read the APK %1: %2</source>
+        <translation>Impossible de lire l&apos;APK %1 : %2</translation>
+    </message>
+    <message>
+        <source>it is not a ZIP archive</source>
+        <translation>ce n&apos;est pas une archive ZIP</translation>
+    </message>
+    <message>
+        <source>it is a ZIP64 archive, which an APK never is</source>
+        <translation>c&apos;est une archive ZIP64, ce qu&apos;un APK n&apos;est jamais</translation>
+    </message>
+    <message>
+        <source>its ZIP directory lies outside the file or is too large</source>
+        <translation>son répertoire ZIP est hors du fichier ou trop grand</translation>
+    </message>
+    <message>
+        <source>an entry of its ZIP directory is damaged, lies outside the file or overlaps another</source>
+        <translation>une entrée de son répertoire ZIP est endommagée, hors du fichier ou en chevauche une autre</translation>
+    </message>
+    <message>
+        <source>the local header of %1 disagrees with the ZIP directory</source>
+        <translation>l&apos;en-tête local de %1 contredit le répertoire ZIP</translation>
+    </message>
+    <message>
+        <source>%1 is encrypted or compressed in a way an APK never is</source>
+        <translation>%1 est chiffré ou compressé d&apos;une façon qu&apos;un APK n&apos;utilise jamais</translation>
+    </message>
+    <message>
+        <source>%1 doesn&apos;t decompress to its recorded size and checksum</source>
+        <translation>%1 ne se décompresse pas à la taille et à la somme de contrôle enregistrées</translation>
+    </message>
+    <message>
+        <source>%1 would decompress to more than %2 MiB</source>
+        <translation>%1 se décompresserait en plus de %2 Mio</translation>
+    </message>
+    <message>
+        <source>it has no AndroidManifest.xml</source>
+        <translation>il ne contient pas d&apos;AndroidManifest.xml</translation>
+    </message>
+    <message>
+        <source>its AndroidManifest.xml is damaged or not binary XML</source>
+        <translation>son AndroidManifest.xml est endommagé ou n&apos;est pas du XML binaire</translation>
+    </message>
+    <message>
+        <source>its AndroidManifest.xml names no package</source>
+        <translation>son AndroidManifest.xml ne nomme aucun paquet</translation>
+    </message>
+    <message>
+        <source>its APK Signing Block is damaged</source>
+        <translation>son bloc de signature APK est endommagé</translation>
+    </message>
+    <message>
+        <source>The APK is not signed.</source>
+        <translation>L&apos;APK n&apos;est pas signé.</translation>
+    </message>
+    <message>
+        <source>The APK was changed after it was signed: its contents don&apos;t match the signed digest.</source>
+        <translation>L&apos;APK a été modifié après sa signature : son contenu ne correspond pas à l&apos;empreinte signée.</translation>
+    </message>
+    <message>
+        <source>The %1 signature of signer %2 doesn&apos;t verify.</source>
+        <translation>La signature %1 du signataire %2 n&apos;est pas valide.</translation>
+    </message>
+    <message>
+        <source>The %1 signer %2 has a public key that doesn&apos;t match its certificate.</source>
+        <translation>La clé publique du signataire %1 n° %2 ne correspond pas à son certificat.</translation>
+    </message>
+    <message>
+        <source>The %1 signer %2 uses no signature algorithm that can be checked here.</source>
+        <translation>Le signataire %1 n° %2 n&apos;utilise aucun algorithme de signature vérifiable ici.</translation>
+    </message>
+    <message>
+        <source>The %1 signer %2 has no readable certificate.</source>
+        <translation>Le signataire %1 n° %2 n&apos;a pas de certificat lisible.</translation>
+    </message>
+    <message>
+        <source>The %1 signer %2 states an SDK range that its signed data doesn&apos;t.</source>
+        <translation>Le signataire %1 n° %2 indique une plage de SDK absente de ses données signées.</translation>
+    </message>
+    <message>
+        <source>The %1 signer %2 carries a key rotation record that doesn&apos;t verify.</source>
+        <translation>Le signataire %1 n° %2 porte une preuve de rotation de clé qui n&apos;est pas valide.</translation>
+    </message>
+    <message>
+        <source>%1 doesn&apos;t match its digest in the JAR signature.</source>
+        <translation>%1 ne correspond pas à son empreinte dans la signature JAR.</translation>
+    </message>
+    <message>
+        <source>%1 is not covered by the JAR signature.</source>
+        <translation>%1 n&apos;est pas couvert par la signature JAR.</translation>
+    </message>
+</context>
+<context>
     <name>ApkSources</name>
     <message>
         <source>Latest published</source>
