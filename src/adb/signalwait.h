@@ -54,7 +54,7 @@ void postResume(std::function<void()> resume);
 
 // The one way to wait on a signal in a coroutine: `SignalWait wait(sender, &Sender::signal, limit);
 // const auto args = co_await wait;` gives the first emission's arguments, or nullopt when the
-// limit passes, `cancel` is raised or the sender goes first.
+// limit passes, `cancel` is raised, or the sender or the cancellation goes first.
 //
 // QCoro 0.8's signal awaiter (Debian 12's) resumes through a queued call that captures the
 // awaiter itself, so a signal that comes twice before the coroutine runs again, or once more
@@ -74,6 +74,7 @@ public:
                const Cancellation *cancel = nullptr)
         : m_sender(sender)
         , m_cancel(cancel)
+        , m_cancellable(cancel != nullptr)
         , m_limit(limit)
         , m_connect([sender, signal](QObject *context, SignalWait *wait) {
             return QObject::connect(sender, signal, context, [wait](const auto &...args) {
@@ -103,7 +104,8 @@ public:
 private:
     bool ready() const noexcept
     {
-        return !m_sender || (m_cancel && m_cancel->isCancelled());
+        // A cancellation that is gone went with its owner: nothing is left to wait for.
+        return !m_sender || (m_cancellable && (!m_cancel || m_cancel->isCancelled()));
     }
 
     void suspend(std::coroutine_handle<> waiter)
@@ -113,8 +115,10 @@ private:
         QObject *context = m_context.get();
         m_connections[0] = m_connect(context, this);
         m_connections[1] = QObject::connect(m_sender.data(), &QObject::destroyed, context, [this] { end({}); });
-        if (m_cancel)
-            m_connections[2] = QObject::connect(m_cancel, &Cancellation::cancelled, context, [this] { end({}); });
+        if (m_cancellable) {
+            m_connections[2] = QObject::connect(m_cancel.data(), &Cancellation::cancelled, context, [this] { end({}); });
+            m_connections[4] = QObject::connect(m_cancel.data(), &QObject::destroyed, context, [this] { end({}); });
+        }
         if (m_limit) {
             m_timer = new QTimer(context);
             m_timer->setSingleShot(true);
@@ -147,11 +151,12 @@ private:
     }
 
     QPointer<const QObject> m_sender;
-    const Cancellation *m_cancel;
+    QPointer<const Cancellation> m_cancel;
+    bool m_cancellable;
     std::optional<std::chrono::milliseconds> m_limit;
     std::function<QMetaObject::Connection(QObject *, SignalWait *)> m_connect;
     std::shared_ptr<State> m_state = std::make_shared<State>();
     std::unique_ptr<QObject> m_context;
     QTimer *m_timer = nullptr;
-    std::array<QMetaObject::Connection, 4> m_connections;
+    std::array<QMetaObject::Connection, 5> m_connections;
 };

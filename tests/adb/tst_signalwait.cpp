@@ -69,27 +69,31 @@ private Q_SLOTS:
         QTest::newRow("cancelled while waiting") << QStringLiteral("cancelled");
         QTest::newRow("cancelled before waiting") << QStringLiteral("cancelled first");
         QTest::newRow("sender gone before waiting") << QStringLiteral("no sender");
+        QTest::newRow("cancellation gone while waiting") << QStringLiteral("cancellation deleted");
     }
     void endsWithoutAValue()
     {
         QFETCH(QString, how);
         auto emitter = std::make_unique<Emitter>();
-        Cancellation cancel;
+        auto cancel = std::make_unique<Cancellation>();
         Outcome outcome;
         if (how == QLatin1String("cancelled first"))
-            cancel.cancel();
+            cancel->cancel();
         if (how == QLatin1String("no sender"))
             emitter.reset();
-        waitInto(emitter.get(), &outcome, how == QLatin1String("limit") ? std::optional(1ms) : std::nullopt, &cancel);
+        waitInto(emitter.get(), &outcome, how == QLatin1String("limit") ? std::optional(1ms) : std::nullopt, cancel.get());
         if (how == QLatin1String("deleted"))
             emitter.reset();
         else if (how == QLatin1String("cancelled"))
-            cancel.cancel();
+            cancel->cancel();
+        else if (how == QLatin1String("cancellation deleted"))
+            cancel.reset();
         QTRY_VERIFY(outcome.resumed);
         QCOMPARE(outcome.value, std::nullopt);
         if (emitter) {
             emitter->emitTwice(1, 2);
-            cancel.cancel();
+            if (cancel)
+                cancel->cancel();
             QCoreApplication::processEvents();
             QCOMPARE(outcome.value, std::nullopt);
         }
