@@ -290,21 +290,27 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("failing");
         QTest::addColumn<QJsonObject>("failure");
         QTest::addColumn<QString>("error");
+        // Only the hung read needs adb's limit scaled down; the good reads around it must still
+        // finish within it on a loaded machine, so it stays at seconds.
+        QTest::addColumn<double>("timeLimitScale");
         const QStringList devices{QStringLiteral("devices"), QStringLiteral("-l")};
         const QStringList services{QStringLiteral("mdns"), QStringLiteral("services")};
         const QJsonObject protocolFault{{QStringLiteral("err"), QStringLiteral("error: protocol fault (couldn't read status): Connection reset by peer")},
                                         {QStringLiteral("rc"), 1}};
         QTest::newRow("devices: adb's error") << devices << protocolFault
-                                              << QStringLiteral("error: protocol fault (couldn't read status): Connection reset by peer");
+                                              << QStringLiteral("error: protocol fault (couldn't read status): Connection reset by peer")
+                                              << 1.0;
         QTest::newRow("devices: no answer in time") << devices << QJsonObject{{QStringLiteral("hang"), true}}
-                                                    << QStringLiteral("adb did not answer within");
-        QTest::newRow("mdns services: adb's error") << services << protocolFault << QStringLiteral("error: protocol fault");
+                                                    << QStringLiteral("adb did not answer within") << 0.2;
+        QTest::newRow("mdns services: adb's error") << services << protocolFault << QStringLiteral("error: protocol fault")
+                                                    << 1.0;
     }
     void failedReadsKeepTheList()
     {
         QFETCH(QStringList, failing);
         QFETCH(QJsonObject, failure);
         QFETCH(QString, error);
+        QFETCH(double, timeLimitScale);
         FakeAdb fake;
         QJsonObject failingRule = FakeAdb::rule(failing, {}, failure);
         failingRule.insert(QStringLiteral("if"), QJsonObject{{QStringLiteral("broken"), true}});
@@ -315,8 +321,7 @@ private Q_SLOTS:
                                  devicesHeader + QStringLiteral("R58M40ABCDE            device usb:1-1 model:Panel_A10 transport_id:1\n"))},
                   QJsonObject{{QStringLiteral("broken"), false}});
         fake.install();
-        // adb's own limit for a listing, scaled down so that a hung one ends in moments.
-        Discovery discovery(AdbChannel(fake.adbPath(), 100ms, 0.05), 1h);
+        Discovery discovery(AdbChannel(fake.adbPath(), 100ms, timeLimitScale), 1h);
         QSignalSpy noticed(&discovery, &Discovery::noticeChanged);
         QCoro::waitFor(discovery.refresh());
         const QString seen = describe(discovery.screens());
