@@ -302,7 +302,9 @@ ScreenListModel::Counts ScreenListModel::counts() const
     counts.screens = int(m_rows.size());
     for (const Row &row : m_rows) {
         ProvisioningRun *run = m_model->latestRun(row.screen.id);
-        if (run && !run->isFinished())
+        if (run && run->state() == ProvisioningRun::State::queued)
+            ++counts.queued;
+        else if (run && !run->isFinished())
             ++counts.running;
         else if (row.tone == Tone::success)
             ++counts.setUp;
@@ -324,6 +326,8 @@ QString ScreenListModel::summary() const
         parts << tr("%n failed", nullptr, c.failed);
     if (c.running)
         parts << tr("%n running", nullptr, c.running);
+    if (c.queued)
+        parts << tr("%n queued", nullptr, c.queued);
     if (c.cancelled)
         parts << tr("%n cancelled", nullptr, c.cancelled);
     return parts.join(QStringLiteral(" · "));

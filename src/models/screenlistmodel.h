@@ -46,7 +46,8 @@ public:
         int screens = 0;
         int setUp = 0;
         int failed = 0;
-        int running = 0; // queued or running
+        int running = 0;
+        int queued = 0; // waiting for a free slot
         int cancelled = 0;
     };
 

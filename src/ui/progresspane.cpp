@@ -1,5 +1,6 @@
 #include "ui/progresspane.h"
 
+#include "models/screenlistmodel.h"
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
@@ -267,6 +268,18 @@ protected:
 
 QString ProgressPane::noStepsText() { return tr("Choose a screen on the left to start."); }
 
+QString ProgressPane::noRunText()
+{
+    return tr("Not set up in this session. Press \"%1\" in its row to start.").arg(ScreenListModel::setUpText());
+}
+
+QString ProgressPane::waitingText(int ahead)
+{
+    if (ahead == 0)
+        return tr("Waiting for a free slot (next in line)");
+    return tr("Waiting for a free slot (%n ahead)", nullptr, ahead);
+}
+
 QString ProgressPane::copiedText() { return tr("Copied"); }
 
 ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *parent)
@@ -373,6 +386,9 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     // A cancel marks its step before the run ends: the step turns grey once the run has.
     connect(m_selection, &RunSelection::busyChanged, this, &ProgressPane::showSteps);
     connect(m_model, &SetupModel::runsChanged, this, &ProgressPane::showCancel);
+    // A queued run moves up as others start or end.
+    connect(m_model, &SetupModel::runsChanged, this, &ProgressPane::showState);
+    connect(m_selection, &RunSelection::selectedRunChanged, this, &ProgressPane::showState);
 
     m_elapsedTimer.setInterval(1000);
     connect(&m_elapsedTimer, &QTimer::timeout, this, &ProgressPane::showElapsed);
@@ -423,9 +439,21 @@ void ProgressPane::showSteps()
     const bool cancelled = m_selection->wasCancelled();
     for (qsizetype i = 0; i < steps.size(); ++i)
         m_stepLines[i]->setStep(steps[i], lookOf(steps[i].state, cancelled));
-    m_noSteps->setVisible(steps.isEmpty());
     m_stepsBox->setVisible(!steps.isEmpty());
+    showState();
     showElapsed();
+}
+
+void ProgressPane::showState()
+{
+    const ProvisioningRun *run = m_selection->selectedRun();
+    QString text;
+    if (run && run->state() == ProvisioningRun::State::queued)
+        text = waitingText(m_model->runQueue()->queuedAhead(run));
+    else if (!run)
+        text = m_selection->selectedScreenId().isEmpty() ? noStepsText() : noRunText();
+    m_noSteps->setText(text);
+    m_noSteps->setVisible(!text.isEmpty());
 }
 
 QString ProgressPane::elapsedText(std::chrono::seconds elapsed)

@@ -26,6 +26,10 @@ class ProgressPane : public QWidget
     Q_OBJECT
 public:
     static QString noStepsText();
+    // A screen picked that has had no run in this session.
+    static QString noRunText();
+    // A queued run: "Waiting for a free slot (2 ahead)".
+    static QString waitingText(int ahead);
 
     ProgressPane(SetupModel *model, RunSelection *selection, QWidget *parent = nullptr);
 
@@ -64,6 +68,8 @@ private:
     void showHeading();
     void showCancel();
     void showSteps();
+    // The line above the steps: what to do with no run, or what a queued run waits for.
+    void showState();
     void showElapsed();
     void showResult();
     void showLog();

@@ -12,7 +12,10 @@ RunSelection::RunSelection(SetupModel *model, QObject *parent)
     : QObject(parent)
     , m_model(model)
 {
-    connect(model, &SetupModel::runStarted, this, &RunSelection::selectRun);
+    connect(model, &SetupModel::runStarted, this, [this](ProvisioningRun *run) {
+        if (m_followsNewRuns || run->screen().id == m_screenId)
+            selectRun(run);
+    });
     // Discovery may name a screen anew (its model once it is connected): the heading follows.
     connect(model, &SetupModel::screensChanged, this, &RunSelection::updateActiveScreenLabel);
     // A screen without a run shows its own transcript (Identify's commands).

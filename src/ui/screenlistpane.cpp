@@ -60,6 +60,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     layout->addWidget(m_appSource);
     m_header = new ScreensHeader(model, m_list, this);
     connect(m_header, &ScreensHeader::setUpAllRequested, this, &ScreenListPane::setUpAll);
+    connect(m_header, &ScreensHeader::setUpAllLosesFocus, this, &ScreenListPane::keepFocusOnSelection);
     connect(m_header, &ScreensHeader::chooseAdbRequested, this, &ScreenListPane::preferencesRequested);
     layout->addWidget(m_header);
     layout->addWidget(buildScreenList(), 1);
@@ -214,6 +215,8 @@ void ScreenListPane::showScreens()
         if (!row) {
             row = new ScreenRow(m_rowsLayout->parentWidget());
             connect(row->setUpButton(), &QPushButton::clicked, this, [this, row] {
+                // The row acted on is the row shown, whatever was selected before.
+                selectRow(row);
                 if (const std::optional<Screen> screen = m_model->screen(row->screenId()))
                     Q_EMIT setUpRequested(*screen);
             });
@@ -298,19 +301,19 @@ void ScreenListPane::askToCancel(const QString &screenId)
 
 void ScreenListPane::showRuns()
 {
+    // A button disabled by its own run would hand the focus on down the Tab chain, to another
+    // screen that a second Space or Return would start: the row keeps it instead.
     QWidget *focused = window()->focusWidget();
-    ScreenRow *losesFocus = nullptr;
     for (qsizetype i = 0; i < m_rowOrder.size(); ++i) {
         ScreenRow *row = m_rowOrder[i];
-        const QModelIndex index = m_list->index(int(i));
-        row->showRow(index);
-        const bool enabled = index.data(ScreenListModel::EnabledRole).toBool();
-        if (!enabled && focused == row->setUpButton())
-            losesFocus = row;
+        if (focused == row->setUpButton() && !m_list->index(int(i)).data(ScreenListModel::EnabledRole).toBool())
+            row->setFocus(Qt::OtherFocusReason);
+    }
+    for (qsizetype i = 0; i < m_rowOrder.size(); ++i) {
+        ScreenRow *row = m_rowOrder[i];
+        row->showRow(m_list->index(int(i)));
         row->setSelected(row->screenId() == m_selection->selectedScreenId());
     }
-    if (losesFocus)
-        passFocusOn(losesFocus);
 
     const QString manualReason = m_list->whyNotManualEntry();
     const QString qrReason = m_list->whyNotQrPairing();
@@ -328,24 +331,15 @@ void ScreenListPane::setUpAll()
         Q_EMIT setUpAllRequested(screens);
 }
 
-void ScreenListPane::passFocusOn(ScreenRow *from)
+void ScreenListPane::keepFocusOnSelection()
 {
-    // Its run just started: the next screen that can start is the likely next press, so
-    // several screens start with Return, Return, Return. Otherwise the nearest one above.
-    const qsizetype index = m_rowOrder.indexOf(from);
-    QWidget *next = nullptr;
-    for (qsizetype i = index + 1; i < m_rowOrder.size() && !next; ++i) {
-        if (m_rowOrder[i]->setUpButton()->isEnabled())
-            next = m_rowOrder[i]->setUpButton();
-    }
-    for (qsizetype i = index - 1; i >= 0 && !next; --i) {
-        if (m_rowOrder[i]->setUpButton()->isEnabled())
-            next = m_rowOrder[i]->setUpButton();
-    }
-    if (!next && m_manualButton->isEnabled())
-        next = m_manualButton;
-    if (next)
-        next->setFocus(Qt::OtherFocusReason);
+    // "Set up all" is disabled by the runs it started: the focus goes to the selected row (the
+    // first one without a selection), never to a row the right pane does not show.
+    ScreenRow *row = m_rows.value(m_selection->selectedScreenId());
+    if (!row && !m_rowOrder.isEmpty())
+        row = m_rowOrder.first();
+    if (row)
+        row->setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenListPane::updateTabOrder()

@@ -116,7 +116,10 @@ void ScreensHeader::showSummary()
 {
     m_summary->setText(m_list->summary());
     m_summary->setVisible(m_list->rowCount() > 0);
-    m_setUpAll->setEnabled(m_list->canSetUpAll());
+    const bool canSetUpAll = m_list->canSetUpAll();
+    if (!canSetUpAll && window()->focusWidget() == m_setUpAll)
+        Q_EMIT setUpAllLosesFocus();
+    m_setUpAll->setEnabled(canSetUpAll);
     m_setUpAllNote->setText(m_list->setUpAllNote());
     m_setUpAllNote->setVisible(!m_setUpAllNote->text().isEmpty());
 }

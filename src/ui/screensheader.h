@@ -33,6 +33,8 @@ public:
 
 Q_SIGNALS:
     void setUpAllRequested();
+    // "Set up all" has the focus and is about to be disabled: the focus must go somewhere.
+    void setUpAllLosesFocus();
     // The adb is too old for Wi-Fi: the operator wants to choose another.
     void chooseAdbRequested();
 

@@ -300,7 +300,7 @@ private Q_SLOTS:
                                                                     ScreenListModel::runningReason()}));
         QCOMPARE(state(QStringLiteral("BBB")), (QStringList{QStringLiteral("Queued"), QStringLiteral("neutral"),
                                                              QStringLiteral("Set up"), ScreenListModel::runningReason()}));
-        QCOMPARE(list.summary(), QStringLiteral("4 screens · 2 running"));
+        QCOMPARE(list.summary(), QStringLiteral("4 screens · 1 running · 1 queued"));
         QCOMPARE(list.windowTitle(), QStringLiteral("Tessary Setup — 0 of 4 set up"));
         QCOMPARE(list.screensToSetUpAll().size(), 1);
 

@@ -312,18 +312,18 @@ private Q_SLOTS:
         }
     }
 
-    void focusMovesOnWhenARunStarts_data()
+    void focusStaysOnTheStartedRow_data()
     {
         QTest::addColumn<QString>("started");
         QTest::addColumn<bool>("operatorMovesOn");
         QTest::addColumn<QString>("focusAfter");
-        // The next screen's button, ready for the next Return.
-        QTest::newRow("first row") << "R58M000AAAA" << false << "R58M111BBBB";
-        QTest::newRow("last row, the one above") << "R58M111BBBB" << false << "R58M000AAAA";
+        // The started row itself: another Return must not start the next screen.
+        QTest::newRow("first row") << "R58M000AAAA" << false << "R58M000AAAA";
+        QTest::newRow("last row") << "R58M111BBBB" << false << "R58M111BBBB";
         QTest::newRow("operator moved on") << "R58M000AAAA" << true << "server";
     }
 
-    void focusMovesOnWhenARunStarts()
+    void focusStaysOnTheStartedRow()
     {
         QFETCH(QString, started);
         QFETCH(bool, operatorMovesOn);
@@ -343,7 +343,7 @@ private Q_SLOTS:
             server->setFocus();
         QVERIFY(rig.waitForRunEnd());
         QWidget *expected = focusAfter == QLatin1String("server") ? static_cast<QWidget *>(server)
-                                                                   : pane->setUpButton(focusAfter);
+                                                                   : pane->row(focusAfter);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
 
