@@ -1,6 +1,8 @@
 #include "models/screenlistmodel.h"
 
 #include "setup/history.h"
+#include "setup/pluraltext.h"
+#include "setup/screennames.h"
 #include "setup/provisioningrun.h"
 #include "setup/screenstatus.h"
 #include "setup/setupmodel.h"
@@ -14,13 +16,6 @@
 
 namespace {
 
-// Without a translation loaded the source text comes back as it is: English then picks its
-// own form from the "(s)" of texts such as "%n screen(s)".
-QString englishPlural(QString text, int n)
-{
-    return text.replace(QLatin1String("(s)"), n == 1 ? QString() : QStringLiteral("s"));
-}
-
 QString jsonText(const QJsonObject &object, const QString &key)
 {
     return object.value(key).toString();
@@ -30,10 +25,7 @@ QString jsonText(const QJsonObject &object, const QString &key)
 
 QString ScreenListModel::labelOf(const Screen &screen)
 {
-    // Labels come from what screens announce: a line break would split the heading, and a
-    // screen that announced nothing still needs a name.
-    const QString label = screen.label.simplified();
-    return label.isEmpty() ? screen.id : label;
+    return ScreenNames::label(screen);
 }
 
 QString ScreenListModel::setUpText() { return tr("Set up"); }
@@ -319,7 +311,7 @@ ScreenListModel::Counts ScreenListModel::counts() const
 QString ScreenListModel::summary() const
 {
     const Counts c = counts();
-    QStringList parts{englishPlural(tr("%n screen(s)", nullptr, c.screens), c.screens)};
+    QStringList parts{PluralText::english(tr("%n screen(s)", nullptr, c.screens), c.screens)};
     if (c.setUp)
         parts << tr("%n set up", nullptr, c.setUp);
     if (c.failed)
@@ -362,8 +354,8 @@ QString ScreenListModel::setUpAllNote() const
     const int waiting = screensWaitingToPair();
     if (waiting == 0)
         return {};
-    return tr("Left out: %n screen(s) waiting to pair. Set each up with its code.", nullptr, waiting)
-        .replace(QLatin1String("(s)"), waiting == 1 ? QString() : QStringLiteral("s"));
+    return PluralText::english(
+        tr("Left out: %n screen(s) waiting to pair. Set each up with its code.", nullptr, waiting), waiting);
 }
 
 QString ScreenListModel::whyNotIdentify(const QString &screenId) const

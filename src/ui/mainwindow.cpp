@@ -3,9 +3,12 @@
 #include "models/screenlistmodel.h"
 #include "ui/preferencesdialog.h"
 #include "ui/screenlistpane.h"
+#include "ui/stopquestion.h"
 
 #include <QAction>
 
+#include "setup/pluraltext.h"
+#include "setup/screennames.h"
 #include "setup/setupmodel.h"
 #include "ui/contentview.h"
 
@@ -123,20 +126,27 @@ void MainWindow::openPreferences()
 
 QString MainWindow::quitQuestion(const QStringList &unfinishedScreens)
 {
-    return tr("Still setting up: %1").arg(unfinishedScreens.join(QStringLiteral(", ")));
+    const int n = int(unfinishedScreens.size());
+    return PluralText::english(tr("Quit and stop setting up %n screen(s)?", nullptr, n), n);
 }
 
-QString MainWindow::quitText() { return tr("Quit and cancel them"); }
-QString MainWindow::keepRunningText() { return tr("Keep running"); }
+QString MainWindow::quitDetails(const QStringList &unfinishedScreens)
+{
+    return unfinishedScreens.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+           + tr("A screen left partly set up can be set up again later.");
+}
+
+QString MainWindow::quitText() { return tr("Stop set-up and quit"); }
+QString MainWindow::keepRunningText() { return StopQuestion::keepRunningText(); }
 
 QStringList MainWindow::unfinishedScreens() const
 {
-    QStringList labels;
+    QStringList names;
     for (const ProvisioningRun *run : m_model->runs()) {
         if (!run->isFinished())
-            labels << ScreenListModel::labelOf(run->screen());
+            names << ScreenNames::withSerial(run->screen());
     }
-    return labels;
+    return names;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -153,8 +163,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_closing = true;
     QMessageBox question(QMessageBox::Warning, tr("Tessary Setup"), quitQuestion(unfinishedScreens()),
                          QMessageBox::NoButton, this);
-    question.setInformativeText(
-        tr("Their setup is cancelled; a screen may be left partly set up and can be set up again later."));
+    question.setInformativeText(quitDetails(unfinishedScreens()));
     QPushButton *quit = question.addButton(quitText(), QMessageBox::DestructiveRole);
     QPushButton *keep = question.addButton(keepRunningText(), QMessageBox::RejectRole);
     question.setDefaultButton(keep);
@@ -168,6 +177,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             question.done(QDialog::Accepted);
         } else {
             question.setText(quitQuestion(unfinishedScreens()));
+            question.setInformativeText(quitDetails(unfinishedScreens()));
         }
     });
     question.exec();

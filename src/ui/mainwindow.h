@@ -32,8 +32,10 @@ public:
     // is `available`, with `frame` taken by the window's title bar and borders.
     static QSize fittedMinimum(const QSize &comfortable, const QSize &available, const QMargins &frame);
 
-    // "Still setting up: Lobby (USB), Panel A 10 (192.168.1.70)", and its two answers.
+    // "Quit and stop setting up 2 screens?", the screens (named with their serials) under it,
+    // and its two answers.
     static QString quitQuestion(const QStringList &unfinishedScreens);
+    static QString quitDetails(const QStringList &unfinishedScreens);
     static QString quitText();
     static QString keepRunningText();
 

@@ -5,6 +5,7 @@
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
 #include "ui/spinner.h"
+#include "ui/stopquestion.h"
 #include "ui/textstyles.h"
 
 #include <QClipboard>
@@ -282,6 +283,13 @@ QString ProgressPane::waitingText(int ahead)
 
 QString ProgressPane::copiedText() { return tr("Copied"); }
 
+QString ProgressPane::stopText() { return StopQuestion::stopText(); }
+
+void ProgressPane::askToStop()
+{
+    StopQuestion::ask(m_selection->selectedRun(), this);
+}
+
 ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
@@ -297,14 +305,15 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     m_heading = new ElidedLabel(this);
     apply(m_heading, Style::title3, true);
     m_heading->setElideMode(Qt::ElideRight);
-    m_cancelButton = new QPushButton(tr("Cancel"), this);
-    m_cancelButton->setAccessibleName(tr("Cancel setup"));
-    m_cancelButton->setToolTip(tr("Stop setting up this screen"));
+    // Stopping asks first, as Escape on the screen's row does.
+    m_cancelButton = new QPushButton(tr("Stop set-up…"), this);
+    m_cancelButton->setAccessibleName(stopText());
+    m_cancelButton->setToolTip(tr("Stop setting up this screen (Esc); asks first"));
     m_cancelButton->setAutoDefault(false);
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
-        if (ProvisioningRun *run = m_selection->selectedRun())
-            run->cancel();
-    });
+    connect(m_cancelButton, &QPushButton::clicked, this, &ProgressPane::askToStop);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &ProgressPane::askToStop);
     m_historyButton = new QPushButton(tr("History…"), this);
     m_historyButton->setAccessibleName(m_historyButton->text());
     m_historyButton->setToolTip(tr("Every setup run on this computer (Ctrl+H)"));

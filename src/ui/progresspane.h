@@ -19,7 +19,7 @@ class SetupModel;
 class StepLine;
 
 // The right pane: the selected run's screen, its nine steps, the result and the log. A view
-// of the model; its actions are "Cancel" (while the run is unfinished), "Copy log" and
+// of the model; its actions are "Stop set-up…" (while the run is unfinished), "Copy log" and
 // "History…", which the window answers.
 class ProgressPane : public QWidget
 {
@@ -34,6 +34,8 @@ public:
     ProgressPane(SetupModel *model, RunSelection *selection, QWidget *parent = nullptr);
 
     static QString copiedText();
+    // The accessible name of the button that stops the shown run (after asking).
+    static QString stopText();
 
     QPlainTextEdit *logView() const { return m_logView; }
     // The screen's name, and what its run learned about it below.
@@ -67,6 +69,7 @@ protected:
 private:
     void showHeading();
     void showCancel();
+    void askToStop();
     void showSteps();
     // The line above the steps: what to do with no run, or what a queued run waits for.
     void showState();

@@ -7,6 +7,7 @@
 #include "ui/noadbpanel.h"
 #include "ui/screenrow.h"
 #include "ui/screensheader.h"
+#include "ui/stopquestion.h"
 #include "ui/textstyles.h"
 
 #include <QEvent>
@@ -279,24 +280,7 @@ void ScreenListPane::showRowMenu(ScreenRow *row, const QPoint &at)
 
 void ScreenListPane::askToCancel(const QString &screenId)
 {
-    ProvisioningRun *run = m_model->latestRun(screenId);
-    if (!run || run->isFinished())
-        return;
-    QPointer<ProvisioningRun> guarded(run);
-    auto *question = new QMessageBox(QMessageBox::Question, tr("Cancel set-up?"),
-                                     tr("Cancel setting up %1?").arg(ScreenListModel::labelOf(run->screen())), QMessageBox::NoButton,
-                                     window());
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *cancelRun = question->addButton(tr("Cancel Set-up"), QMessageBox::DestructiveRole);
-    question->addButton(tr("Keep Running"), QMessageBox::RejectRole);
-    question->setWindowModality(Qt::WindowModal);
-    connect(question, &QMessageBox::buttonClicked, this, [guarded, cancelRun](QAbstractButton *button) {
-        if (button == cancelRun && guarded)
-            guarded->cancel();
-    });
-    // A run that ends while the question is up needs no answer.
-    connect(run, &ProvisioningRun::finished, question, &QMessageBox::reject);
-    question->open();
+    StopQuestion::ask(m_model->latestRun(screenId), this);
 }
 
 void ScreenListPane::showRuns()

@@ -7,6 +7,7 @@
 #include "setup/messages.h"
 #include "support/testenvironment.h"
 #include "ui/progresspane.h"
+#include "ui/stopquestion.h"
 #include "ui/spinner.h"
 
 #include <QClipboard>
@@ -230,7 +231,8 @@ private Q_SLOTS:
         RunSelection selection(rig.model.get());
         ProgressPane pane(rig.model.get(), &selection);
         pane.show();
-        auto *cancel = byAccessibleName(&pane, QStringLiteral("Cancel setup"));
+        QVERIFY(QTest::qWaitForWindowActive(&pane));
+        auto *cancel = byAccessibleName(&pane, QStringLiteral("Stop set-up"));
         QVERIFY(cancel);
         QVERIFY(!cancel->isVisible());
 
@@ -248,7 +250,18 @@ private Q_SLOTS:
         QCOMPARE(selection.selectedRun(), shown);
         QVERIFY(cancel->isVisible());
 
+        // It asks first, as Escape does; keeping the run is the default.
+        const auto question = [&pane] { return pane.findChild<StopQuestion *>(); };
         QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(question());
+        QCOMPARE(question()->defaultButton(), question()->keepButton());
+        question()->keepButton()->click();
+        QTRY_VERIFY(!question());
+        QVERIFY(!shown->isFinished());
+        pane.logView()->setFocus();
+        QTest::keyClick(pane.logView(), Qt::Key_Escape);
+        QTRY_VERIFY(question());
+        question()->stopButton()->click();
         QTRY_VERIFY(shown->isFinished());
         QVERIFY(shown->wasCancelled());
         QCOMPARE(shown->resultMessage(), std::optional(Messages::cancelled()));

@@ -19,6 +19,7 @@
 #include "ui/screenlistpane.h"
 #include "ui/screensheader.h"
 #include "ui/spinner.h"
+#include "ui/stopquestion.h"
 #include "adb/adbcommands.h"
 #include "setup/adbchannel.h"
 #include "setup/identify.h"
@@ -566,24 +567,21 @@ private Q_SLOTS:
         QTest::keyClick(pane->row(a), Qt::Key_Up);
         QVERIFY(pane->row(a)->hasFocus());
 
-        // The question first; keeping the run changes nothing.
+        // The question first, naming the screen with its serial; Return keeps the run.
         QTest::keyClick(pane->row(a), Qt::Key_Escape);
-        QMessageBox *question = nullptr;
-        QTRY_VERIFY((question = content.findChild<QMessageBox *>()));
-        QVERIFY(question->text().contains(runA->screen().label));
-        for (QAbstractButton *button : question->buttons()) {
-            if (button->text() == QStringLiteral("Keep Running"))
-                button->click();
-        }
-        QTRY_VERIFY(!content.findChild<QMessageBox *>());
+        StopQuestion *question = nullptr;
+        QTRY_VERIFY((question = content.findChild<StopQuestion *>()));
+        QCOMPARE(question->text(), QStringLiteral("Stop setting up Panel A (USB) · R58M000AAAA?"));
+        QCOMPARE(question->defaultButton(), question->keepButton());
+        QCOMPARE(question->keepButton()->text(), QStringLiteral("Keep running"));
+        QCOMPARE(question->stopButton()->text(), QStringLiteral("Stop set-up"));
+        QTest::keyClick(question, Qt::Key_Return);
+        QTRY_VERIFY(!content.findChild<StopQuestion *>());
         QVERIFY(!runA->isFinished());
 
         QTest::keyClick(pane->row(a), Qt::Key_Delete);
-        QTRY_VERIFY((question = content.findChild<QMessageBox *>()));
-        for (QAbstractButton *button : question->buttons()) {
-            if (button->text() == QStringLiteral("Cancel Set-up"))
-                button->click();
-        }
+        QTRY_VERIFY((question = content.findChild<StopQuestion *>()));
+        question->stopButton()->click();
         QTRY_VERIFY(runA->isFinished());
         QVERIFY(runA->wasCancelled());
         QVERIFY(!runB->isFinished());

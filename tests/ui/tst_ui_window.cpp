@@ -378,6 +378,7 @@ private Q_SLOTS:
         QCOMPARE(rig.model->unfinishedRunCount(), runs);
 
         QString asked;
+        QString details;
         QString defaultAnswer;
         QTimer answerer;
         answerer.setInterval(10);
@@ -386,6 +387,7 @@ private Q_SLOTS:
             if (!box)
                 return;
             asked = box->text();
+            details = box->informativeText();
             defaultAnswer = box->defaultButton()->text();
             for (QAbstractButton *button : box->buttons()) {
                 if (button->text() == answer)
@@ -402,9 +404,12 @@ private Q_SLOTS:
             QVERIFY(asked.isEmpty());
             return;
         }
-        // The question names the screens still being set up.
-        const QStringList labels{QStringLiteral("Panel A (USB)"), QStringLiteral("Panel B (USB)")};
-        QCOMPARE(asked, QStringLiteral("Still setting up: ") + labels.first(runs).join(QStringLiteral(", ")));
+        // The question counts the screens still being set up, in the right number, and names
+        // each with its serial.
+        const QStringList names{QStringLiteral("Panel A (USB) · R58M000AAAA"), QStringLiteral("Panel B (USB) · R58M111BBBB")};
+        QCOMPARE(asked, runs == 1 ? QStringLiteral("Quit and stop setting up 1 screen?")
+                                  : QStringLiteral("Quit and stop setting up 2 screens?"));
+        QVERIFY(details.startsWith(names.first(runs).join(QLatin1Char('\n')) + QStringLiteral("\n\n")));
         QCOMPARE(defaultAnswer, QStringLiteral("Keep running"));
         if (closes) {
             // Closed only once every run had ended.
@@ -443,8 +448,8 @@ private Q_SLOTS:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            if (asked.isEmpty() || asked.last() != box->text())
-                asked << box->text();
+            if (asked.isEmpty() || asked.last() != box->informativeText())
+                asked << box->informativeText();
             // One run ends, then the other, while the question is up.
             const QList<ProvisioningRun *> &runs = rig.model->runs();
             if (step == 0 || (step == 1 && runs.at(0)->isFinished()))
@@ -454,8 +459,8 @@ private Q_SLOTS:
         const bool closed = window.close();
         ender.stop();
         QVERIFY(closed);
-        QCOMPARE(asked.first(), QStringLiteral("Still setting up: Panel A (USB), Panel B (USB)"));
-        QCOMPARE(asked.value(1), QStringLiteral("Still setting up: Panel B (USB)"));
+        QVERIFY(asked.first().startsWith(QStringLiteral("Panel A (USB) · R58M000AAAA\nPanel B (USB) · R58M111BBBB\n\n")));
+        QVERIFY(asked.value(1).startsWith(QStringLiteral("Panel B (USB) · R58M111BBBB\n\n")));
     }
 
     void shortcutsOpenTheSheets_data()
