@@ -236,6 +236,7 @@ QJsonObject ProvisioningRun::record() const
         {QStringLiteral("screen"), m_heading},
         {QStringLiteral("adbSerial"), optionalText(m_facts.adbSerial)},
         {QStringLiteral("serialNumber"), optionalText(m_facts.serialNumber)},
+        {QStringLiteral("usbPort"), optionalText(m_inputs.screen.usbPort)},
         {QStringLiteral("model"), optionalText(m_facts.model)},
         {QStringLiteral("android"), optionalText(m_facts.android)},
         {QStringLiteral("apkSource"),

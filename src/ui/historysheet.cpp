@@ -193,13 +193,14 @@ void HistorySheet::fill()
     m_rows->setHorizontalHeaderLabels(titles);
     for (int column = 0; column < titles.size(); ++column)
         m_rows->setHeaderData(column, Qt::Horizontal, titles[column], Qt::ToolTipRole);
+    const QStringList names = History::screenNames(m_entries);
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const QJsonObject &entry = m_entries[i];
         const QDateTime finished = finishedAt(entry);
         const QStringList cells = {
             finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
                                : text(entry, QStringLiteral("finished")),
-            text(entry, QStringLiteral("screen")),
+            names[i],
             text(entry, QStringLiteral("serialNumber")),
             text(entry, QStringLiteral("model")),
             text(entry, QStringLiteral("android")),

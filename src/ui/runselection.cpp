@@ -1,6 +1,6 @@
 #include "ui/runselection.h"
 
-#include "models/screenlistmodel.h"
+#include "setup/screennames.h"
 
 namespace {
 const QList<Step> noSteps;
@@ -87,7 +87,9 @@ void RunSelection::updateActiveScreenLabel()
     // A screen no longer found keeps the name it was set up under.
     if (!screen && m_selected)
         screen = m_selected->screen();
-    const std::optional<QString> label = screen ? std::optional(ScreenListModel::labelOf(*screen)) : std::nullopt;
+    // Named as everywhere else: with its serial while another screen bears its label.
+    const std::optional<QString> label =
+        screen ? std::optional(ScreenNames::distinct(*screen, m_model->screens())) : std::nullopt;
     std::optional<QString> details;
     if (m_selected && m_selected->facts().model && m_selected->facts().android)
         details = tr("%1 • Android %2").arg(*m_selected->facts().model, *m_selected->facts().android);

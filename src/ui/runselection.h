@@ -38,7 +38,7 @@ public:
     bool resultIsSuccess() const;
     // The run ended because it was cancelled.
     bool wasCancelled() const;
-    // The screen's name as its row has it (ScreenListModel::labelOf).
+    // The screen's name, with its serial while another screen bears the same label.
     const std::optional<QString> &activeScreenLabel() const { return m_activeScreenLabel; }
     // What the run learned about the screen: "SM-A525F • Android 13".
     const std::optional<QString> &activeScreenDetails() const { return m_activeScreenDetails; }

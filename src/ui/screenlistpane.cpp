@@ -1,6 +1,7 @@
 #include "ui/screenlistpane.h"
 
 #include "models/screenlistmodel.h"
+#include "setup/screennames.h"
 #include "setup/setupmodel.h"
 #include "ui/appsourcebox.h"
 #include "ui/instructionsbox.h"
@@ -256,7 +257,7 @@ void ScreenListPane::identify(ScreenRow *row)
     if (!screen || !m_list->whyNotIdentify(row->screenId()).isEmpty())
         return;
     // The right pane shows the screen, where its commands and their answers appear.
-    if (m_model->identify(*screen, ScreenListModel::labelOf(*screen)))
+    if (m_model->identify(*screen, ScreenNames::distinct(*screen, m_model->screens())))
         selectRow(row);
 }
 
