@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QLocale>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -265,6 +266,32 @@ protected:
     }
 };
 
+// Asks for the whole of its content, and gives way down to a few lines of it.
+class StepsScroller : public QScrollArea
+{
+public:
+    explicit StepsScroller(QWidget *parent)
+        : QScrollArea(parent)
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width() + verticalScrollBar()->sizeHint().width(), content.height()};
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const int width = widget() ? widget()->minimumSizeHint().width() : 0;
+        return {width, std::min(sizeHint().height(), 4 * fontMetrics().height())};
+    }
+};
+
 } // namespace
 
 QString ProgressPane::noStepsText() { return tr("Choose a screen on the left to start."); }
@@ -333,18 +360,30 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     header->addWidget(m_historyButton, 0, Qt::AlignTop);
     layout->addLayout(header);
 
-    m_noSteps = new QLabel(noStepsText(), this);
-    makeSecondary(m_noSteps);
-    layout->addWidget(m_noSteps);
+    // The steps and the result scroll on their own where the window is short (a scale of 2,
+    // a large font), so that the log below them stays in the window.
+    auto *stepsScroll = new StepsScroller(this);
+    auto *stepsArea = new QWidget(stepsScroll);
+    auto *stepsAreaLayout = new QVBoxLayout(stepsArea);
+    stepsAreaLayout->setContentsMargins(0, 0, 0, 0);
+    stepsAreaLayout->setSpacing(12);
 
-    m_stepsBox = new QWidget(this);
+    m_noSteps = new QLabel(noStepsText(), stepsArea);
+    m_noSteps->setWordWrap(true);
+    makeSecondary(m_noSteps);
+    stepsAreaLayout->addWidget(m_noSteps);
+
+    m_stepsBox = new QWidget(stepsArea);
     m_stepsLayout = new QVBoxLayout(m_stepsBox);
     m_stepsLayout->setContentsMargins(0, 0, 0, 0);
     m_stepsLayout->setSpacing(6);
-    layout->addWidget(m_stepsBox);
+    stepsAreaLayout->addWidget(m_stepsBox);
 
-    m_banner = new ResultBanner(this);
-    layout->addWidget(m_banner);
+    m_banner = new ResultBanner(stepsArea);
+    stepsAreaLayout->addWidget(m_banner);
+    stepsAreaLayout->addStretch();
+    stepsScroll->setWidget(stepsArea);
+    layout->addWidget(stepsScroll);
 
     auto *logHeader = new QHBoxLayout;
     auto *logTitle = new QLabel(tr("Log"), this);
@@ -406,17 +445,19 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     showCancel();
     showSteps();
     showResult();
-    // The range grows when the text is laid out, which may be after showLog(): a view that
-    // follows the end goes there again. The operator's own scrolling decides whether it follows.
+    // The range grows when the text is laid out, which may be after showLog() (a result box
+    // that appears, wrapping at a new width): a view that follows the end goes there again.
+    // Only the operator's own scrolling decides whether it follows: the view moves its value
+    // itself while it lays the text out, which says nothing about where the operator reads.
     QScrollBar *vertical = m_logView->verticalScrollBar();
     connect(vertical, &QScrollBar::rangeChanged, this, [this, vertical](int, int maximum) {
         if (m_followLog)
             vertical->setValue(maximum);
     });
-    connect(vertical, &QScrollBar::valueChanged, this, [this, vertical](int value) {
-        if (!m_settingLog)
-            m_followLog = value >= vertical->maximum();
-    });
+    // Dragging, the wheel and the bar's arrows; the target position is known before the move.
+    connect(vertical, &QAbstractSlider::actionTriggered, this,
+            [this, vertical] { m_followLog = vertical->sliderPosition() >= vertical->maximum(); });
+    m_logView->installEventFilter(this);
     m_logView->setPlainText(QStringLiteral(" "));
     showLog();
 }
@@ -528,7 +569,6 @@ void ProgressPane::showLog()
     if (!continues)
         m_followLog = true;
 
-    m_settingLog = true;
     if (continues) {
         // Appending keeps the operator's selection as well as the position.
         QTextCursor end(m_logView->document());
@@ -541,7 +581,6 @@ void ProgressPane::showLog()
     m_shownLog = log;
     vertical->setValue(m_followLog ? vertical->maximum() : top);
     horizontal->setValue(left);
-    m_settingLog = false;
 }
 
 QString ProgressPane::logForClipboard() const
@@ -572,6 +611,18 @@ void ProgressPane::copyLog()
     clipboard->setText(logForClipboard());
     m_copied->show();
     m_confirmation.start();
+}
+
+bool ProgressPane::eventFilter(QObject *watched, QEvent *event)
+{
+    // Page Up, Ctrl+Home and the like move the view once the key is handled.
+    if (watched == m_logView && event->type() == QEvent::KeyPress) {
+        QTimer::singleShot(0, this, [this] {
+            const QScrollBar *vertical = m_logView->verticalScrollBar();
+            m_followLog = vertical->value() >= vertical->maximum();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProgressPane::changeEvent(QEvent *event)

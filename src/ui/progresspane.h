@@ -65,6 +65,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showHeading();
@@ -99,5 +100,4 @@ private:
     QString m_shownLog;
     // The log view shows its end and keeps doing so until the operator scrolls up.
     bool m_followLog = true;
-    bool m_settingLog = false;
 };

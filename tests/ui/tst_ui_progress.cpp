@@ -302,7 +302,10 @@ private Q_SLOTS:
         const int position = where == QLatin1String("top") ? 0
                              : where == QLatin1String("middle") ? bar->maximum() / 2
                                                                  : bar->maximum();
-        bar->setValue(position);
+        // As the operator scrolls: the slider dragged there.
+        bar->setSliderPosition(position);
+        bar->triggerAction(QAbstractSlider::SliderMove);
+        QCOMPARE(bar->value(), position);
         const int oldMaximum = bar->maximum();
         for (int chunk = 0; chunk < 5; ++chunk)
             RunProbe::appendLog(shownRun(rig, selection), numberedLines(200 + chunk * 40, 240 + chunk * 40));
@@ -320,6 +323,8 @@ private Q_SLOTS:
         QTest::newRow("another run picked") << "picked";
         QTest::newRow("final text") << "final";
         QTest::newRow("pane narrowed") << "narrowed";
+        // Its result box takes room from the log once laid out.
+        QTest::newRow("finished run picked") << "finished";
     }
     void logShowsTheEnd()
     {
@@ -339,6 +344,11 @@ private Q_SLOTS:
             RunProbe::appendLog(second, numberedLines(0, 300));
             selection.selectRun(second);
             bar->setValue(0);
+            selection.selectRun(first);
+        } else if (how == QLatin1String("finished")) {
+            RunProbe::fail(first, Steps::check, QStringLiteral("It failed, and says so at some length. ").repeated(6));
+            ProvisioningRun *second = RunProbe::idleRun(*rig.model, lobby);
+            selection.selectRun(second);
             selection.selectRun(first);
         } else if (how == QLatin1String("final")) {
             RunProbe::fail(first, Steps::check, QStringLiteral("It failed."));
