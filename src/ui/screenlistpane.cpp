@@ -121,8 +121,11 @@ bool ScreenListPane::event(QEvent *event)
 
 bool ScreenListPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        m_resized = true;
         fitToRoom();
+        m_resized = false;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -145,10 +148,14 @@ void ScreenListPane::fitToRoom()
     // while the window is too short to show every screen's row with them open (a small or
     // enlarged desktop), so that a stack of screens is in view without scrolling. Shorter
     // still, the pane's title goes (the window's title bar says it too) and its parts close up.
+    // While runs go on the list stays where it is under the pointer: the steps fold or open by
+    // themselves only between runs, or when the operator resizes the window.
     const int room = parentWidget() ? parentWidget()->height() : height();
     const int needed = heightForEveryRow();
     const bool measured = m_list->rowCount() > 0 && isVisible();
-    const bool folded = m_model->instructionsFolded().value_or(m_list->anyScreenSetUp() || (measured && room < needed));
+    const bool settled = m_model->unfinishedRunCount() == 0 || m_resized;
+    const bool folded = m_model->instructionsFolded().value_or(
+        settled ? m_list->anyScreenSetUp() || (measured && room < needed) : m_instructions->isFolded());
     const int neededFolded = needed - (folded ? m_instructions->stepsHeight() : 0);
     m_instructions->setFolded(folded);
     const bool tight = measured && room < neededFolded;

@@ -115,4 +115,6 @@ private:
     QList<ScreenRow *> m_rowOrder;
     QPushButton *m_manualButton = nullptr;
     QPushButton *m_qrButton = nullptr;
+    // fitToRoom() runs for a resize of the room, which may refold the steps mid-run.
+    bool m_resized = false;
 };

@@ -120,8 +120,24 @@ void ScreensHeader::showSummary()
     if (!canSetUpAll && window()->focusWidget() == m_setUpAll)
         Q_EMIT setUpAllLosesFocus();
     m_setUpAll->setEnabled(canSetUpAll);
-    m_setUpAllNote->setText(m_list->setUpAllNote());
-    m_setUpAllNote->setVisible(!m_setUpAllNote->text().isEmpty());
+    showNote();
+}
+
+void ScreensHeader::showNote()
+{
+    // The note comes or goes only between runs, as a line that appears or vanishes moves the
+    // list under the pointer. While runs go on it keeps its place: it says what is true now,
+    // or stands empty where it was.
+    const QString note = m_list->setUpAllNote();
+    QSizePolicy policy = m_setUpAllNote->sizePolicy();
+    const bool between = m_model->unfinishedRunCount() == 0;
+    if (!between && !m_setUpAllNote->isVisibleTo(this) && !policy.retainSizeWhenHidden())
+        return;
+    policy.setRetainSizeWhenHidden(!between);
+    m_setUpAllNote->setSizePolicy(policy);
+    if (between || !note.isEmpty())
+        m_setUpAllNote->setText(note);
+    m_setUpAllNote->setVisible(!note.isEmpty());
 }
 
 void ScreensHeader::applyColors()

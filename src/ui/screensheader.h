@@ -43,6 +43,7 @@ protected:
 
 private:
     void showAdbState();
+    void showNote();
     void applyColors();
 
     SetupModel *m_model;
