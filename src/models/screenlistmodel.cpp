@@ -338,10 +338,41 @@ QList<Screen> ScreenListModel::screensToSetUpAll() const
 {
     QList<Screen> screens;
     for (const Row &row : m_rows) {
-        if (row.screen.adbSerial && !m_model->latestRun(row.screen.id))
+        const ProvisioningRun *run = m_model->latestRun(row.screen.id);
+        // A stack is retried as a whole: what failed or was cancelled goes again.
+        if (row.screen.adbSerial && (!run || (run->isFinished() && !run->succeeded())))
             screens << row.screen;
     }
     return screens;
+}
+
+QString ScreenListModel::setUpAllToolTip() const
+{
+    if (!m_model->adbPath())
+        return noAdbReason();
+    const QList<Screen> screens = screensToSetUpAll();
+    if (screens.isEmpty()) {
+        if (std::none_of(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.screen.adbSerial.has_value(); }))
+            return tr("No attached screen yet: a screen waiting to pair is set up from its row, with its code.");
+        return tr("Every attached screen is set up or being set up in this session. \"Set up again\" in a row "
+                  "sets one up anew.");
+    }
+    QList<Screen> listed;
+    for (const Row &row : m_rows)
+        listed << row.screen;
+    const int n = int(screens.size());
+    QStringList lines{PluralText::english(tr("Sets up %n screen(s):", nullptr, n), n)};
+    for (const Screen &screen : screens) {
+        const QString name = ScreenNames::distinct(screen, listed);
+        const ProvisioningRun *run = m_model->latestRun(screen.id);
+        if (!run)
+            lines << name;
+        else if (run->wasCancelled() || run->failureReason() == StepVerdicts::Reason::cancelled)
+            lines << tr("%1 (again: it was cancelled)").arg(name);
+        else
+            lines << tr("%1 (again: it failed)").arg(name);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool ScreenListModel::canSetUpAll() const
@@ -399,7 +430,8 @@ int ScreenListModel::screensWaitingToPair() const
 {
     int waiting = 0;
     for (const Row &row : m_rows) {
-        if (ScreenStatus::needsPairingCode(row.screen) && !m_model->latestRun(row.screen.id))
+        const ProvisioningRun *run = m_model->latestRun(row.screen.id);
+        if (ScreenStatus::needsPairingCode(row.screen) && (!run || run->isFinished()))
             ++waiting;
     }
     return waiting;

@@ -71,9 +71,12 @@ public:
     QString windowTitle() const;
 
     // What "Set up all" starts: every attached screen (USB, or connected over Wi-Fi) that
-    // has no run yet, in list order.
+    // has no run yet or whose last run failed or was cancelled, in list order.
     QList<Screen> screensToSetUpAll() const;
-    // The screens "Set up all" leaves out because they wait for their pairing code.
+    // "Set up all"'s tooltip: the screens it takes (the retries marked), or why it takes none.
+    QString setUpAllToolTip() const;
+    // The screens "Set up all" leaves out because they wait for their pairing code (after a
+    // failed or cancelled pairing too).
     int screensWaitingToPair() const;
     // "Set up all" has something to start.
     bool canSetUpAll() const;

@@ -62,7 +62,6 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
     summaryRow->addWidget(m_summary, 1);
     m_setUpAll = new QPushButton(tr("Set up all"), this);
     m_setUpAll->setAccessibleName(m_setUpAll->text());
-    m_setUpAll->setToolTip(tr("Set up every attached screen that has not been set up in this session"));
     connect(m_setUpAll, &QPushButton::clicked, this, &ScreensHeader::setUpAllRequested);
     summaryRow->addWidget(m_setUpAll);
     stack->addLayout(summaryRow);
@@ -120,6 +119,7 @@ void ScreensHeader::showSummary()
     if (!canSetUpAll && window()->focusWidget() == m_setUpAll)
         Q_EMIT setUpAllLosesFocus();
     m_setUpAll->setEnabled(canSetUpAll);
+    m_setUpAll->setToolTip(m_list->setUpAllToolTip());
     showNote();
 }
 

@@ -372,6 +372,9 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(state(QStringLiteral("BBB")), (QStringList{QStringLiteral("Cancelled"), QStringLiteral("cancelled"),
                                                              QStringLiteral("Set up"), QStringLiteral("enabled")}));
+        // "Set up all" takes a cancelled screen again.
+        QCOMPARE(list.screensToSetUpAll().size(), 2);
+        QVERIFY(list.setUpAllToolTip().contains(QStringLiteral("(again: it was cancelled)")));
         running->cancel();
         QTRY_COMPARE(finished.size(), 2);
         QCOMPARE(list.summary(), QStringLiteral("4 screens · 2 cancelled"));

@@ -673,6 +673,18 @@ private Q_SLOTS:
         QVERIFY(rig.waitForRunEnd());
         QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 2 failed"));
         QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("Tessary Setup"));
+
+        // The failed ones go again together, as the tooltip says; the screen still waiting to
+        // pair is still left out, and said to be.
+        QVERIFY(pane->setUpAllButton()->isEnabled());
+        QCOMPARE(pane->setUpAllButton()->toolTip(),
+                 QStringLiteral("Sets up 2 screens:\nPanel USB (USB) (again: it failed)\nPanel Net (192.168.1.60) (again: it failed)"));
+        QVERIFY(pane->setUpAllNote()->isVisible());
+        QTest::mouseClick(pane->setUpAllButton(), Qt::LeftButton);
+        QCOMPARE(rig.model->runs().size(), 4);
+        QVERIFY(!pane->setUpAllButton()->isEnabled());
+        QVERIFY(pane->setUpAllButton()->toolTip().startsWith(QStringLiteral("Every attached screen is set up or being set up")));
+        QVERIFY(rig.waitForRunEnd());
     }
 
     // "Searching…" stops turning while the list stands still, and turns again on a change.
