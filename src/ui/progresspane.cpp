@@ -180,12 +180,15 @@ public:
         row->addLayout(texts, 1);
     }
 
-    void setStep(const Step &step, StepLook look)
+    // `saidBelow`: the detail is the result box's message, which says it once, there.
+    void setStep(const Step &step, StepLook look, bool saidBelow)
     {
         m_marker->setLook(look);
         m_title->setText(step.title);
         // The run's own word for a cancel is not the operator's language.
-        const QString detail = look == StepLook::cancelled ? ProgressPane::cancelledText() : step.detail;
+        const QString detail = look == StepLook::cancelled ? ProgressPane::cancelledText()
+                               : saidBelow                 ? QString()
+                                                           : step.detail;
         m_detail->setText(detail);
         m_detail->setVisible(!detail.isEmpty());
     }
@@ -428,6 +431,7 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     connect(m_selection, &RunSelection::activeScreenLabelChanged, this, &ProgressPane::showHeading);
     connect(m_selection, &RunSelection::stepsChanged, this, &ProgressPane::showSteps);
     connect(m_selection, &RunSelection::resultMessageChanged, this, &ProgressPane::showResult);
+    connect(m_selection, &RunSelection::resultMessageChanged, this, &ProgressPane::showSteps);
     connect(m_selection, &RunSelection::resultIsSuccessChanged, this, &ProgressPane::showResult);
     connect(m_selection, &RunSelection::logChanged, this, &ProgressPane::showLog);
     connect(m_selection, &RunSelection::busyChanged, this, &ProgressPane::showCancel);
@@ -487,8 +491,11 @@ void ProgressPane::showSteps()
         m_stepLines << line;
     }
     const bool cancelled = m_selection->wasCancelled();
-    for (qsizetype i = 0; i < steps.size(); ++i)
-        m_stepLines[i]->setStep(steps[i], lookOf(steps[i].state, cancelled));
+    const std::optional<QString> &result = m_selection->resultMessage();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const bool saidBelow = steps[i].state == StepState::failed && result && steps[i].detail == *result;
+        m_stepLines[i]->setStep(steps[i], lookOf(steps[i].state, cancelled), saidBelow);
+    }
     m_stepsBox->setVisible(!steps.isEmpty());
     showState();
     showElapsed();

@@ -364,6 +364,15 @@ private Q_SLOTS:
         // The last line is on screen.
         const QTextCursor end = pane.logView()->cursorForPosition(QPoint(4, pane.logView()->viewport()->height() - 6));
         QVERIFY(end.blockNumber() >= pane.logView()->document()->blockCount() - 2);
+        // The failure is said once, in the result box, not again under its step.
+        if (how == QLatin1String("finished")) {
+            const auto labels = pane.findChildren<QLabel *>();
+            QCOMPARE(std::count_if(labels.cbegin(), labels.cend(),
+                                   [&](const QLabel *label) {
+                                       return label->isVisibleTo(&pane) && label->text() == *first->resultMessage();
+                                   }),
+                     1);
+        }
     }
 };
 
