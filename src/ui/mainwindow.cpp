@@ -15,6 +15,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -34,14 +36,9 @@ MainWindow::MainWindow(SetupModel *model, QWidget *parent)
     // While runs are unfinished the title tells how far the batch is, in the task bar too.
     ScreenListModel *list = m_content->screenListPane()->listModel();
     connect(list, &ScreenListModel::summaryChanged, this, [this, list] { setWindowTitle(list->windowTitle()); });
-    // The preferences are always reachable, also while runs go on.
-    auto *preferences = new QAction(tr("Preferences…"), this);
-    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    preferences->setShortcutContext(Qt::ApplicationShortcut);
-    connect(preferences, &QAction::triggered, this, &MainWindow::openPreferences);
-    addAction(preferences);
     connect(m_content->screenListPane(), &ScreenListPane::preferencesRequested, this, &MainWindow::openPreferences);
     setCentralWidget(m_content);
+    buildMenus();
     fitToScreen();
 
     // Starts with room for a whole run's steps and result where the screen allows, centred
@@ -52,6 +49,39 @@ MainWindow::MainWindow(SetupModel *model, QWidget *parent)
                                           frameAllowance());
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, roomy.expandedTo(minimumSize()), available));
     }
+}
+
+void MainWindow::buildMenus()
+{
+    // Every shortcut of the window is listed here, beside what it does.
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    QAction *history = file->addAction(tr("History…"), m_content, &ContentView::openHistorySheet);
+    history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    // The preferences are always reachable, also while runs go on.
+    QAction *preferences = file->addAction(tr("Preferences…"), this, &MainWindow::openPreferences);
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setShortcutContext(Qt::ApplicationShortcut);
+    preferences->setMenuRole(QAction::PreferencesRole);
+    file->addSeparator();
+    // Closing asks first while screens are being set up.
+    QAction *quit = file->addAction(tr("Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+
+    QMenu *screens = menuBar()->addMenu(tr("&Screens"));
+    ScreenListPane *pane = m_content->screenListPane();
+    QAction *manual = screens->addAction(tr("Enter IP address manually…"), m_content, &ContentView::openManualSheet);
+    manual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    QAction *qr = screens->addAction(tr("Pair with QR code…"), m_content, &ContentView::openQrPairSheet);
+    qr->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    // The pane's buttons have these keys: the menu shows them, and does what the buttons do
+    // only while they can.
+    connect(screens, &QMenu::aboutToShow, this, [pane, manual, qr] {
+        manual->setEnabled(pane->listModel()->whyNotManualEntry().isEmpty());
+        qr->setEnabled(pane->listModel()->whyNotQrPairing().isEmpty());
+    });
+    manual->setShortcutContext(Qt::WidgetShortcut);
+    qr->setShortcutContext(Qt::WidgetShortcut);
 }
 
 QSize MainWindow::fittedMinimum(const QSize &comfortable, const QSize &available, const QMargins &frame)
@@ -81,7 +111,8 @@ void MainWindow::fitToScreen()
         return;
     const QSize available = screen->availableGeometry().size();
     const QMargins frame = frameAllowance();
-    const QSize minimum = fittedMinimum(m_content->comfortableSize(), available, frame);
+    const QSize minimum =
+        fittedMinimum(m_content->comfortableSize() + QSize(0, menuBar()->sizeHint().height()), available, frame);
     m_content->fitTo(minimum);
     setMinimumSize(minimum);
 

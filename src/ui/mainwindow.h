@@ -44,6 +44,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // File (History, Preferences, Quit) and Screens, each entry with its shortcut.
+    void buildMenus();
     // Recomputes the minimum for the screen the window is on (it may have moved or changed).
     void fitToScreen();
     QMargins frameAllowance() const;

@@ -347,7 +347,6 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     m_historyButton = new QPushButton(tr("History…"), this);
     m_historyButton->setAccessibleName(m_historyButton->text());
     m_historyButton->setToolTip(tr("Every setup run on this computer (Ctrl+H)"));
-    m_historyButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(m_historyButton, &QPushButton::clicked, this, &ProgressPane::historyRequested);
     // Under the name, what the run learned about the screen.
     m_details = new ElidedLabel(this);

@@ -6,6 +6,7 @@
 #include "support/runprobe.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
+#include "ui/historysheet.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
 #include "ui/keyboardsupport.h"
@@ -20,6 +21,7 @@
 #include <QCoro/QCoroTask>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -120,7 +122,7 @@ private Q_SLOTS:
         window.resize(1, 1);
         QCOMPARE(window.size(), window.minimumSize());
         if (available.width() >= 880 && available.height() >= 620 && pointSize == 0)
-            QCOMPARE(window.minimumSize(), QSize(880, 620));
+            QCOMPARE(window.minimumSize(), QSize(880, 620 + window.menuBar()->sizeHint().height()));
 
         // Every control can be brought into view, and no button's text is cut.
         QCoreApplication::processEvents();
@@ -461,6 +463,31 @@ private Q_SLOTS:
         QVERIFY(closed);
         QVERIFY(asked.first().startsWith(QStringLiteral("Panel A (USB) · R58M000AAAA\nPanel B (USB) · R58M111BBBB\n\n")));
         QVERIFY(asked.value(1).startsWith(QStringLiteral("Panel B (USB) · R58M111BBBB\n\n")));
+    }
+
+    // Ctrl+H opens History, Ctrl+Q quits (asking while runs go on); the menus list them.
+    void historyAndQuitShortcuts()
+    {
+        Rig rig(listingRules({}, usbScreens));
+        MainWindow window(rig.model.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QStringList listed;
+        for (QAction *action : window.menuBar()->findChildren<QAction *>()) {
+            if (!action->shortcut().isEmpty())
+                listed << action->text() + QLatin1Char(' ') + action->shortcut().toString();
+        }
+        for (const QString &entry : {QStringLiteral("History… Ctrl+H"), QStringLiteral("Quit Ctrl+Q"),
+                                     QStringLiteral("Preferences… Ctrl+,")})
+            QVERIFY2(listed.contains(entry), qPrintable(listed.join(QStringLiteral(", "))));
+
+        QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier);
+        QTRY_VERIFY(content(window)->historySheet());
+        content(window)->historySheet()->reject();
+        QTRY_VERIFY(!content(window)->historySheet());
+        QTRY_VERIFY(QApplication::activeWindow() == &window);
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!window.isVisible());
     }
 
     void shortcutsOpenTheSheets_data()
