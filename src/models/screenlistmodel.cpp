@@ -331,7 +331,8 @@ QString ScreenListModel::windowTitle() const
     if (m_model->unfinishedRunCount() == 0)
         return title;
     const Counts c = counts();
-    return tr("%1 — %2 of %n set up", nullptr, c.screens).arg(title).arg(c.setUp);
+    // The application's name last, as the desktop adds it to a title that does not end with it.
+    return tr("%2 of %n set up — %1", nullptr, c.screens).arg(title).arg(c.setUp);
 }
 
 QList<Screen> ScreenListModel::screensToSetUpAll() const

@@ -67,7 +67,7 @@ public:
     Counts counts() const;
     // "6 screens · 4 set up · 1 failed · 1 running": the count, then the non-zero parts.
     QString summary() const;
-    // "Tessary Setup", or "Tessary Setup — 4 of 6 set up" while runs are unfinished.
+    // "Tessary Setup", or "4 of 6 set up — Tessary Setup" while runs are unfinished.
     QString windowTitle() const;
 
     // What "Set up all" starts: every attached screen (USB, or connected over Wi-Fi) that

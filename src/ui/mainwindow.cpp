@@ -132,10 +132,24 @@ void MainWindow::showEvent(QShowEvent *event)
         connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::fitToScreen, Qt::UniqueConnection);
     }
     fitToScreen();
-    // Front first, then discovery; the model starts its loop only once.
     raise();
     activateWindow();
-    m_model->startDiscovery();
+    // Discovery (the system bus, the first adb child) begins once the window has been painted,
+    // so that it does not delay the first sight of the window; the model starts its loop only
+    // once. A window that is never exposed (minimized at start) begins a little later.
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
+    QTimer::singleShot(std::chrono::seconds(1), m_model, &SetupModel::startDiscovery);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // The expose paints the window once it is handled; discovery follows from the event loop.
+        QTimer::singleShot(0, m_model, &SetupModel::startDiscovery);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 PreferencesDialog *MainWindow::preferencesDialog() const

@@ -12,8 +12,8 @@ class SetupModel;
 
 // The one window: "Tessary Setup". Its minimum size comes from its content, at least
 // 880 x 620, but never more than the screen it is on can show; where that is too small the
-// panes scroll. Showing it brings the application to the front, then starts discovery
-// (once per model). Closing it while screens are being set up asks first; a yes cancels
+// panes scroll. Showing it brings the application to the front; discovery starts (once per
+// model) after its first paint. Closing it while screens are being set up asks first; a yes cancels
 // those runs and waits for them to end before the window goes.
 class MainWindow : public QMainWindow
 {
@@ -42,6 +42,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // File (History, Preferences, Quit) and Screens, each entry with its shortcut.

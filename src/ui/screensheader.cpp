@@ -27,7 +27,8 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
 
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(plainLabel(tr("Screens on this network"), Style::headline, this));
+    m_heading = plainLabel(tr("Screens on this network"), Style::headline, this);
+    row->addWidget(m_heading);
     row->addStretch();
     m_spinner = new Spinner(0.75, this);
     m_searching = plainLabel(tr("Searching…"), Style::caption, this);
@@ -113,6 +114,14 @@ void ScreensHeader::showAdbState()
 
 void ScreensHeader::showSummary()
 {
+    // Says where the listed screens are: attached by USB, on the network, or both.
+    bool usb = false;
+    bool network = false;
+    for (int i = 0; i < m_list->rowCount(); ++i)
+        (m_list->index(i).data(ScreenListModel::IsUSBRole).toBool() ? usb : network) = true;
+    m_heading->setText(usb && network ? tr("Screens on USB and this network")
+                       : usb          ? tr("Screens on USB")
+                                      : tr("Screens on this network"));
     m_summary->setText(m_list->summary());
     m_summary->setVisible(m_list->rowCount() > 0);
     const bool canSetUpAll = m_list->canSetUpAll();

@@ -48,6 +48,7 @@ private:
 
     SetupModel *m_model;
     ScreenListModel *m_list;
+    QLabel *m_heading = nullptr;
     Spinner *m_spinner = nullptr;
     QTimer *m_quiet = nullptr;
     QLabel *m_searching = nullptr;

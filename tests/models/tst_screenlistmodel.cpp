@@ -364,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(state(QStringLiteral("BBB")), (QStringList{QStringLiteral("Queued"), QStringLiteral("neutral"),
                                                              QStringLiteral("Set up"), ScreenListModel::runningReason()}));
         QCOMPARE(list.summary(), QStringLiteral("4 screens · 1 running · 1 queued"));
-        QCOMPARE(list.windowTitle(), QStringLiteral("Tessary Setup — 0 of 4 set up"));
+        QCOMPARE(list.windowTitle(), QStringLiteral("0 of 4 set up — Tessary Setup"));
         QCOMPARE(list.screensToSetUpAll().size(), 1);
 
         QSignalSpy finished(fixture.model.get(), &SetupModel::runFinished);

@@ -666,7 +666,7 @@ private Q_SLOTS:
             started << run->screen().id;
         QCOMPARE(started, (QStringList{QStringLiteral("R58M123ABCD"), QStringLiteral("192.168.1.60")}));
         QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 2 running"));
-        QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("Tessary Setup — 0 of 4 set up"));
+        QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("0 of 4 set up — Tessary Setup"));
         // Nothing is left to start.
         QVERIFY(!pane->setUpAllButton()->isEnabled());
 
