@@ -52,6 +52,7 @@ inline const QStringList csvColumns = {
     QStringLiteral("apkSha256"), QStringLiteral("success"),   QStringLiteral("message"),
     // Added later, so that a script reading the columns by position finds the older ones where they were.
     QStringLiteral("apkVerified"), QStringLiteral("outcome"), QStringLiteral("reason"),
+    QStringLiteral("started"), QStringLiteral("usbPort"), QStringLiteral("apkSource"), QStringLiteral("apkFile"),
 };
 
 } // namespace History
