@@ -41,7 +41,7 @@ bool reservedForExamples(const QString &address)
         return true;
     for (const char *domain : {"example.com", "example.net", "example.org"}) {
         const QLatin1String name(domain);
-        if (host == name || host.endsWith(QLatin1Char('.') + name))
+        if (host == name || host.endsWith(QString(QLatin1Char('.')) + name))
             return true;
     }
     for (const char *tld : {".example", ".invalid", ".test"}) {

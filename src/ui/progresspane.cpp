@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QLocale>
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -453,9 +455,9 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     // Only the operator's own scrolling decides whether it follows: the view moves its value
     // itself while it lays the text out, which says nothing about where the operator reads.
     QScrollBar *vertical = m_logView->verticalScrollBar();
-    connect(vertical, &QScrollBar::rangeChanged, this, [this, vertical](int, int maximum) {
+    connect(vertical, &QScrollBar::rangeChanged, this, [this] {
         if (m_followLog)
-            vertical->setValue(maximum);
+            showLogEnd();
     });
     // Dragging, the wheel and the bar's arrows; the target position is known before the move.
     connect(vertical, &QAbstractSlider::actionTriggered, this,
@@ -585,7 +587,10 @@ void ProgressPane::showLog()
         m_logView->setPlainText(log.isEmpty() ? QStringLiteral(" ") : log);
     }
     m_shownLog = log;
-    vertical->setValue(m_followLog ? vertical->maximum() : top);
+    if (m_followLog)
+        showLogEnd();
+    else
+        vertical->setValue(top);
     horizontal->setValue(left);
 }
 
@@ -617,6 +622,25 @@ void ProgressPane::copyLog()
     clipboard->setText(logForClipboard());
     m_copied->show();
     m_confirmation.start();
+}
+
+void ProgressPane::showLogEnd()
+{
+    // The view lays its lines out lazily, counting a block not yet laid out (after a new width,
+    // every block) as one line, so that its range ends short of a log of long wrapped lines.
+    // Blocks already laid out are passed over, so this costs little but after a new width.
+    if (m_showingLogEnd)
+        return;
+    m_showingLogEnd = true;
+    if (auto *layout = qobject_cast<QPlainTextDocumentLayout *>(m_logView->document()->documentLayout())) {
+        for (QTextBlock block = m_logView->document()->lastBlock(); block.isValid(); block = block.previous())
+            layout->ensureBlockLayout(block);
+        // The view takes its range anew from the laid-out lines.
+        Q_EMIT layout->documentSizeChanged(layout->documentSize());
+    }
+    QScrollBar *vertical = m_logView->verticalScrollBar();
+    vertical->setValue(vertical->maximum());
+    m_showingLogEnd = false;
 }
 
 bool ProgressPane::eventFilter(QObject *watched, QEvent *event)

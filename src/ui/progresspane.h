@@ -77,6 +77,8 @@ private:
     void showElapsed();
     void showResult();
     void showLog();
+    // The log's last line at the bottom of its view.
+    void showLogEnd();
     void copyLog();
 
     SetupModel *m_model;
@@ -100,4 +102,5 @@ private:
     QString m_shownLog;
     // The log view shows its end and keeps doing so until the operator scrolls up.
     bool m_followLog = true;
+    bool m_showingLogEnd = false;
 };

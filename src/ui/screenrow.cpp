@@ -57,12 +57,12 @@ ScreenRow::ScreenRow(QWidget *parent)
     statusLine->addWidget(m_spinner, 0, Qt::AlignVCenter);
     statusLine->addWidget(m_status, 1);
     m_spinner->hide();
-    m_texts = new QVBoxLayout;
-    m_texts->setSpacing(2);
-    m_texts->addLayout(m_nameLine);
-    m_texts->addLayout(statusLine);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addLayout(m_nameLine);
+    texts->addLayout(statusLine);
     // The texts give way to the button, however long the screen's name.
-    layout->addLayout(m_texts, 1);
+    layout->addLayout(texts, 1);
 
     layout->addWidget(m_setUp, 0, Qt::AlignVCenter);
     applyTone();
@@ -82,6 +82,7 @@ void ScreenRow::showRow(const QModelIndex &index)
     if (m_identity->fullText() != identity)
         m_identity->setFullText(identity);
     m_identity->setVisible(!identity.isEmpty());
+    m_labelShared = index.data(ScreenListModel::LabelSharedRole).toBool();
     fitIdentity();
     m_canIdentify = index.data(ScreenListModel::CanIdentifyRole).toBool();
     QString tip = index.data(ScreenListModel::ToolTipRole).toString();
@@ -212,26 +213,16 @@ void ScreenRow::resizeEvent(QResizeEvent *event)
 
 void ScreenRow::fitIdentity()
 {
-    // Where both fit on the name's line, both are whole there. Where they do not (a large
-    // font, a narrow pane), the identity takes a line of its own under the name rather than
-    // cutting either: screens of one name differ only in it. Only a line too short for
-    // either alone cuts it, in the middle.
-    const int line = m_nameLine->geometry().width();
+    // Where both fit, both are whole. Where they do not, screens of one name (panels of one
+    // model) differ only in serial and port: the identity keeps up to two thirds of the line,
+    // the name gives way. Otherwise the name is what the operator reads: the identity gives
+    // way, down to a third of the line.
+    const int line = m_nameLine->geometry().width() - m_nameLine->spacing();
     if (line <= 0)
         return;
-    const int identityWidth = m_identity->isVisibleTo(this) ? m_identity->sizeHint().width() : 0;
-    const bool beside = identityWidth == 0 || m_name->sizeHint().width() + m_nameLine->spacing() + identityWidth <= line;
-    if (beside != m_identityBeside) {
-        m_identityBeside = beside;
-        if (beside) {
-            m_texts->removeWidget(m_identity);
-            m_nameLine->addWidget(m_identity, 0);
-        } else {
-            m_nameLine->removeWidget(m_identity);
-            m_texts->insertWidget(1, m_identity);
-        }
-    }
-    m_identity->setMaximumWidth(std::max(1, beside ? line - m_name->sizeHint().width() - m_nameLine->spacing() : line));
+    const int nameWidth = m_name->sizeHint().width();
+    const int share = m_labelShared ? line * 2 / 3 : line / 3;
+    m_identity->setMaximumWidth(std::max({1, share, line - nameWidth}));
 }
 
 void ScreenRow::changeEvent(QEvent *event)
@@ -240,6 +231,8 @@ void ScreenRow::changeEvent(QEvent *event)
     // The failure red has a light and a dark variant.
     if (event->type() == QEvent::PaletteChange && m_status)
         applyTone();
+    // A new font changes the name's width: the line is shared anew, or the name would be cut
+    // to the width the old font needed.
     if (event->type() == QEvent::FontChange && m_iconBox) {
         fitIconBox();
         fitIdentity();

@@ -9,7 +9,6 @@
 class ElidedLabel;
 class IconWidget;
 class QHBoxLayout;
-class QVBoxLayout;
 class QPushButton;
 class Spinner;
 
@@ -54,7 +53,7 @@ protected:
 
 private:
     void fitIconBox();
-    // Puts the identity beside the name, or under it where the two do not fit on one line.
+    // Shares the name's line between the name and the identity.
     void fitIdentity();
     void applyTone();
 
@@ -64,13 +63,11 @@ private:
     ElidedLabel *m_name;
     ElidedLabel *m_identity;
     QHBoxLayout *m_nameLine = nullptr;
-    QVBoxLayout *m_texts = nullptr;
-    // The identity sits beside the name while both fit whole, else on a line of its own.
-    bool m_identityBeside = true;
     Spinner *m_spinner;
     ElidedLabel *m_status;
     QPushButton *m_setUp;
     ScreenListModel::Tone m_tone = ScreenListModel::Tone::neutral;
     bool m_selected = false;
     bool m_canIdentify = false;
+    bool m_labelShared = false;
 };

@@ -258,6 +258,8 @@ private Q_SLOTS:
         question()->keepButton()->click();
         QTRY_VERIFY(!question());
         QVERIFY(!shown->isFinished());
+        pane.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&pane));
         pane.logView()->setFocus();
         QTest::keyClick(pane.logView(), Qt::Key_Escape);
         QTRY_VERIFY(question());

@@ -613,6 +613,7 @@ private Q_SLOTS:
         pane->setUpButton(a)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pane->setUpButton(a), Qt::Key_Space);
         QVERIFY(rig.model->latestRun(a));
+        QTRY_VERIFY(rig.model->latestRun(a)->runningStep());
         QVERIFY(pane->row(a)->hasFocus());
         QCOMPARE(content.selection()->selectedScreenId(), a);
         QCOMPARE(content.selection()->selectedRun(), rig.model->latestRun(a));
@@ -665,7 +666,8 @@ private Q_SLOTS:
         for (const ProvisioningRun *run : rig.model->runs())
             started << run->screen().id;
         QCOMPARE(started, (QStringList{QStringLiteral("R58M123ABCD"), QStringLiteral("192.168.1.60")}));
-        QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 2 running"));
+        // Counted as waiting until the event loop starts them.
+        QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 2 queued"));
         QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("0 of 4 set up — Tessary Setup"));
         // Nothing is left to start.
         QVERIFY(!pane->setUpAllButton()->isEnabled());
