@@ -198,14 +198,14 @@ void HistorySheet::fill()
         const QJsonObject &entry = m_entries[i];
         const QDateTime finished = finishedAt(entry);
         const QDateTime started = QDateTime::fromString(text(entry, QStringLiteral("started")), Qt::ISODateWithMs);
-        // "2024-05-01 10:02–10:05": when the run began and ended.
+        // "2024-05-01 10:02–10:05": when the run began and ended (one time within a minute).
         QString time = finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
                                           : text(entry, QStringLiteral("finished"));
-        if (finished.isValid() && started.isValid())
-            time = started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                   + (started.toLocalTime().date() == finished.toLocalTime().date()
-                          ? finished.toLocalTime().toString(QStringLiteral("–HH:mm"))
-                          : finished.toLocalTime().toString(QStringLiteral(" – yyyy-MM-dd HH:mm")));
+        const QString begun = started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (finished.isValid() && started.isValid() && begun != time)
+            time = begun + (started.toLocalTime().date() == finished.toLocalTime().date()
+                                ? finished.toLocalTime().toString(QStringLiteral("–HH:mm"))
+                                : finished.toLocalTime().toString(QStringLiteral(" – yyyy-MM-dd HH:mm")));
         const QStringList cells = {
             time,
             names[i],
