@@ -669,6 +669,10 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>The screen did not answer. Check that it is still connected, then try Identify again.</source>
         <translation>Der Bildschirm hat nicht geantwortet. Prüfen Sie, ob er noch verbunden ist, und versuchen Sie „Identifizieren“ erneut.</translation>
     </message>
+    <message>
+        <source>The screen did not show itself. adb answered: %1</source>
+        <translation>Der Bildschirm hat sich nicht gezeigt. adb antwortete: %1</translation>
+    </message>
 </context>
 <context>
     <name>InstructionsBox</name>
@@ -720,20 +724,43 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <translation>Einstellungen…</translation>
     </message>
     <message>
-        <source>Still setting up: %1</source>
-        <translation>Wird noch eingerichtet: %1</translation>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
-        <source>Quit and cancel them</source>
-        <translation>Beenden und Einrichtung abbrechen</translation>
+        <source>History…</source>
+        <translation>Verlauf…</translation>
     </message>
     <message>
-        <source>Keep running</source>
-        <translation>Weiterlaufen lassen</translation>
+        <source>Quit</source>
+        <translation>Beenden</translation>
     </message>
     <message>
-        <source>Their setup is cancelled; a screen may be left partly set up and can be set up again later.</source>
-        <translation>Ihre Einrichtung wird abgebrochen; ein Bildschirm bleibt dann womöglich nur teilweise eingerichtet und kann später erneut eingerichtet werden.</translation>
+        <source>&amp;Screens</source>
+        <translation>&amp;Bildschirme</translation>
+    </message>
+    <message>
+        <source>Enter IP address manually…</source>
+        <translation>IP-Adresse manuell eingeben…</translation>
+    </message>
+    <message>
+        <source>Pair with QR code…</source>
+        <translation>Über QR-Code koppeln…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Quit and stop setting up %n screen(s)?</source>
+        <translation>
+            <numerusform>Beenden und die Einrichtung von %n Bildschirm abbrechen?</numerusform>
+            <numerusform>Beenden und die Einrichtung von %n Bildschirmen abbrechen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A screen left partly set up can be set up again later.</source>
+        <translation>Ein teilweise eingerichteter Bildschirm kann später erneut eingerichtet werden.</translation>
+    </message>
+    <message>
+        <source>Stop set-up and quit</source>
+        <translation>Einrichtung abbrechen und beenden</translation>
     </message>
 </context>
 <context>
@@ -1009,6 +1036,10 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>HOME is not set and this account has no home folder, so there is nowhere to keep the history and the downloaded app. Set HOME to your home folder, then start Tessary Setup again.</source>
         <translation>HOME ist nicht gesetzt und dieses Konto hat keinen Persönlichen Ordner, daher gibt es keinen Ort für den Verlauf und die heruntergeladene App. Setzen Sie HOME auf Ihren Persönlichen Ordner und starten Sie Tessary Setup dann erneut.</translation>
     </message>
+    <message>
+        <source>No Halvex server set: enter its address in Preferences</source>
+        <translation>Kein Halvex-Server festgelegt: Geben Sie seine Adresse in den Einstellungen ein</translation>
+    </message>
 </context>
 <context>
     <name>NoAdbPanel</name>
@@ -1114,18 +1145,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
 <context>
     <name>ProgressPane</name>
     <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Cancel setup</source>
-        <translation>Einrichtung abbrechen</translation>
-    </message>
-    <message>
-        <source>Stop setting up this screen</source>
-        <translation>Die Einrichtung dieses Bildschirms abbrechen</translation>
-    </message>
-    <message>
         <source>History…</source>
         <translation>Verlauf…</translation>
     </message>
@@ -1228,6 +1247,29 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Result: none</source>
         <translation>Ergebnis: keines</translation>
+    </message>
+    <message>
+        <source>Not set up in this session. Press &quot;%1&quot; in its row to start.</source>
+        <translation>In dieser Sitzung nicht eingerichtet. Drücken Sie „%1“ in seiner Zeile, um zu beginnen.</translation>
+    </message>
+    <message>
+        <source>Waiting for a free slot (next in line)</source>
+        <translation>Wartet auf einen freien Platz (als Nächster an der Reihe)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Waiting for a free slot (%n ahead)</source>
+        <translation>
+            <numerusform>Wartet auf einen freien Platz (%n davor)</numerusform>
+            <numerusform>Wartet auf einen freien Platz (%n davor)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stop set-up…</source>
+        <translation>Einrichtung abbrechen…</translation>
+    </message>
+    <message>
+        <source>Stop setting up this screen (Esc); asks first</source>
+        <translation>Die Einrichtung dieses Bildschirms abbrechen (Esc); fragt zuerst</translation>
     </message>
 </context>
 <context>
@@ -1391,13 +1433,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>Tessary Setup</source>
         <translation>Tessary Setup</translation>
     </message>
-    <message numerus="yes">
-        <source>%1 — %2 of %n set up</source>
-        <translation>
-            <numerusform>%1 — %2 von %n eingerichtet</numerusform>
-            <numerusform>%1 — %2 von %n eingerichtet</numerusform>
-        </translation>
-    </message>
     <message>
         <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
         <translation>adb wurde nicht gefunden. Installieren Sie die Android-platform-tools 31 oder neuer oder verwenden Sie „adb auswählen…“.</translation>
@@ -1417,25 +1452,46 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>This screen is being asked to show itself.</source>
         <translation>Dieser Bildschirm wird gerade gebeten, sich zu zeigen.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n queued</source>
+        <translation>
+            <numerusform>%n wartend</numerusform>
+            <numerusform>%n wartend</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%2 of %n set up — %1</source>
+        <translation>
+            <numerusform>%2 von %n eingerichtet — %1</numerusform>
+            <numerusform>%2 von %n eingerichtet — %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No attached screen yet: a screen waiting to pair is set up from its row, with its code.</source>
+        <translation>Noch kein angeschlossener Bildschirm: Ein Bildschirm, der auf die Kopplung wartet, wird in seiner Zeile mit seinem Code eingerichtet.</translation>
+    </message>
+    <message>
+        <source>Every attached screen is set up or being set up in this session. &quot;Set up again&quot; in a row sets one up anew.</source>
+        <translation>Jeder angeschlossene Bildschirm ist in dieser Sitzung eingerichtet oder wird eingerichtet. „Erneut einrichten“ in einer Zeile richtet einen neu ein.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sets up %n screen(s):</source>
+        <translation>
+            <numerusform>Richtet %n Bildschirm ein:</numerusform>
+            <numerusform>Richtet %n Bildschirme ein:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (again: it was cancelled)</source>
+        <translation>%1 (erneut: wurde abgebrochen)</translation>
+    </message>
+    <message>
+        <source>%1 (again: it failed)</source>
+        <translation>%1 (erneut: fehlgeschlagen)</translation>
+    </message>
 </context>
 <context>
     <name>ScreenListPane</name>
-    <message>
-        <source>Cancel set-up?</source>
-        <translation>Einrichtung abbrechen?</translation>
-    </message>
-    <message>
-        <source>Cancel setting up %1?</source>
-        <translation>Einrichtung von %1 abbrechen?</translation>
-    </message>
-    <message>
-        <source>Cancel Set-up</source>
-        <translation>Einrichtung abbrechen</translation>
-    </message>
-    <message>
-        <source>Keep Running</source>
-        <translation>Weiterlaufen lassen</translation>
-    </message>
     <message>
         <source>Tessary Setup</source>
         <translation>Tessary Setup</translation>
@@ -1544,12 +1600,43 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
         <translation>Alle einrichten</translation>
     </message>
     <message>
-        <source>Set up every attached screen that has not been set up in this session</source>
-        <translation>Jeden angeschlossenen Bildschirm einrichten, der in dieser Sitzung noch nicht eingerichtet wurde</translation>
-    </message>
-    <message>
         <source>Finding screens</source>
         <translation>Bildschirme finden</translation>
+    </message>
+    <message>
+        <source>Screens on USB and this network</source>
+        <translation>Bildschirme an USB und in diesem Netzwerk</translation>
+    </message>
+    <message>
+        <source>Screens on USB</source>
+        <translation>Bildschirme an USB</translation>
+    </message>
+</context>
+<context>
+    <name>ServerAddress</name>
+    <message>
+        <source>Enter the Halvex server&apos;s address, such as https://halvex.example.com.</source>
+        <translation>Geben Sie die Adresse des Halvex-Servers ein, etwa https://halvex.example.com.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address must be a web address that begins with https:// or http://.</source>
+        <translation>Die Adresse des Halvex-Servers muss eine Webadresse sein, die mit https:// oder http:// beginnt.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address holds a character that a web address can&apos;t, such as a space or a line break.</source>
+        <translation>Die Adresse des Halvex-Servers enthält ein Zeichen, das in einer Webadresse nicht stehen darf, etwa ein Leerzeichen oder einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address needs a host name after https:// or http://.</source>
+        <translation>Die Adresse des Halvex-Servers braucht nach https:// oder http:// einen Hostnamen.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address can&apos;t contain a query (from &quot;?&quot; on). Give the server&apos;s base address only.</source>
+        <translation>Die Adresse des Halvex-Servers darf keine Abfrage enthalten (ab „?“). Geben Sie nur die Basisadresse des Servers an.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address can&apos;t contain a fragment (from &quot;#&quot; on). Give the server&apos;s base address only.</source>
+        <translation>Die Adresse des Halvex-Servers darf keinen Fragmentteil enthalten (ab „#“). Geben Sie nur die Basisadresse des Servers an.</translation>
     </message>
 </context>
 <context>
@@ -1601,33 +1688,6 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     <message>
         <source>Published version: %1</source>
         <translation>Veröffentlichte Version: %1</translation>
-    </message>
-</context>
-<context>
-    <name>ServerAddress</name>
-    <message>
-        <source>Enter the Halvex server&apos;s address, such as https://halvex.example.com.</source>
-        <translation>Geben Sie die Adresse des Halvex-Servers ein, etwa https://halvex.example.com.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address must be a web address that begins with https:// or http://.</source>
-        <translation>Die Adresse des Halvex-Servers muss eine Webadresse sein, die mit https:// oder http:// beginnt.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address holds a character that a web address can&apos;t, such as a space or a line break.</source>
-        <translation>Die Adresse des Halvex-Servers enthält ein Zeichen, das in einer Webadresse nicht stehen darf, etwa ein Leerzeichen oder einen Zeilenumbruch.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address needs a host name after https:// or http://.</source>
-        <translation>Die Adresse des Halvex-Servers braucht nach https:// oder http:// einen Hostnamen.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address can&apos;t contain a query (from &quot;?&quot; on). Give the server&apos;s base address only.</source>
-        <translation>Die Adresse des Halvex-Servers darf keine Abfrage enthalten (ab „?“). Geben Sie nur die Basisadresse des Servers an.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address can&apos;t contain a fragment (from &quot;#&quot; on). Give the server&apos;s base address only.</source>
-        <translation>Die Adresse des Halvex-Servers darf keinen Fragmentteil enthalten (ab „#“). Geben Sie nur die Basisadresse des Servers an.</translation>
     </message>
 </context>
 <context>
@@ -1696,6 +1756,29 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     <message>
         <source>Start Tessary</source>
         <translation>Tessary starten</translation>
+    </message>
+</context>
+<context>
+    <name>StopQuestion</name>
+    <message>
+        <source>Stop set-up?</source>
+        <translation>Einrichtung abbrechen?</translation>
+    </message>
+    <message>
+        <source>Stop setting up %1?</source>
+        <translation>Einrichtung von %1 abbrechen?</translation>
+    </message>
+    <message>
+        <source>Stop set-up</source>
+        <translation>Einrichtung abbrechen</translation>
+    </message>
+    <message>
+        <source>Keep running</source>
+        <translation>Weiterlaufen lassen</translation>
+    </message>
+    <message>
+        <source>The screen may be left partly set up; it can be set up again later.</source>
+        <translation>Der Bildschirm kann teilweise eingerichtet bleiben; er kann später erneut eingerichtet werden.</translation>
     </message>
 </context>
 <context>

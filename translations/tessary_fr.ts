@@ -667,6 +667,10 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <source>The screen did not answer. Check that it is still connected, then try Identify again.</source>
         <translation>L&apos;écran n&apos;a pas répondu. Vérifiez qu&apos;il est toujours connecté, puis réessayez « Identifier ».</translation>
     </message>
+    <message>
+        <source>The screen did not show itself. adb answered: %1</source>
+        <translation>L’écran ne s’est pas signalé. Réponse d’adb : %1</translation>
+    </message>
 </context>
 <context>
     <name>InstructionsBox</name>
@@ -718,20 +722,43 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <translation>Préférences…</translation>
     </message>
     <message>
-        <source>Still setting up: %1</source>
-        <translation>Configuration en cours : %1</translation>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
     </message>
     <message>
-        <source>Quit and cancel them</source>
-        <translation>Quitter et annuler</translation>
+        <source>History…</source>
+        <translation>Historique…</translation>
     </message>
     <message>
-        <source>Keep running</source>
-        <translation>Continuer</translation>
+        <source>Quit</source>
+        <translation>Quitter</translation>
     </message>
     <message>
-        <source>Their setup is cancelled; a screen may be left partly set up and can be set up again later.</source>
-        <translation>Leur configuration sera annulée ; un écran peut rester partiellement configuré et pourra être configuré à nouveau plus tard.</translation>
+        <source>&amp;Screens</source>
+        <translation>É&amp;crans</translation>
+    </message>
+    <message>
+        <source>Enter IP address manually…</source>
+        <translation>Saisir l&apos;adresse IP manuellement…</translation>
+    </message>
+    <message>
+        <source>Pair with QR code…</source>
+        <translation>Associer avec un code QR…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Quit and stop setting up %n screen(s)?</source>
+        <translation>
+            <numerusform>Quitter et arrêter la configuration de %n écran ?</numerusform>
+            <numerusform>Quitter et arrêter la configuration de %n écrans ?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A screen left partly set up can be set up again later.</source>
+        <translation>Un écran resté partiellement configuré peut être configuré à nouveau plus tard.</translation>
+    </message>
+    <message>
+        <source>Stop set-up and quit</source>
+        <translation>Arrêter la configuration et quitter</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1034,10 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <source>HOME is not set and this account has no home folder, so there is nowhere to keep the history and the downloaded app. Set HOME to your home folder, then start Tessary Setup again.</source>
         <translation>HOME n&apos;est pas défini et ce compte n&apos;a pas de dossier personnel : il n&apos;y a donc aucun endroit où garder l&apos;historique et l&apos;app téléchargée. Définissez HOME sur votre dossier personnel, puis relancez Tessary Setup.</translation>
     </message>
+    <message>
+        <source>No Halvex server set: enter its address in Preferences</source>
+        <translation>Aucun serveur Halvex défini : saisissez son adresse dans les Préférences</translation>
+    </message>
 </context>
 <context>
     <name>NoAdbPanel</name>
@@ -1112,18 +1143,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
 <context>
     <name>ProgressPane</name>
     <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Cancel setup</source>
-        <translation>Annuler la configuration</translation>
-    </message>
-    <message>
-        <source>Stop setting up this screen</source>
-        <translation>Arrêter la configuration de cet écran</translation>
-    </message>
-    <message>
         <source>History…</source>
         <translation>Historique…</translation>
     </message>
@@ -1226,6 +1245,29 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Result: none</source>
         <translation>Résultat : aucun</translation>
+    </message>
+    <message>
+        <source>Not set up in this session. Press &quot;%1&quot; in its row to start.</source>
+        <translation>Pas configuré dans cette session. Appuyez sur « %1 » dans sa ligne pour commencer.</translation>
+    </message>
+    <message>
+        <source>Waiting for a free slot (next in line)</source>
+        <translation>En attente d’une place libre (le prochain)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Waiting for a free slot (%n ahead)</source>
+        <translation>
+            <numerusform>En attente d’une place libre (%n avant lui)</numerusform>
+            <numerusform>En attente d’une place libre (%n avant lui)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stop set-up…</source>
+        <translation>Arrêter la configuration…</translation>
+    </message>
+    <message>
+        <source>Stop setting up this screen (Esc); asks first</source>
+        <translation>Arrêter la configuration de cet écran (Échap) ; demande d’abord</translation>
     </message>
 </context>
 <context>
@@ -1389,13 +1431,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <source>Tessary Setup</source>
         <translation>Tessary Setup</translation>
     </message>
-    <message numerus="yes">
-        <source>%1 — %2 of %n set up</source>
-        <translation>
-            <numerusform>%1 — %2 sur %n configuré</numerusform>
-            <numerusform>%1 — %2 sur %n configurés</numerusform>
-        </translation>
-    </message>
     <message>
         <source>adb was not found. Install Android platform-tools 31 or newer, or use Choose adb….</source>
         <translation>adb est introuvable. Installez les platform-tools Android 31 ou plus récents, ou utilisez « Choisir adb… ».</translation>
@@ -1415,25 +1450,46 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <source>This screen is being asked to show itself.</source>
         <translation>Cet écran est en train d&apos;être invité à se signaler.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n queued</source>
+        <translation>
+            <numerusform>%n en attente</numerusform>
+            <numerusform>%n en attente</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%2 of %n set up — %1</source>
+        <translation>
+            <numerusform>%2 sur %n configuré — %1</numerusform>
+            <numerusform>%2 sur %n configurés — %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No attached screen yet: a screen waiting to pair is set up from its row, with its code.</source>
+        <translation>Aucun écran connecté pour l’instant : un écran en attente d’association se configure depuis sa ligne, avec son code.</translation>
+    </message>
+    <message>
+        <source>Every attached screen is set up or being set up in this session. &quot;Set up again&quot; in a row sets one up anew.</source>
+        <translation>Chaque écran connecté est configuré ou en cours de configuration dans cette session. « Configurer à nouveau » dans une ligne en configure un de nouveau.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sets up %n screen(s):</source>
+        <translation>
+            <numerusform>Configure %n écran :</numerusform>
+            <numerusform>Configure %n écrans :</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (again: it was cancelled)</source>
+        <translation>%1 (de nouveau : annulé)</translation>
+    </message>
+    <message>
+        <source>%1 (again: it failed)</source>
+        <translation>%1 (de nouveau : en échec)</translation>
+    </message>
 </context>
 <context>
     <name>ScreenListPane</name>
-    <message>
-        <source>Cancel set-up?</source>
-        <translation>Annuler la configuration ?</translation>
-    </message>
-    <message>
-        <source>Cancel setting up %1?</source>
-        <translation>Annuler la configuration de %1 ?</translation>
-    </message>
-    <message>
-        <source>Cancel Set-up</source>
-        <translation>Annuler la configuration</translation>
-    </message>
-    <message>
-        <source>Keep Running</source>
-        <translation>Continuer</translation>
-    </message>
     <message>
         <source>Tessary Setup</source>
         <translation>Tessary Setup</translation>
@@ -1542,12 +1598,43 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
         <translation>Tout configurer</translation>
     </message>
     <message>
-        <source>Set up every attached screen that has not been set up in this session</source>
-        <translation>Configurer chaque écran branché qui n&apos;a pas encore été configuré pendant cette session</translation>
-    </message>
-    <message>
         <source>Finding screens</source>
         <translation>Recherche des écrans</translation>
+    </message>
+    <message>
+        <source>Screens on USB and this network</source>
+        <translation>Écrans en USB et sur ce réseau</translation>
+    </message>
+    <message>
+        <source>Screens on USB</source>
+        <translation>Écrans en USB</translation>
+    </message>
+</context>
+<context>
+    <name>ServerAddress</name>
+    <message>
+        <source>Enter the Halvex server&apos;s address, such as https://halvex.example.com.</source>
+        <translation>Saisissez l&apos;adresse du serveur Halvex, par exemple https://halvex.example.com.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address must be a web address that begins with https:// or http://.</source>
+        <translation>L&apos;adresse du serveur Halvex doit être une adresse web commençant par https:// ou http://.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address holds a character that a web address can&apos;t, such as a space or a line break.</source>
+        <translation>L&apos;adresse du serveur Halvex contient un caractère interdit dans une adresse web, comme une espace ou un saut de ligne.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address needs a host name after https:// or http://.</source>
+        <translation>L&apos;adresse du serveur Halvex doit comporter un nom d&apos;hôte après https:// ou http://.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address can&apos;t contain a query (from &quot;?&quot; on). Give the server&apos;s base address only.</source>
+        <translation>L&apos;adresse du serveur Halvex ne peut pas contenir de requête (à partir de « ? »). Indiquez uniquement l&apos;adresse de base du serveur.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address can&apos;t contain a fragment (from &quot;#&quot; on). Give the server&apos;s base address only.</source>
+        <translation>L&apos;adresse du serveur Halvex ne peut pas contenir de fragment (à partir de « # »). Indiquez uniquement l&apos;adresse de base du serveur.</translation>
     </message>
 </context>
 <context>
@@ -1599,33 +1686,6 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
     <message>
         <source>Published version: %1</source>
         <translation>Version publiée : %1</translation>
-    </message>
-</context>
-<context>
-    <name>ServerAddress</name>
-    <message>
-        <source>Enter the Halvex server&apos;s address, such as https://halvex.example.com.</source>
-        <translation>Saisissez l&apos;adresse du serveur Halvex, par exemple https://halvex.example.com.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address must be a web address that begins with https:// or http://.</source>
-        <translation>L&apos;adresse du serveur Halvex doit être une adresse web commençant par https:// ou http://.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address holds a character that a web address can&apos;t, such as a space or a line break.</source>
-        <translation>L&apos;adresse du serveur Halvex contient un caractère interdit dans une adresse web, comme une espace ou un saut de ligne.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address needs a host name after https:// or http://.</source>
-        <translation>L&apos;adresse du serveur Halvex doit comporter un nom d&apos;hôte après https:// ou http://.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address can&apos;t contain a query (from &quot;?&quot; on). Give the server&apos;s base address only.</source>
-        <translation>L&apos;adresse du serveur Halvex ne peut pas contenir de requête (à partir de « ? »). Indiquez uniquement l&apos;adresse de base du serveur.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address can&apos;t contain a fragment (from &quot;#&quot; on). Give the server&apos;s base address only.</source>
-        <translation>L&apos;adresse du serveur Halvex ne peut pas contenir de fragment (à partir de « # »). Indiquez uniquement l&apos;adresse de base du serveur.</translation>
     </message>
 </context>
 <context>
@@ -1694,6 +1754,29 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
     <message>
         <source>Start Tessary</source>
         <translation>Lancer Tessary</translation>
+    </message>
+</context>
+<context>
+    <name>StopQuestion</name>
+    <message>
+        <source>Stop set-up?</source>
+        <translation>Arrêter la configuration ?</translation>
+    </message>
+    <message>
+        <source>Stop setting up %1?</source>
+        <translation>Arrêter la configuration de %1 ?</translation>
+    </message>
+    <message>
+        <source>Stop set-up</source>
+        <translation>Arrêter la configuration</translation>
+    </message>
+    <message>
+        <source>Keep running</source>
+        <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>The screen may be left partly set up; it can be set up again later.</source>
+        <translation>L’écran peut rester partiellement configuré ; il peut être configuré à nouveau plus tard.</translation>
     </message>
 </context>
 <context>

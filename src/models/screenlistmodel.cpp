@@ -1,6 +1,8 @@
 #include "models/screenlistmodel.h"
 
 #include "setup/history.h"
+#include "setup/pluraltext.h"
+#include "setup/screennames.h"
 #include "setup/provisioningrun.h"
 #include "setup/screenstatus.h"
 #include "setup/setupmodel.h"
@@ -14,13 +16,6 @@
 
 namespace {
 
-// Without a translation loaded the source text comes back as it is: English then picks its
-// own form from the "(s)" of texts such as "%n screen(s)".
-QString englishPlural(QString text, int n)
-{
-    return text.replace(QLatin1String("(s)"), n == 1 ? QString() : QStringLiteral("s"));
-}
-
 QString jsonText(const QJsonObject &object, const QString &key)
 {
     return object.value(key).toString();
@@ -30,10 +25,7 @@ QString jsonText(const QJsonObject &object, const QString &key)
 
 QString ScreenListModel::labelOf(const Screen &screen)
 {
-    // Labels come from what screens announce: a line break would split the heading, and a
-    // screen that announced nothing still needs a name.
-    const QString label = screen.label.simplified();
-    return label.isEmpty() ? screen.id : label;
+    return ScreenNames::label(screen);
 }
 
 QString ScreenListModel::setUpText() { return tr("Set up"); }
@@ -302,7 +294,9 @@ ScreenListModel::Counts ScreenListModel::counts() const
     counts.screens = int(m_rows.size());
     for (const Row &row : m_rows) {
         ProvisioningRun *run = m_model->latestRun(row.screen.id);
-        if (run && !run->isFinished())
+        if (run && run->state() == ProvisioningRun::State::queued)
+            ++counts.queued;
+        else if (run && !run->isFinished())
             ++counts.running;
         else if (row.tone == Tone::success)
             ++counts.setUp;
@@ -317,13 +311,15 @@ ScreenListModel::Counts ScreenListModel::counts() const
 QString ScreenListModel::summary() const
 {
     const Counts c = counts();
-    QStringList parts{englishPlural(tr("%n screen(s)", nullptr, c.screens), c.screens)};
+    QStringList parts{PluralText::english(tr("%n screen(s)", nullptr, c.screens), c.screens)};
     if (c.setUp)
         parts << tr("%n set up", nullptr, c.setUp);
     if (c.failed)
         parts << tr("%n failed", nullptr, c.failed);
     if (c.running)
         parts << tr("%n running", nullptr, c.running);
+    if (c.queued)
+        parts << tr("%n queued", nullptr, c.queued);
     if (c.cancelled)
         parts << tr("%n cancelled", nullptr, c.cancelled);
     return parts.join(QStringLiteral(" · "));
@@ -335,17 +331,49 @@ QString ScreenListModel::windowTitle() const
     if (m_model->unfinishedRunCount() == 0)
         return title;
     const Counts c = counts();
-    return tr("%1 — %2 of %n set up", nullptr, c.screens).arg(title).arg(c.setUp);
+    // The application's name last, as the desktop adds it to a title that does not end with it.
+    return tr("%2 of %n set up — %1", nullptr, c.screens).arg(title).arg(c.setUp);
 }
 
 QList<Screen> ScreenListModel::screensToSetUpAll() const
 {
     QList<Screen> screens;
     for (const Row &row : m_rows) {
-        if (row.screen.adbSerial && !m_model->latestRun(row.screen.id))
+        const ProvisioningRun *run = m_model->latestRun(row.screen.id);
+        // A stack is retried as a whole: what failed or was cancelled goes again.
+        if (row.screen.adbSerial && (!run || (run->isFinished() && !run->succeeded())))
             screens << row.screen;
     }
     return screens;
+}
+
+QString ScreenListModel::setUpAllToolTip() const
+{
+    if (!m_model->adbPath())
+        return noAdbReason();
+    const QList<Screen> screens = screensToSetUpAll();
+    if (screens.isEmpty()) {
+        if (std::none_of(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.screen.adbSerial.has_value(); }))
+            return tr("No attached screen yet: a screen waiting to pair is set up from its row, with its code.");
+        return tr("Every attached screen is set up or being set up in this session. \"Set up again\" in a row "
+                  "sets one up anew.");
+    }
+    QList<Screen> listed;
+    for (const Row &row : m_rows)
+        listed << row.screen;
+    const int n = int(screens.size());
+    QStringList lines{PluralText::english(tr("Sets up %n screen(s):", nullptr, n), n)};
+    for (const Screen &screen : screens) {
+        const QString name = ScreenNames::distinct(screen, listed);
+        const ProvisioningRun *run = m_model->latestRun(screen.id);
+        if (!run)
+            lines << name;
+        else if (run->wasCancelled() || run->failureReason() == StepVerdicts::Reason::cancelled)
+            lines << tr("%1 (again: it was cancelled)").arg(name);
+        else
+            lines << tr("%1 (again: it failed)").arg(name);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool ScreenListModel::canSetUpAll() const
@@ -358,8 +386,8 @@ QString ScreenListModel::setUpAllNote() const
     const int waiting = screensWaitingToPair();
     if (waiting == 0)
         return {};
-    return tr("Left out: %n screen(s) waiting to pair. Set each up with its code.", nullptr, waiting)
-        .replace(QLatin1String("(s)"), waiting == 1 ? QString() : QStringLiteral("s"));
+    return PluralText::english(
+        tr("Left out: %n screen(s) waiting to pair. Set each up with its code.", nullptr, waiting), waiting);
 }
 
 QString ScreenListModel::whyNotIdentify(const QString &screenId) const
@@ -403,7 +431,8 @@ int ScreenListModel::screensWaitingToPair() const
 {
     int waiting = 0;
     for (const Row &row : m_rows) {
-        if (ScreenStatus::needsPairingCode(row.screen) && !m_model->latestRun(row.screen.id))
+        const ProvisioningRun *run = m_model->latestRun(row.screen.id);
+        if (ScreenStatus::needsPairingCode(row.screen) && (!run || run->isFinished()))
             ++waiting;
     }
     return waiting;

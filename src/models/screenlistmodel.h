@@ -46,7 +46,8 @@ public:
         int screens = 0;
         int setUp = 0;
         int failed = 0;
-        int running = 0; // queued or running
+        int running = 0;
+        int queued = 0; // waiting for a free slot
         int cancelled = 0;
     };
 
@@ -66,13 +67,16 @@ public:
     Counts counts() const;
     // "6 screens · 4 set up · 1 failed · 1 running": the count, then the non-zero parts.
     QString summary() const;
-    // "Tessary Setup", or "Tessary Setup — 4 of 6 set up" while runs are unfinished.
+    // "Tessary Setup", or "4 of 6 set up — Tessary Setup" while runs are unfinished.
     QString windowTitle() const;
 
     // What "Set up all" starts: every attached screen (USB, or connected over Wi-Fi) that
-    // has no run yet, in list order.
+    // has no run yet or whose last run failed or was cancelled, in list order.
     QList<Screen> screensToSetUpAll() const;
-    // The screens "Set up all" leaves out because they wait for their pairing code.
+    // "Set up all"'s tooltip: the screens it takes (the retries marked), or why it takes none.
+    QString setUpAllToolTip() const;
+    // The screens "Set up all" leaves out because they wait for their pairing code (after a
+    // failed or cancelled pairing too).
     int screensWaitingToPair() const;
     // "Set up all" has something to start.
     bool canSetUpAll() const;

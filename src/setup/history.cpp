@@ -3,6 +3,7 @@
 #include "cli/terminaltext.h"
 #include "setup/filewrite.h"
 #include "setup/messages.h"
+#include "setup/screennames.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -180,14 +181,31 @@ QString csvField(const QJsonValue &value)
 
 } // namespace
 
+QStringList screenNames(const QList<QJsonObject> &entries)
+{
+    QList<ScreenNames::Named> named;
+    named.reserve(entries.size());
+    for (const QJsonObject &entry : entries) {
+        QString serial = entry.value(QStringLiteral("serialNumber")).toString();
+        if (serial.isEmpty())
+            serial = entry.value(QStringLiteral("adbSerial")).toString();
+        named << ScreenNames::Named{entry.value(QStringLiteral("screen")).toString(), serial,
+                                    entry.value(QStringLiteral("usbPort")).toString()};
+    }
+    return ScreenNames::distinct(named);
+}
+
 QString toCsv(const QList<QJsonObject> &entries)
 {
     QString csv = csvColumns.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    for (const QJsonObject &entry : entries) {
+    const QStringList names = screenNames(entries);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QJsonObject &entry = entries[i];
         QStringList fields;
         for (const QString &column : csvColumns)
-            fields << csvField(column == QLatin1String("outcome") ? QJsonValue(outcomeName(outcome(entry)))
-                                                                  : entry.value(column));
+            fields << csvField(column == QLatin1String("outcome")  ? QJsonValue(outcomeName(outcome(entry)))
+                               : column == QLatin1String("screen") ? QJsonValue(names[i])
+                                                                   : entry.value(column));
         csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return csv;

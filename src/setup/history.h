@@ -37,8 +37,12 @@ Outcome outcome(const QJsonObject &entry);
 // The newest successful run of the screen whose ro.serialno or adb serial is `serial`.
 std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial);
 
-// RFC 4180 CSV of the entries with a header row; the outcome column is outcome(), so older
-// lines have one too. Text that a spreadsheet would take for a formula (a cell beginning with
+// Each entry's screen as the window names it among `entries`: with its serial (or USB port)
+// where another screen's entries bear the same name (ScreenNames::distinct).
+QStringList screenNames(const QList<QJsonObject> &entries);
+
+// RFC 4180 CSV of the entries with a header row; the screen column is screenNames(), the
+// outcome column is outcome(), so older lines have one too. Text that a spreadsheet would take for a formula (a cell beginning with
 // =, +, -, @, tab or carriage return) gets a leading ', and control characters are shown
 // escaped as on a terminal.
 QString toCsv(const QList<QJsonObject> &entries);
@@ -48,6 +52,7 @@ inline const QStringList csvColumns = {
     QStringLiteral("apkSha256"), QStringLiteral("success"),   QStringLiteral("message"),
     // Added later, so that a script reading the columns by position finds the older ones where they were.
     QStringLiteral("apkVerified"), QStringLiteral("outcome"), QStringLiteral("reason"),
+    QStringLiteral("started"), QStringLiteral("usbPort"), QStringLiteral("apkSource"), QStringLiteral("apkFile"),
 };
 
 } // namespace History

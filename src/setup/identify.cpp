@@ -21,19 +21,39 @@ QCoro::Task<Outcome> run(AdbChannel channel, QString serial, QString label, QObj
     if (!guarded)
         co_return Outcome::noAnswer;
     Outcome outcome = Outcome::notified;
+    QString answer;
     if (!posted(notification)) {
         const CommandResult wake = co_await channel.run(AdbCommands::wakeUp(serial), owner, nullptr, log);
         if (!guarded)
             co_return Outcome::noAnswer;
         outcome = wake.succeeded() ? Outcome::woken : Outcome::noAnswer;
+        // What was asked first says most ("Can't find service: notification").
+        answer = answerOf(notification);
+        if (answer.isEmpty())
+            answer = answerOf(wake);
     }
     if (log)
-        log(outcomeText(outcome));
+        log(outcomeText(outcome, answer));
     co_return outcome;
 }
 
-QString outcomeText(Outcome outcome)
+QString answerOf(const CommandResult &result)
 {
+    // Only a command that came back has an answer; a time-out's text is the runner's own note.
+    if (!result.finished())
+        return {};
+    const QStringList lines = result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        if (const QString trimmed = line.trimmed(); !trimmed.isEmpty())
+            return trimmed;
+    }
+    return {};
+}
+
+QString outcomeText(Outcome outcome, const QString &answer)
+{
+    if (outcome == Outcome::noAnswer && !answer.isEmpty())
+        return QCoreApplication::translate("Identify", "The screen did not show itself. adb answered: %1").arg(answer);
     switch (outcome) {
     case Outcome::notified:
         return QCoreApplication::translate("Identify", "The screen shows a notification \"Tessary Setup\" with its name.");

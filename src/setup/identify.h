@@ -24,7 +24,11 @@ bool posted(const CommandResult &answer);
 // their answers go to `log`, and a last line that says what the screen did.
 QCoro::Task<Outcome> run(AdbChannel channel, QString serial, QString label, QObject *owner, AdbChannel::LogSink log);
 
-// That last line.
-QString outcomeText(Outcome outcome);
+// adb's answer to a command that came back: its first line ("Can't find service:
+// notification"); empty for one that timed out, was cut or could not start.
+QString answerOf(const CommandResult &result);
+
+// That last line; a screen that did not show itself although adb answered says the answer.
+QString outcomeText(Outcome outcome, const QString &answer = {});
 
 } // namespace Identify

@@ -85,6 +85,11 @@ QString installFailedWith(const QString &failureCode)
     return tr("Install failed (%1). See the log for details.").arg(failureCode);
 }
 
+QString noServerSet()
+{
+    return tr("No Halvex server set: enter its address in Preferences");
+}
+
 QString downloadFailed(const QString &server, const QString &reason)
 {
     if (server.isEmpty())

@@ -97,6 +97,9 @@ QString accountsPresent(int count, const QStringList &accounts = {});
 // "Install failed (<Android's failure code>). See the log for details."
 QString installFailedWith(const QString &failureCode);
 QString localApkMissing(const QString &path);
+// A published run while no Halvex server is set (the build's own address is a made-up one,
+// which is never looked up).
+QString noServerSet();
 // "Couldn't download the published app from <server>: <reason>"; without "from" when the
 // server's address named none.
 QString downloadFailed(const QString &server, const QString &reason);

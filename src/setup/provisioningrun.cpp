@@ -84,7 +84,8 @@ QCoro::Task<> ProvisioningRun::provision()
     // from a server that has just failed its check.
     const ServerCheck *check = m_environment.serverCheck.get();
     const bool serverFailed = check && check->isSettled() && !check->passed();
-    if (m_inputs.apkSource == ApkSource::published && m_environment.apkFetcher && !serverFailed)
+    if (m_inputs.apkSource == ApkSource::published && m_environment.apkFetcher && !serverFailed
+        && !m_inputs.serverURL.isEmpty())
         context.apkAhead =
             std::make_unique<PrefetchedApk>(*m_environment.apkFetcher, m_inputs.serverURL, &m_cancellation);
     QCoro::Task<> walking = walkSteps(context);
@@ -100,6 +101,11 @@ QCoro::Task<> ProvisioningRun::provision()
 QCoro::Task<> ProvisioningRun::walkSteps(StepContext &context)
 {
     QPointer<ProvisioningRun> self(this);
+    // No server to get the app from: nothing is asked, of the network or of the screen.
+    if (m_inputs.apkSource == ApkSource::published && m_inputs.serverURL.isEmpty()) {
+        fail(Steps::getApp, StepVerdicts::Verdict::failure(StepVerdicts::Reason::downloadFailed, Messages::noServerSet()));
+        co_return;
+    }
     // The frame's own hold: the check outlives the run if it has to.
     if (const std::shared_ptr<ServerCheck> check = m_environment.serverCheck) {
         QCoro::Task<> waiting = check->settledOr(&m_cancellation);
@@ -236,6 +242,7 @@ QJsonObject ProvisioningRun::record() const
         {QStringLiteral("screen"), m_heading},
         {QStringLiteral("adbSerial"), optionalText(m_facts.adbSerial)},
         {QStringLiteral("serialNumber"), optionalText(m_facts.serialNumber)},
+        {QStringLiteral("usbPort"), optionalText(m_inputs.screen.usbPort)},
         {QStringLiteral("model"), optionalText(m_facts.model)},
         {QStringLiteral("android"), optionalText(m_facts.android)},
         {QStringLiteral("apkSource"),

@@ -91,6 +91,21 @@ int RunQueue::unfinishedRunCount() const
     return int(std::count_if(m_runs.cbegin(), m_runs.cend(), [](const ProvisioningRun *run) { return !run->isFinished(); }));
 }
 
+int RunQueue::queuedAhead(const ProvisioningRun *run) const
+{
+    if (!run || run->state() != ProvisioningRun::State::queued)
+        return 0;
+    // Queued runs start in the order they were added.
+    int ahead = 0;
+    for (const ProvisioningRun *other : m_runs) {
+        if (other == run)
+            break;
+        if (other->state() == ProvisioningRun::State::queued)
+            ++ahead;
+    }
+    return ahead;
+}
+
 void RunQueue::cancelAll()
 {
     // Queued runs first, so that cancelling a running one never lets a queued one start.

@@ -22,6 +22,8 @@ public:
     // The newest run of a screen (by id), if any.
     ProvisioningRun *latestRun(const QString &screenId) const;
     int unfinishedRunCount() const;
+    // How many queued runs will start before `run` (0 when it is next, or not queued).
+    int queuedAhead(const ProvisioningRun *run) const;
     void cancelAll();
     // Resumes once no run is unfinished (at once when none is).
     QCoro::Task<> allRunsFinished();

@@ -2,9 +2,11 @@
 
 #include "adb/adbprobe.h"
 #include "setup/identify.h"
+#include "setup/serveraddress.h"
 #include "setup/manualentry.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QStandardPaths>
@@ -28,6 +30,34 @@ std::optional<QString> findAdb(const Preferences &preferences, const QStringList
 } // namespace
 
 QString SetupModel::defaultServerURL() { return QStringLiteral(TESSARY_DEFAULT_SERVER_URL); }
+
+namespace {
+
+// The names RFC 2606 keeps for examples and tests: they never name a real server.
+bool reservedForExamples(const QString &address)
+{
+    const QString host = QUrl(ServerAddress::base(address)).host().toLower();
+    if (host.isEmpty())
+        return true;
+    for (const char *domain : {"example.com", "example.net", "example.org"}) {
+        const QLatin1String name(domain);
+        if (host == name || host.endsWith(QString(QLatin1Char('.')) + name))
+            return true;
+    }
+    for (const char *tld : {".example", ".invalid", ".test"}) {
+        if (host.endsWith(QLatin1String(tld)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool SetupModel::serverSet() const
+{
+    // The emptied address field stands for the build's own address (ServerAddressEditor).
+    return serverURL() != defaultServerURL() || !reservedForExamples(defaultServerURL());
+}
 
 QString SetupModel::apkCacheFolder()
 {
@@ -229,9 +259,10 @@ ProvisioningRun *SetupModel::setUp(const Screen &screen, const QString &pairingC
     inputs.manualConnectAddress = manualConnectAddress;
     inputs.apkSource = m_preferences.apkSource();
     inputs.localApk = m_preferences.localApkPath();
-    inputs.serverURL = m_preferences.serverURL();
+    // No server set: the run is told so by an empty address, and asks no one.
+    inputs.serverURL = serverSet() ? m_preferences.serverURL() : QString();
     RunEnvironment environment = runEnvironment();
-    if (inputs.apkSource == ApkSource::published)
+    if (inputs.apkSource == ApkSource::published && !inputs.serverURL.isEmpty())
         environment.serverCheck = serverCheckFor(inputs.serverURL);
     auto *run = new ProvisioningRun(std::move(inputs), std::move(environment));
     m_runs->add(run);

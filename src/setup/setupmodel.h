@@ -35,6 +35,9 @@ public:
     static constexpr const Messages::Text &successMessage = Messages::success;
     static inline const QString &oldAdbWarning = Messages::oldAdb();
     static QString defaultServerURL();
+    // Whether a Halvex server is set: an address the operator gave, or the build's own unless
+    // it is a name reserved for examples ("halvex.example.com"), which no server answers.
+    bool serverSet() const;
     // "TessarySetup" in the user's application-data folder: the APK cache and the history.
     static QString apkCacheFolder();
     static QString historyFile();

@@ -80,8 +80,18 @@ ContentView::ContentView(SetupModel *model, QWidget *parent)
     connect(m_left, &ScreenListPane::setUpAllRequested, this, [this](const QList<Screen> &screens) {
         // Attached screens only: none of them asks for a code.
         whenApkChosen([this, screens] {
-            for (const Screen &screen : screens)
-                m_model->setUp(screen, QString(), std::nullopt, std::nullopt);
+            // The operator's choice of row stays; with none, the first screen started is shown.
+            const bool noneChosen = m_selection->selectedScreenId().isEmpty();
+            m_selection->setFollowsNewRuns(false);
+            ProvisioningRun *first = nullptr;
+            for (const Screen &screen : screens) {
+                ProvisioningRun *run = m_model->setUp(screen, QString(), std::nullopt, std::nullopt);
+                if (!first)
+                    first = run;
+            }
+            m_selection->setFollowsNewRuns(true);
+            if (noneChosen && first && m_selection->selectedScreenId().isEmpty())
+                m_selection->selectRun(first);
         });
     });
     connect(m_left, &ScreenListPane::manualEntryRequested, this, &ContentView::openManualSheet);

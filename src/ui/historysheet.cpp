@@ -193,13 +193,22 @@ void HistorySheet::fill()
     m_rows->setHorizontalHeaderLabels(titles);
     for (int column = 0; column < titles.size(); ++column)
         m_rows->setHeaderData(column, Qt::Horizontal, titles[column], Qt::ToolTipRole);
+    const QStringList names = History::screenNames(m_entries);
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const QJsonObject &entry = m_entries[i];
         const QDateTime finished = finishedAt(entry);
+        const QDateTime started = QDateTime::fromString(text(entry, QStringLiteral("started")), Qt::ISODateWithMs);
+        // "2024-05-01 10:02–10:05": when the run began and ended (one time within a minute).
+        QString time = finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                          : text(entry, QStringLiteral("finished"));
+        const QString begun = started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (finished.isValid() && started.isValid() && begun != time)
+            time = begun + (started.toLocalTime().date() == finished.toLocalTime().date()
+                                ? finished.toLocalTime().toString(QStringLiteral("–HH:mm"))
+                                : finished.toLocalTime().toString(QStringLiteral(" – yyyy-MM-dd HH:mm")));
         const QStringList cells = {
-            finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                               : text(entry, QStringLiteral("finished")),
-            text(entry, QStringLiteral("screen")),
+            time,
+            names[i],
             text(entry, QStringLiteral("serialNumber")),
             text(entry, QStringLiteral("model")),
             text(entry, QStringLiteral("android")),
@@ -230,7 +239,7 @@ bool HistorySheet::eventFilter(QObject *watched, QEvent *event)
 void HistorySheet::fitColumns()
 {
     const int columns = m_rows->columnCount();
-    const int room = m_table->viewport()->width();
+    int room = m_table->viewport()->width();
     if (columns == 0 || room <= 0)
         return;
     // What each column needs for its whole text and title (the last one would only report
@@ -253,11 +262,13 @@ void HistorySheet::fitColumns()
             sum += from[column];
         return sum;
     };
+    // The time is never cut: it is what a run is found by.
     QList<int> values;
-    for (int column = 0; column < columns; ++column) {
+    for (int column = 1; column < columns; ++column) {
         if (!freeText.contains(column))
             values << column;
     }
+    room -= natural[0];
     const int freeCap = widestFitting(freeText, natural, room - sumOf(values, natural));
     if (freeCap >= fewWords) {
         for (int column : freeText)

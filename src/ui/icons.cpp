@@ -1,8 +1,11 @@
 #include "ui/icons.h"
 
 #include <QEvent>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <array>
 
 namespace {
 
@@ -111,10 +114,55 @@ void paint(QPainter *p, const QRectF &rect, Icon icon, const QColor &color)
     p->restore();
 }
 
+namespace {
+
+// The built-in PNGs up to their largest size; the SVG, read only when a larger one is asked
+// for. Looking the icon up in the theme and rendering the SVG at start-up delayed the window.
+class ApplicationIconEngine : public QIconEngine
+{
+public:
+    ApplicationIconEngine()
+    {
+        for (const int size : sizes)
+            m_pngs.addFile(QStringLiteral(":/icons/app.tessary.Setup-%1.png").arg(size), QSize(size, size));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (size.width() <= sizes.back() && size.height() <= sizes.back())
+            return m_pngs.pixmap(size, mode, state);
+        if (m_svg.isNull())
+            m_svg = QIcon(QStringLiteral(":/icons/app.tessary.Setup.svg"));
+        return m_svg.pixmap(size, mode, state);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> list;
+        for (const int size : sizes)
+            list << QSize(size, size);
+        return list;
+    }
+
+    QIconEngine *clone() const override { return new ApplicationIconEngine; }
+    QString key() const override { return QStringLiteral("ApplicationIconEngine"); }
+
+private:
+    static constexpr std::array sizes{48, 128, 256};
+    QIcon m_pngs;
+    QIcon m_svg;
+};
+
+} // namespace
+
 QIcon application()
 {
-    return QIcon::fromTheme(QStringLiteral("app.tessary.Setup"),
-                            QIcon(QStringLiteral(":/icons/app.tessary.Setup.svg")));
+    return QIcon(new ApplicationIconEngine);
 }
 
 int side(const QWidget *widget, qreal scale)

@@ -23,7 +23,8 @@ namespace Icons {
 // Draws the icon to fill rect (kept square and centred) in color.
 void paint(QPainter *painter, const QRectF &rect, Icon icon, const QColor &color);
 
-// The application's own icon: the installed theme's copy, else the one built in.
+// The application's own icon, built in (the desktop finds the installed one through the
+// launcher entry).
 QIcon application();
 
 // A symbol's side in pixels: `scale` times the height of `widget`'s text, so that symbols

@@ -3,15 +3,20 @@
 #include "models/screenlistmodel.h"
 #include "ui/preferencesdialog.h"
 #include "ui/screenlistpane.h"
+#include "ui/stopquestion.h"
 
 #include <QAction>
 
+#include "setup/pluraltext.h"
+#include "setup/screennames.h"
 #include "setup/setupmodel.h"
 #include "ui/contentview.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -31,14 +36,9 @@ MainWindow::MainWindow(SetupModel *model, QWidget *parent)
     // While runs are unfinished the title tells how far the batch is, in the task bar too.
     ScreenListModel *list = m_content->screenListPane()->listModel();
     connect(list, &ScreenListModel::summaryChanged, this, [this, list] { setWindowTitle(list->windowTitle()); });
-    // The preferences are always reachable, also while runs go on.
-    auto *preferences = new QAction(tr("Preferences…"), this);
-    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    preferences->setShortcutContext(Qt::ApplicationShortcut);
-    connect(preferences, &QAction::triggered, this, &MainWindow::openPreferences);
-    addAction(preferences);
     connect(m_content->screenListPane(), &ScreenListPane::preferencesRequested, this, &MainWindow::openPreferences);
     setCentralWidget(m_content);
+    buildMenus();
     fitToScreen();
 
     // Starts with room for a whole run's steps and result where the screen allows, centred
@@ -49,6 +49,39 @@ MainWindow::MainWindow(SetupModel *model, QWidget *parent)
                                           frameAllowance());
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, roomy.expandedTo(minimumSize()), available));
     }
+}
+
+void MainWindow::buildMenus()
+{
+    // Every shortcut of the window is listed here, beside what it does.
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    QAction *history = file->addAction(tr("History…"), m_content, &ContentView::openHistorySheet);
+    history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    // The preferences are always reachable, also while runs go on.
+    QAction *preferences = file->addAction(tr("Preferences…"), this, &MainWindow::openPreferences);
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setShortcutContext(Qt::ApplicationShortcut);
+    preferences->setMenuRole(QAction::PreferencesRole);
+    file->addSeparator();
+    // Closing asks first while screens are being set up.
+    QAction *quit = file->addAction(tr("Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+
+    QMenu *screens = menuBar()->addMenu(tr("&Screens"));
+    ScreenListPane *pane = m_content->screenListPane();
+    QAction *manual = screens->addAction(tr("Enter IP address manually…"), m_content, &ContentView::openManualSheet);
+    manual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    QAction *qr = screens->addAction(tr("Pair with QR code…"), m_content, &ContentView::openQrPairSheet);
+    qr->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    // The pane's buttons have these keys: the menu shows them, and does what the buttons do
+    // only while they can.
+    connect(screens, &QMenu::aboutToShow, this, [pane, manual, qr] {
+        manual->setEnabled(pane->listModel()->whyNotManualEntry().isEmpty());
+        qr->setEnabled(pane->listModel()->whyNotQrPairing().isEmpty());
+    });
+    manual->setShortcutContext(Qt::WidgetShortcut);
+    qr->setShortcutContext(Qt::WidgetShortcut);
 }
 
 QSize MainWindow::fittedMinimum(const QSize &comfortable, const QSize &available, const QMargins &frame)
@@ -78,7 +111,8 @@ void MainWindow::fitToScreen()
         return;
     const QSize available = screen->availableGeometry().size();
     const QMargins frame = frameAllowance();
-    const QSize minimum = fittedMinimum(m_content->comfortableSize(), available, frame);
+    const QSize minimum =
+        fittedMinimum(m_content->comfortableSize() + QSize(0, menuBar()->sizeHint().height()), available, frame);
     m_content->fitTo(minimum);
     setMinimumSize(minimum);
 
@@ -98,10 +132,24 @@ void MainWindow::showEvent(QShowEvent *event)
         connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::fitToScreen, Qt::UniqueConnection);
     }
     fitToScreen();
-    // Front first, then discovery; the model starts its loop only once.
     raise();
     activateWindow();
-    m_model->startDiscovery();
+    // Discovery (the system bus, the first adb child) begins once the window has been painted,
+    // so that it does not delay the first sight of the window; the model starts its loop only
+    // once. A window that is never exposed (minimized at start) begins a little later.
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
+    QTimer::singleShot(std::chrono::seconds(1), m_model, &SetupModel::startDiscovery);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // The expose paints the window once it is handled; discovery follows from the event loop.
+        QTimer::singleShot(0, m_model, &SetupModel::startDiscovery);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 PreferencesDialog *MainWindow::preferencesDialog() const
@@ -123,20 +171,27 @@ void MainWindow::openPreferences()
 
 QString MainWindow::quitQuestion(const QStringList &unfinishedScreens)
 {
-    return tr("Still setting up: %1").arg(unfinishedScreens.join(QStringLiteral(", ")));
+    const int n = int(unfinishedScreens.size());
+    return PluralText::english(tr("Quit and stop setting up %n screen(s)?", nullptr, n), n);
 }
 
-QString MainWindow::quitText() { return tr("Quit and cancel them"); }
-QString MainWindow::keepRunningText() { return tr("Keep running"); }
+QString MainWindow::quitDetails(const QStringList &unfinishedScreens)
+{
+    return unfinishedScreens.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+           + tr("A screen left partly set up can be set up again later.");
+}
+
+QString MainWindow::quitText() { return tr("Stop set-up and quit"); }
+QString MainWindow::keepRunningText() { return StopQuestion::keepRunningText(); }
 
 QStringList MainWindow::unfinishedScreens() const
 {
-    QStringList labels;
+    QStringList names;
     for (const ProvisioningRun *run : m_model->runs()) {
         if (!run->isFinished())
-            labels << ScreenListModel::labelOf(run->screen());
+            names << ScreenNames::withSerial(run->screen());
     }
-    return labels;
+    return names;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -153,8 +208,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_closing = true;
     QMessageBox question(QMessageBox::Warning, tr("Tessary Setup"), quitQuestion(unfinishedScreens()),
                          QMessageBox::NoButton, this);
-    question.setInformativeText(
-        tr("Their setup is cancelled; a screen may be left partly set up and can be set up again later."));
+    question.setInformativeText(quitDetails(unfinishedScreens()));
     QPushButton *quit = question.addButton(quitText(), QMessageBox::DestructiveRole);
     QPushButton *keep = question.addButton(keepRunningText(), QMessageBox::RejectRole);
     question.setDefaultButton(keep);
@@ -168,6 +222,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             question.done(QDialog::Accepted);
         } else {
             question.setText(quitQuestion(unfinishedScreens()));
+            question.setInformativeText(quitDetails(unfinishedScreens()));
         }
     });
     question.exec();

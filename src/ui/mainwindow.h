@@ -12,8 +12,8 @@ class SetupModel;
 
 // The one window: "Tessary Setup". Its minimum size comes from its content, at least
 // 880 x 620, but never more than the screen it is on can show; where that is too small the
-// panes scroll. Showing it brings the application to the front, then starts discovery
-// (once per model). Closing it while screens are being set up asks first; a yes cancels
+// panes scroll. Showing it brings the application to the front; discovery starts (once per
+// model) after its first paint. Closing it while screens are being set up asks first; a yes cancels
 // those runs and waits for them to end before the window goes.
 class MainWindow : public QMainWindow
 {
@@ -32,16 +32,21 @@ public:
     // is `available`, with `frame` taken by the window's title bar and borders.
     static QSize fittedMinimum(const QSize &comfortable, const QSize &available, const QMargins &frame);
 
-    // "Still setting up: Lobby (USB), Panel A 10 (192.168.1.70)", and its two answers.
+    // "Quit and stop setting up 2 screens?", the screens (named with their serials) under it,
+    // and its two answers.
     static QString quitQuestion(const QStringList &unfinishedScreens);
+    static QString quitDetails(const QStringList &unfinishedScreens);
     static QString quitText();
     static QString keepRunningText();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // File (History, Preferences, Quit) and Screens, each entry with its shortcut.
+    void buildMenus();
     // Recomputes the minimum for the screen the window is on (it may have moved or changed).
     void fitToScreen();
     QMargins frameAllowance() const;

@@ -74,6 +74,8 @@ PreferencesDialog::PreferencesDialog(SetupModel *model, QWidget *parent)
     layout->addLayout(runsForm);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // Some styles give the button a bitmap drawn for light palettes; no other button has one.
+    buttons->button(QDialogButtonBox::Close)->setIcon(QIcon());
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 

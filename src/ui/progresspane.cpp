@@ -1,9 +1,11 @@
 #include "ui/progresspane.h"
 
+#include "models/screenlistmodel.h"
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
 #include "ui/spinner.h"
+#include "ui/stopquestion.h"
 #include "ui/textstyles.h"
 
 #include <QClipboard>
@@ -12,12 +14,15 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QLocale>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -177,12 +182,15 @@ public:
         row->addLayout(texts, 1);
     }
 
-    void setStep(const Step &step, StepLook look)
+    // `saidBelow`: the detail is the result box's message, which says it once, there.
+    void setStep(const Step &step, StepLook look, bool saidBelow)
     {
         m_marker->setLook(look);
         m_title->setText(step.title);
         // The run's own word for a cancel is not the operator's language.
-        const QString detail = look == StepLook::cancelled ? ProgressPane::cancelledText() : step.detail;
+        const QString detail = look == StepLook::cancelled ? ProgressPane::cancelledText()
+                               : saidBelow                 ? QString()
+                                                           : step.detail;
         m_detail->setText(detail);
         m_detail->setVisible(!detail.isEmpty());
     }
@@ -263,11 +271,56 @@ protected:
     }
 };
 
+// Asks for the whole of its content, and gives way down to a few lines of it.
+class StepsScroller : public QScrollArea
+{
+public:
+    explicit StepsScroller(QWidget *parent)
+        : QScrollArea(parent)
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width() + verticalScrollBar()->sizeHint().width(), content.height()};
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const int width = widget() ? widget()->minimumSizeHint().width() : 0;
+        return {width, std::min(sizeHint().height(), 4 * fontMetrics().height())};
+    }
+};
+
 } // namespace
 
 QString ProgressPane::noStepsText() { return tr("Choose a screen on the left to start."); }
 
+QString ProgressPane::noRunText()
+{
+    return tr("Not set up in this session. Press \"%1\" in its row to start.").arg(ScreenListModel::setUpText());
+}
+
+QString ProgressPane::waitingText(int ahead)
+{
+    if (ahead == 0)
+        return tr("Waiting for a free slot (next in line)");
+    return tr("Waiting for a free slot (%n ahead)", nullptr, ahead);
+}
+
 QString ProgressPane::copiedText() { return tr("Copied"); }
+
+QString ProgressPane::stopText() { return StopQuestion::stopText(); }
+
+void ProgressPane::askToStop()
+{
+    StopQuestion::ask(m_selection->selectedRun(), this);
+}
 
 ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *parent)
     : QWidget(parent)
@@ -284,18 +337,18 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     m_heading = new ElidedLabel(this);
     apply(m_heading, Style::title3, true);
     m_heading->setElideMode(Qt::ElideRight);
-    m_cancelButton = new QPushButton(tr("Cancel"), this);
-    m_cancelButton->setAccessibleName(tr("Cancel setup"));
-    m_cancelButton->setToolTip(tr("Stop setting up this screen"));
+    // Stopping asks first, as Escape on the screen's row does.
+    m_cancelButton = new QPushButton(tr("Stop set-up…"), this);
+    m_cancelButton->setAccessibleName(stopText());
+    m_cancelButton->setToolTip(tr("Stop setting up this screen (Esc); asks first"));
     m_cancelButton->setAutoDefault(false);
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
-        if (ProvisioningRun *run = m_selection->selectedRun())
-            run->cancel();
-    });
+    connect(m_cancelButton, &QPushButton::clicked, this, &ProgressPane::askToStop);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &ProgressPane::askToStop);
     m_historyButton = new QPushButton(tr("History…"), this);
     m_historyButton->setAccessibleName(m_historyButton->text());
     m_historyButton->setToolTip(tr("Every setup run on this computer (Ctrl+H)"));
-    m_historyButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(m_historyButton, &QPushButton::clicked, this, &ProgressPane::historyRequested);
     // Under the name, what the run learned about the screen.
     m_details = new ElidedLabel(this);
@@ -311,18 +364,30 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     header->addWidget(m_historyButton, 0, Qt::AlignTop);
     layout->addLayout(header);
 
-    m_noSteps = new QLabel(noStepsText(), this);
-    makeSecondary(m_noSteps);
-    layout->addWidget(m_noSteps);
+    // The steps and the result scroll on their own where the window is short (a scale of 2,
+    // a large font), so that the log below them stays in the window.
+    auto *stepsScroll = new StepsScroller(this);
+    auto *stepsArea = new QWidget(stepsScroll);
+    auto *stepsAreaLayout = new QVBoxLayout(stepsArea);
+    stepsAreaLayout->setContentsMargins(0, 0, 0, 0);
+    stepsAreaLayout->setSpacing(12);
 
-    m_stepsBox = new QWidget(this);
+    m_noSteps = new QLabel(noStepsText(), stepsArea);
+    m_noSteps->setWordWrap(true);
+    makeSecondary(m_noSteps);
+    stepsAreaLayout->addWidget(m_noSteps);
+
+    m_stepsBox = new QWidget(stepsArea);
     m_stepsLayout = new QVBoxLayout(m_stepsBox);
     m_stepsLayout->setContentsMargins(0, 0, 0, 0);
     m_stepsLayout->setSpacing(6);
-    layout->addWidget(m_stepsBox);
+    stepsAreaLayout->addWidget(m_stepsBox);
 
-    m_banner = new ResultBanner(this);
-    layout->addWidget(m_banner);
+    m_banner = new ResultBanner(stepsArea);
+    stepsAreaLayout->addWidget(m_banner);
+    stepsAreaLayout->addStretch();
+    stepsScroll->setWidget(stepsArea);
+    layout->addWidget(stepsScroll);
 
     auto *logHeader = new QHBoxLayout;
     auto *logTitle = new QLabel(tr("Log"), this);
@@ -367,12 +432,16 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     connect(m_selection, &RunSelection::activeScreenLabelChanged, this, &ProgressPane::showHeading);
     connect(m_selection, &RunSelection::stepsChanged, this, &ProgressPane::showSteps);
     connect(m_selection, &RunSelection::resultMessageChanged, this, &ProgressPane::showResult);
+    connect(m_selection, &RunSelection::resultMessageChanged, this, &ProgressPane::showSteps);
     connect(m_selection, &RunSelection::resultIsSuccessChanged, this, &ProgressPane::showResult);
     connect(m_selection, &RunSelection::logChanged, this, &ProgressPane::showLog);
     connect(m_selection, &RunSelection::busyChanged, this, &ProgressPane::showCancel);
     // A cancel marks its step before the run ends: the step turns grey once the run has.
     connect(m_selection, &RunSelection::busyChanged, this, &ProgressPane::showSteps);
     connect(m_model, &SetupModel::runsChanged, this, &ProgressPane::showCancel);
+    // A queued run moves up as others start or end.
+    connect(m_model, &SetupModel::runsChanged, this, &ProgressPane::showState);
+    connect(m_selection, &RunSelection::selectedRunChanged, this, &ProgressPane::showState);
 
     m_elapsedTimer.setInterval(1000);
     connect(&m_elapsedTimer, &QTimer::timeout, this, &ProgressPane::showElapsed);
@@ -381,17 +450,19 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     showCancel();
     showSteps();
     showResult();
-    // The range grows when the text is laid out, which may be after showLog(): a view that
-    // follows the end goes there again. The operator's own scrolling decides whether it follows.
+    // The range grows when the text is laid out, which may be after showLog() (a result box
+    // that appears, wrapping at a new width): a view that follows the end goes there again.
+    // Only the operator's own scrolling decides whether it follows: the view moves its value
+    // itself while it lays the text out, which says nothing about where the operator reads.
     QScrollBar *vertical = m_logView->verticalScrollBar();
-    connect(vertical, &QScrollBar::rangeChanged, this, [this, vertical](int, int maximum) {
+    connect(vertical, &QScrollBar::rangeChanged, this, [this] {
         if (m_followLog)
-            vertical->setValue(maximum);
+            showLogEnd();
     });
-    connect(vertical, &QScrollBar::valueChanged, this, [this, vertical](int value) {
-        if (!m_settingLog)
-            m_followLog = value >= vertical->maximum();
-    });
+    // Dragging, the wheel and the bar's arrows; the target position is known before the move.
+    connect(vertical, &QAbstractSlider::actionTriggered, this,
+            [this, vertical] { m_followLog = vertical->sliderPosition() >= vertical->maximum(); });
+    m_logView->installEventFilter(this);
     m_logView->setPlainText(QStringLiteral(" "));
     showLog();
 }
@@ -421,11 +492,26 @@ void ProgressPane::showSteps()
         m_stepLines << line;
     }
     const bool cancelled = m_selection->wasCancelled();
-    for (qsizetype i = 0; i < steps.size(); ++i)
-        m_stepLines[i]->setStep(steps[i], lookOf(steps[i].state, cancelled));
-    m_noSteps->setVisible(steps.isEmpty());
+    const std::optional<QString> &result = m_selection->resultMessage();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const bool saidBelow = steps[i].state == StepState::failed && result && steps[i].detail == *result;
+        m_stepLines[i]->setStep(steps[i], lookOf(steps[i].state, cancelled), saidBelow);
+    }
     m_stepsBox->setVisible(!steps.isEmpty());
+    showState();
     showElapsed();
+}
+
+void ProgressPane::showState()
+{
+    const ProvisioningRun *run = m_selection->selectedRun();
+    QString text;
+    if (run && run->state() == ProvisioningRun::State::queued)
+        text = waitingText(m_model->runQueue()->queuedAhead(run));
+    else if (!run)
+        text = m_selection->selectedScreenId().isEmpty() ? noStepsText() : noRunText();
+    m_noSteps->setText(text);
+    m_noSteps->setVisible(!text.isEmpty());
 }
 
 QString ProgressPane::elapsedText(std::chrono::seconds elapsed)
@@ -491,7 +577,6 @@ void ProgressPane::showLog()
     if (!continues)
         m_followLog = true;
 
-    m_settingLog = true;
     if (continues) {
         // Appending keeps the operator's selection as well as the position.
         QTextCursor end(m_logView->document());
@@ -502,9 +587,11 @@ void ProgressPane::showLog()
         m_logView->setPlainText(log.isEmpty() ? QStringLiteral(" ") : log);
     }
     m_shownLog = log;
-    vertical->setValue(m_followLog ? vertical->maximum() : top);
+    if (m_followLog)
+        showLogEnd();
+    else
+        vertical->setValue(top);
     horizontal->setValue(left);
-    m_settingLog = false;
 }
 
 QString ProgressPane::logForClipboard() const
@@ -535,6 +622,37 @@ void ProgressPane::copyLog()
     clipboard->setText(logForClipboard());
     m_copied->show();
     m_confirmation.start();
+}
+
+void ProgressPane::showLogEnd()
+{
+    // The view lays its lines out lazily, counting a block not yet laid out (after a new width,
+    // every block) as one line, so that its range ends short of a log of long wrapped lines.
+    // Blocks already laid out are passed over, so this costs little but after a new width.
+    if (m_showingLogEnd)
+        return;
+    m_showingLogEnd = true;
+    if (auto *layout = qobject_cast<QPlainTextDocumentLayout *>(m_logView->document()->documentLayout())) {
+        for (QTextBlock block = m_logView->document()->lastBlock(); block.isValid(); block = block.previous())
+            layout->ensureBlockLayout(block);
+        // The view takes its range anew from the laid-out lines.
+        Q_EMIT layout->documentSizeChanged(layout->documentSize());
+    }
+    QScrollBar *vertical = m_logView->verticalScrollBar();
+    vertical->setValue(vertical->maximum());
+    m_showingLogEnd = false;
+}
+
+bool ProgressPane::eventFilter(QObject *watched, QEvent *event)
+{
+    // Page Up, Ctrl+Home and the like move the view once the key is handled.
+    if (watched == m_logView && event->type() == QEvent::KeyPress) {
+        QTimer::singleShot(0, this, [this] {
+            const QScrollBar *vertical = m_logView->verticalScrollBar();
+            m_followLog = vertical->value() >= vertical->maximum();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProgressPane::changeEvent(QEvent *event)

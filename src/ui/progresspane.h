@@ -19,17 +19,23 @@ class SetupModel;
 class StepLine;
 
 // The right pane: the selected run's screen, its nine steps, the result and the log. A view
-// of the model; its actions are "Cancel" (while the run is unfinished), "Copy log" and
+// of the model; its actions are "Stop set-up…" (while the run is unfinished), "Copy log" and
 // "History…", which the window answers.
 class ProgressPane : public QWidget
 {
     Q_OBJECT
 public:
     static QString noStepsText();
+    // A screen picked that has had no run in this session.
+    static QString noRunText();
+    // A queued run: "Waiting for a free slot (2 ahead)".
+    static QString waitingText(int ahead);
 
     ProgressPane(SetupModel *model, RunSelection *selection, QWidget *parent = nullptr);
 
     static QString copiedText();
+    // The accessible name of the button that stops the shown run (after asking).
+    static QString stopText();
 
     QPlainTextEdit *logView() const { return m_logView; }
     // The screen's name, and what its run learned about it below.
@@ -59,14 +65,20 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showHeading();
     void showCancel();
+    void askToStop();
     void showSteps();
+    // The line above the steps: what to do with no run, or what a queued run waits for.
+    void showState();
     void showElapsed();
     void showResult();
     void showLog();
+    // The log's last line at the bottom of its view.
+    void showLogEnd();
     void copyLog();
 
     SetupModel *m_model;
@@ -90,5 +102,5 @@ private:
     QString m_shownLog;
     // The log view shows its end and keeps doing so until the operator scrolls up.
     bool m_followLog = true;
-    bool m_settingLog = false;
+    bool m_showingLogEnd = false;
 };

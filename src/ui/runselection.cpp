@@ -1,6 +1,6 @@
 #include "ui/runselection.h"
 
-#include "models/screenlistmodel.h"
+#include "setup/screennames.h"
 
 namespace {
 const QList<Step> noSteps;
@@ -12,7 +12,10 @@ RunSelection::RunSelection(SetupModel *model, QObject *parent)
     : QObject(parent)
     , m_model(model)
 {
-    connect(model, &SetupModel::runStarted, this, &RunSelection::selectRun);
+    connect(model, &SetupModel::runStarted, this, [this](ProvisioningRun *run) {
+        if (m_followsNewRuns || run->screen().id == m_screenId)
+            selectRun(run);
+    });
     // Discovery may name a screen anew (its model once it is connected): the heading follows.
     connect(model, &SetupModel::screensChanged, this, &RunSelection::updateActiveScreenLabel);
     // A screen without a run shows its own transcript (Identify's commands).
@@ -84,7 +87,9 @@ void RunSelection::updateActiveScreenLabel()
     // A screen no longer found keeps the name it was set up under.
     if (!screen && m_selected)
         screen = m_selected->screen();
-    const std::optional<QString> label = screen ? std::optional(ScreenListModel::labelOf(*screen)) : std::nullopt;
+    // Named as everywhere else: with its serial while another screen bears its label.
+    const std::optional<QString> label =
+        screen ? std::optional(ScreenNames::distinct(*screen, m_model->screens())) : std::nullopt;
     std::optional<QString> details;
     if (m_selected && m_selected->facts().model && m_selected->facts().android)
         details = tr("%1 • Android %2").arg(*m_selected->facts().model, *m_selected->facts().android);

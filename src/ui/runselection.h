@@ -24,6 +24,10 @@ public:
     void selectRun(ProvisioningRun *run);
     // A screen's newest run, or the screen alone when it has none.
     void selectScreen(const QString &screenId);
+    // A run that starts is shown (the operator just started it), unless following is off: a
+    // batch started at once leaves the operator's choice where it is, a new run of the picked
+    // screen apart.
+    void setFollowsNewRuns(bool follows) { m_followsNewRuns = follows; }
     // The picked screen's id (its run's screen while a run is picked); empty for none.
     const QString &selectedScreenId() const { return m_screenId; }
 
@@ -34,7 +38,7 @@ public:
     bool resultIsSuccess() const;
     // The run ended because it was cancelled.
     bool wasCancelled() const;
-    // The screen's name as its row has it (ScreenListModel::labelOf).
+    // The screen's name, with its serial while another screen bears the same label.
     const std::optional<QString> &activeScreenLabel() const { return m_activeScreenLabel; }
     // What the run learned about the screen: "SM-A525F • Android 13".
     const std::optional<QString> &activeScreenDetails() const { return m_activeScreenDetails; }
@@ -57,6 +61,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     std::optional<QString> m_activeScreenLabel;
     std::optional<QString> m_activeScreenDetails;
+    bool m_followsNewRuns = true;
     // The picked screen's own transcript, while it has no run.
     QString m_screenLog;
 };

@@ -1,12 +1,14 @@
 #include "ui/screenlistpane.h"
 
 #include "models/screenlistmodel.h"
+#include "setup/screennames.h"
 #include "setup/setupmodel.h"
 #include "ui/appsourcebox.h"
 #include "ui/instructionsbox.h"
 #include "ui/noadbpanel.h"
 #include "ui/screenrow.h"
 #include "ui/screensheader.h"
+#include "ui/stopquestion.h"
 #include "ui/textstyles.h"
 
 #include <QEvent>
@@ -60,6 +62,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     layout->addWidget(m_appSource);
     m_header = new ScreensHeader(model, m_list, this);
     connect(m_header, &ScreensHeader::setUpAllRequested, this, &ScreenListPane::setUpAll);
+    connect(m_header, &ScreensHeader::setUpAllLosesFocus, this, &ScreenListPane::keepFocusOnSelection);
     connect(m_header, &ScreensHeader::chooseAdbRequested, this, &ScreenListPane::preferencesRequested);
     layout->addWidget(m_header);
     layout->addWidget(buildScreenList(), 1);
@@ -118,8 +121,11 @@ bool ScreenListPane::event(QEvent *event)
 
 bool ScreenListPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        m_resized = true;
         fitToRoom();
+        m_resized = false;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -142,10 +148,14 @@ void ScreenListPane::fitToRoom()
     // while the window is too short to show every screen's row with them open (a small or
     // enlarged desktop), so that a stack of screens is in view without scrolling. Shorter
     // still, the pane's title goes (the window's title bar says it too) and its parts close up.
+    // While runs go on the list stays where it is under the pointer: the steps fold or open by
+    // themselves only between runs, or when the operator resizes the window.
     const int room = parentWidget() ? parentWidget()->height() : height();
     const int needed = heightForEveryRow();
     const bool measured = m_list->rowCount() > 0 && isVisible();
-    const bool folded = m_model->instructionsFolded().value_or(m_list->anyScreenSetUp() || (measured && room < needed));
+    const bool settled = m_model->unfinishedRunCount() == 0 || m_resized;
+    const bool folded = m_model->instructionsFolded().value_or(
+        settled ? m_list->anyScreenSetUp() || (measured && room < needed) : m_instructions->isFolded());
     const int neededFolded = needed - (folded ? m_instructions->stepsHeight() : 0);
     m_instructions->setFolded(folded);
     const bool tight = measured && room < neededFolded;
@@ -214,6 +224,8 @@ void ScreenListPane::showScreens()
         if (!row) {
             row = new ScreenRow(m_rowsLayout->parentWidget());
             connect(row->setUpButton(), &QPushButton::clicked, this, [this, row] {
+                // The row acted on is the row shown, whatever was selected before.
+                selectRow(row);
                 if (const std::optional<Screen> screen = m_model->screen(row->screenId()))
                     Q_EMIT setUpRequested(*screen);
             });
@@ -252,7 +264,7 @@ void ScreenListPane::identify(ScreenRow *row)
     if (!screen || !m_list->whyNotIdentify(row->screenId()).isEmpty())
         return;
     // The right pane shows the screen, where its commands and their answers appear.
-    if (m_model->identify(*screen, ScreenListModel::labelOf(*screen)))
+    if (m_model->identify(*screen, ScreenNames::distinct(*screen, m_model->screens())))
         selectRow(row);
 }
 
@@ -276,41 +288,24 @@ void ScreenListPane::showRowMenu(ScreenRow *row, const QPoint &at)
 
 void ScreenListPane::askToCancel(const QString &screenId)
 {
-    ProvisioningRun *run = m_model->latestRun(screenId);
-    if (!run || run->isFinished())
-        return;
-    QPointer<ProvisioningRun> guarded(run);
-    auto *question = new QMessageBox(QMessageBox::Question, tr("Cancel set-up?"),
-                                     tr("Cancel setting up %1?").arg(ScreenListModel::labelOf(run->screen())), QMessageBox::NoButton,
-                                     window());
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *cancelRun = question->addButton(tr("Cancel Set-up"), QMessageBox::DestructiveRole);
-    question->addButton(tr("Keep Running"), QMessageBox::RejectRole);
-    question->setWindowModality(Qt::WindowModal);
-    connect(question, &QMessageBox::buttonClicked, this, [guarded, cancelRun](QAbstractButton *button) {
-        if (button == cancelRun && guarded)
-            guarded->cancel();
-    });
-    // A run that ends while the question is up needs no answer.
-    connect(run, &ProvisioningRun::finished, question, &QMessageBox::reject);
-    question->open();
+    StopQuestion::ask(m_model->latestRun(screenId), this);
 }
 
 void ScreenListPane::showRuns()
 {
+    // A button disabled by its own run would hand the focus on down the Tab chain, to another
+    // screen that a second Space or Return would start: the row keeps it instead.
     QWidget *focused = window()->focusWidget();
-    ScreenRow *losesFocus = nullptr;
     for (qsizetype i = 0; i < m_rowOrder.size(); ++i) {
         ScreenRow *row = m_rowOrder[i];
-        const QModelIndex index = m_list->index(int(i));
-        row->showRow(index);
-        const bool enabled = index.data(ScreenListModel::EnabledRole).toBool();
-        if (!enabled && focused == row->setUpButton())
-            losesFocus = row;
+        if (focused == row->setUpButton() && !m_list->index(int(i)).data(ScreenListModel::EnabledRole).toBool())
+            row->setFocus(Qt::OtherFocusReason);
+    }
+    for (qsizetype i = 0; i < m_rowOrder.size(); ++i) {
+        ScreenRow *row = m_rowOrder[i];
+        row->showRow(m_list->index(int(i)));
         row->setSelected(row->screenId() == m_selection->selectedScreenId());
     }
-    if (losesFocus)
-        passFocusOn(losesFocus);
 
     const QString manualReason = m_list->whyNotManualEntry();
     const QString qrReason = m_list->whyNotQrPairing();
@@ -328,24 +323,15 @@ void ScreenListPane::setUpAll()
         Q_EMIT setUpAllRequested(screens);
 }
 
-void ScreenListPane::passFocusOn(ScreenRow *from)
+void ScreenListPane::keepFocusOnSelection()
 {
-    // Its run just started: the next screen that can start is the likely next press, so
-    // several screens start with Return, Return, Return. Otherwise the nearest one above.
-    const qsizetype index = m_rowOrder.indexOf(from);
-    QWidget *next = nullptr;
-    for (qsizetype i = index + 1; i < m_rowOrder.size() && !next; ++i) {
-        if (m_rowOrder[i]->setUpButton()->isEnabled())
-            next = m_rowOrder[i]->setUpButton();
-    }
-    for (qsizetype i = index - 1; i >= 0 && !next; --i) {
-        if (m_rowOrder[i]->setUpButton()->isEnabled())
-            next = m_rowOrder[i]->setUpButton();
-    }
-    if (!next && m_manualButton->isEnabled())
-        next = m_manualButton;
-    if (next)
-        next->setFocus(Qt::OtherFocusReason);
+    // "Set up all" is disabled by the runs it started: the focus goes to the selected row (the
+    // first one without a selection), never to a row the right pane does not show.
+    ScreenRow *row = m_rows.value(m_selection->selectedScreenId());
+    if (!row && !m_rowOrder.isEmpty())
+        row = m_rowOrder.first();
+    if (row)
+        row->setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenListPane::updateTabOrder()

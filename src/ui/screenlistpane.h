@@ -86,8 +86,8 @@ private:
     void showRowMenu(ScreenRow *row, const QPoint &at);
     // Asks before cancelling the screen's unfinished run.
     void askToCancel(const QString &screenId);
-    // The focused row's button is about to be disabled by its own run.
-    void passFocusOn(ScreenRow *from);
+    // The focused "Set up all" is about to be disabled.
+    void keepFocusOnSelection();
     void updateTabOrder();
 
 protected:
@@ -115,4 +115,6 @@ private:
     QList<ScreenRow *> m_rowOrder;
     QPushButton *m_manualButton = nullptr;
     QPushButton *m_qrButton = nullptr;
+    // fitToRoom() runs for a resize of the room, which may refold the steps mid-run.
+    bool m_resized = false;
 };

@@ -231,8 +231,12 @@ void ScreenRow::changeEvent(QEvent *event)
     // The failure red has a light and a dark variant.
     if (event->type() == QEvent::PaletteChange && m_status)
         applyTone();
-    if (event->type() == QEvent::FontChange && m_iconBox)
+    // A new font changes the name's width: the line is shared anew, or the name would be cut
+    // to the width the old font needed.
+    if (event->type() == QEvent::FontChange && m_iconBox) {
         fitIconBox();
+        fitIdentity();
+    }
 }
 
 void ScreenRow::fitIconBox()

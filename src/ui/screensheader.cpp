@@ -27,7 +27,8 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
 
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(plainLabel(tr("Screens on this network"), Style::headline, this));
+    m_heading = plainLabel(tr("Screens on this network"), Style::headline, this);
+    row->addWidget(m_heading);
     row->addStretch();
     m_spinner = new Spinner(0.75, this);
     m_searching = plainLabel(tr("Searching…"), Style::caption, this);
@@ -62,7 +63,6 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
     summaryRow->addWidget(m_summary, 1);
     m_setUpAll = new QPushButton(tr("Set up all"), this);
     m_setUpAll->setAccessibleName(m_setUpAll->text());
-    m_setUpAll->setToolTip(tr("Set up every attached screen that has not been set up in this session"));
     connect(m_setUpAll, &QPushButton::clicked, this, &ScreensHeader::setUpAllRequested);
     summaryRow->addWidget(m_setUpAll);
     stack->addLayout(summaryRow);
@@ -114,11 +114,39 @@ void ScreensHeader::showAdbState()
 
 void ScreensHeader::showSummary()
 {
+    // Says where the listed screens are: attached by USB, on the network, or both.
+    bool usb = false;
+    bool network = false;
+    for (int i = 0; i < m_list->rowCount(); ++i)
+        (m_list->index(i).data(ScreenListModel::IsUSBRole).toBool() ? usb : network) = true;
+    m_heading->setText(usb && network ? tr("Screens on USB and this network")
+                       : usb          ? tr("Screens on USB")
+                                      : tr("Screens on this network"));
     m_summary->setText(m_list->summary());
     m_summary->setVisible(m_list->rowCount() > 0);
-    m_setUpAll->setEnabled(m_list->canSetUpAll());
-    m_setUpAllNote->setText(m_list->setUpAllNote());
-    m_setUpAllNote->setVisible(!m_setUpAllNote->text().isEmpty());
+    const bool canSetUpAll = m_list->canSetUpAll();
+    if (!canSetUpAll && window()->focusWidget() == m_setUpAll)
+        Q_EMIT setUpAllLosesFocus();
+    m_setUpAll->setEnabled(canSetUpAll);
+    m_setUpAll->setToolTip(m_list->setUpAllToolTip());
+    showNote();
+}
+
+void ScreensHeader::showNote()
+{
+    // The note comes or goes only between runs, as a line that appears or vanishes moves the
+    // list under the pointer. While runs go on it keeps its place: it says what is true now,
+    // or stands empty where it was.
+    const QString note = m_list->setUpAllNote();
+    QSizePolicy policy = m_setUpAllNote->sizePolicy();
+    const bool between = m_model->unfinishedRunCount() == 0;
+    if (!between && !m_setUpAllNote->isVisibleTo(this) && !policy.retainSizeWhenHidden())
+        return;
+    policy.setRetainSizeWhenHidden(!between);
+    m_setUpAllNote->setSizePolicy(policy);
+    if (between || !note.isEmpty())
+        m_setUpAllNote->setText(note);
+    m_setUpAllNote->setVisible(!note.isEmpty());
 }
 
 void ScreensHeader::applyColors()

@@ -33,6 +33,8 @@ public:
 
 Q_SIGNALS:
     void setUpAllRequested();
+    // "Set up all" has the focus and is about to be disabled: the focus must go somewhere.
+    void setUpAllLosesFocus();
     // The adb is too old for Wi-Fi: the operator wants to choose another.
     void chooseAdbRequested();
 
@@ -41,10 +43,12 @@ protected:
 
 private:
     void showAdbState();
+    void showNote();
     void applyColors();
 
     SetupModel *m_model;
     ScreenListModel *m_list;
+    QLabel *m_heading = nullptr;
     Spinner *m_spinner = nullptr;
     QTimer *m_quiet = nullptr;
     QLabel *m_searching = nullptr;

@@ -1,4 +1,6 @@
 #include "models/screenlistmodel.h"
+#include "setup/history.h"
+#include "setup/screennames.h"
 #include "setup/setupmodel.h"
 
 #include "support/fakeadb.h"
@@ -7,12 +9,15 @@
 #include <QAbstractItemModelTester>
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QJsonObject>
 #include <QMetaEnum>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(ScreenNames::Named)
 
 namespace {
 
@@ -105,6 +110,64 @@ class TestScreenListModel : public QObject
 
 private Q_SLOTS:
     void initTestCase() { TestEnvironment::isolate(); }
+
+    // A name other screens bear too carries what tells the screen apart, wherever screens are
+    // named together (the list, History, the CSV export).
+    void namesCarryTheSerial_data()
+    {
+        using Named = ScreenNames::Named;
+        QTest::addColumn<QList<Named>>("named");
+        QTest::addColumn<QStringList>("names");
+        const QString panel = QStringLiteral("Panel S 55 (USB)");
+        QTest::newRow("names of their own")
+            << QList<Named>{{panel, QStringLiteral("R58M000AAAA"), QStringLiteral("1-1")},
+                            {QStringLiteral("Lobby"), QStringLiteral("R58M111BBBB"), {}}}
+            << QStringList{panel, QStringLiteral("Lobby")};
+        QTest::newRow("one name, two serials")
+            << QList<Named>{{panel, QStringLiteral("R58M000AAAA"), QStringLiteral("1-1")},
+                            {panel, QStringLiteral("R58M111BBBB"), QStringLiteral("1-2")}}
+            << QStringList{panel + QStringLiteral(" · R58M000AAAA"), panel + QStringLiteral(" · R58M111BBBB")};
+        QTest::newRow("one screen twice (History)")
+            << QList<Named>{{panel, QStringLiteral("R58M000AAAA"), QStringLiteral("1-1")},
+                            {panel, QStringLiteral("R58M000AAAA"), QStringLiteral("1-1")}}
+            << QStringList{panel, panel};
+        QTest::newRow("one serial on two ports: the port")
+            << QList<Named>{{panel, QStringLiteral("0123456789"), QStringLiteral("1-1")},
+                            {panel, QStringLiteral("0123456789"), QStringLiteral("1-2")}}
+            << QStringList{panel + QStringLiteral(" · usb:1-1"), panel + QStringLiteral(" · usb:1-2")};
+        QTest::newRow("no serial known: the port, else the name alone")
+            << QList<Named>{{panel, {}, QStringLiteral("1-3")}, {panel, QStringLiteral("R58M000AAAA"), {}}, {panel, {}, {}}}
+            << QStringList{panel + QStringLiteral(" · usb:1-3"), panel + QStringLiteral(" · R58M000AAAA"), panel};
+        QTest::newRow("spaces and line breaks do not make names differ")
+            << QList<Named>{{QStringLiteral("Panel\n S 55 (USB) "), QStringLiteral("A1"), {}}, {panel, QStringLiteral("B2"), {}}}
+            << QStringList{panel + QStringLiteral(" · A1"), panel + QStringLiteral(" · B2")};
+    }
+    void namesCarryTheSerial()
+    {
+        QFETCH(QList<ScreenNames::Named>, named);
+        QFETCH(QStringList, names);
+        QCOMPARE(ScreenNames::distinct(named), names);
+        // History and its CSV name their entries the same way.
+        QList<QJsonObject> entries;
+        for (const ScreenNames::Named &one : named)
+            entries << QJsonObject{{QStringLiteral("screen"), one.label},
+                                   {QStringLiteral("serialNumber"), one.serial},
+                                   {QStringLiteral("usbPort"), one.port}};
+        QCOMPARE(History::screenNames(entries), names);
+    }
+
+    // A screen's name in questions: always with what tells it apart.
+    void nameWithSerial()
+    {
+        Screen usb{QStringLiteral("R58M000AAAA"), QStringLiteral("Panel A (USB)"), std::nullopt, std::nullopt,
+                   QStringLiteral("R58M000AAAA"), true};
+        usb.usbPort = QStringLiteral("1-1");
+        QCOMPARE(ScreenNames::withSerial(usb), QStringLiteral("Panel A (USB) · R58M000AAAA"));
+        Screen waiting{QStringLiteral("adb-WAIT-aaa"), QStringLiteral(" "), QStringLiteral("192.168.1.50:37001")};
+        QCOMPARE(ScreenNames::withSerial(waiting), QStringLiteral("adb-WAIT-aaa"));
+        QCOMPARE(ScreenNames::distinct(usb, {usb, waiting}), QStringLiteral("Panel A (USB)"));
+    }
+
     void init() { qunsetenv("ANDROID_HOME"); }
 
     // Each step is one discovery pass (mDNS lines | device lines); the rows keep their
@@ -300,8 +363,8 @@ private Q_SLOTS:
                                                                     ScreenListModel::runningReason()}));
         QCOMPARE(state(QStringLiteral("BBB")), (QStringList{QStringLiteral("Queued"), QStringLiteral("neutral"),
                                                              QStringLiteral("Set up"), ScreenListModel::runningReason()}));
-        QCOMPARE(list.summary(), QStringLiteral("4 screens · 2 running"));
-        QCOMPARE(list.windowTitle(), QStringLiteral("Tessary Setup — 0 of 4 set up"));
+        QCOMPARE(list.summary(), QStringLiteral("4 screens · 1 running · 1 queued"));
+        QCOMPARE(list.windowTitle(), QStringLiteral("0 of 4 set up — Tessary Setup"));
         QCOMPARE(list.screensToSetUpAll().size(), 1);
 
         QSignalSpy finished(fixture.model.get(), &SetupModel::runFinished);
@@ -309,6 +372,9 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(state(QStringLiteral("BBB")), (QStringList{QStringLiteral("Cancelled"), QStringLiteral("cancelled"),
                                                              QStringLiteral("Set up"), QStringLiteral("enabled")}));
+        // "Set up all" takes a cancelled screen again.
+        QCOMPARE(list.screensToSetUpAll().size(), 2);
+        QVERIFY(list.setUpAllToolTip().contains(QStringLiteral("(again: it was cancelled)")));
         running->cancel();
         QTRY_COMPARE(finished.size(), 2);
         QCOMPARE(list.summary(), QStringLiteral("4 screens · 2 cancelled"));

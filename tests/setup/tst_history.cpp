@@ -321,18 +321,18 @@ private Q_SLOTS:
         }
         const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
         QCOMPARE(History::outcomeName(History::outcome(entries.first())), outcome);
-        // The export gives older lines their outcome too: the last column but one (the message
-        // before it may hold commas).
-        QCOMPARE(History::csvColumns.indexOf(QStringLiteral("outcome")), History::csvColumns.size() - 2);
+        // The export gives older lines their outcome too: counted from the end (the message
+        // before it may hold commas; the columns after it hold none here).
+        const qsizetype fromEnd = History::csvColumns.size() - History::csvColumns.indexOf(QStringLiteral("outcome"));
         const QStringList row = History::toCsv(entries).split(QStringLiteral("\r\n")).at(1).split(QLatin1Char(','));
-        QCOMPARE(row.at(row.size() - 2), outcome);
+        QCOMPARE(row.at(row.size() - fromEnd), outcome);
     }
 
     void csvHeader()
     {
         QCOMPARE(History::toCsv({}),
                  QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message,"
-                                "apkVerified,outcome,reason\r\n"));
+                                "apkVerified,outcome,reason,started,usbPort,apkSource,apkFile\r\n"));
     }
 
     // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
@@ -382,9 +382,9 @@ private Q_SLOTS:
             row.insert(QStringLiteral("message"), message);
         const QString csv = History::toCsv({row});
         const QString header = QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message,"
-                                              "apkVerified,outcome,reason\r\n");
+                                              "apkVerified,outcome,reason,started,usbPort,apkSource,apkFile\r\n");
         QCOMPARE(csv, header + QStringLiteral("2024-05-01T10:00:00.000Z,\"Panel A10, lobby\",,,,,ab12,false,") + cell
-                          + QStringLiteral(",,failed,\r\n"));
+                          + QStringLiteral(",,failed,,,,,\r\n"));
     }
 };
 

@@ -118,23 +118,32 @@ private Q_SLOTS:
         QTest::addColumn<QJsonArray>("rules");
         QTest::addColumn<bool>("woken");
         QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("answer");
         const auto post = [](const QString &out, int rc) {
             return FakeAdb::rule(postCall(attached.label), out, {{QStringLiteral("rc"), rc}});
         };
         const QJsonObject wake = FakeAdb::rule(wakeCall, {});
-        QTest::newRow("Android 10+") << QJsonArray{post(postedAnswer, 0)} << false << int(Identify::Outcome::notified);
+        QTest::newRow("Android 10+") << QJsonArray{post(postedAnswer, 0)} << false << int(Identify::Outcome::notified)
+                                     << QString();
         QTest::newRow("Android 9") << QJsonArray{post(QStringLiteral("Unknown command: post\n"), 255), wake} << true
-                                   << int(Identify::Outcome::woken);
+                                   << int(Identify::Outcome::woken) << QString();
+        // adb answered, and its answer is what the operator reads, not "did not answer".
+        QTest::newRow("no notification service")
+            << QJsonArray{post(QStringLiteral("Can't find service: notification\n"), 20),
+                          FakeAdb::rule(wakeCall, QStringLiteral("Error: no input device\n"), {{QStringLiteral("rc"), 1}})}
+            << true << int(Identify::Outcome::noAnswer) << QStringLiteral("Can't find service: notification");
         const QJsonObject gone{{QStringLiteral("args"), QJsonArray{QStringLiteral("-s"), serial, QStringLiteral("**")}},
                                {QStringLiteral("err"), QStringLiteral("adb: device 'R58M123ABCD' not found\n")},
                                {QStringLiteral("rc"), 1}};
-        QTest::newRow("gone") << QJsonArray{gone} << true << int(Identify::Outcome::noAnswer);
+        QTest::newRow("gone") << QJsonArray{gone} << true << int(Identify::Outcome::noAnswer)
+                              << QStringLiteral("adb: device 'R58M123ABCD' not found");
     }
     void identifiesTheScreen()
     {
         QFETCH(QJsonArray, rules);
         QFETCH(bool, woken);
         QFETCH(int, outcome);
+        QFETCH(QString, answer);
         FakeAdb fake;
         fake.setRules(rules);
         fake.install();
@@ -156,7 +165,9 @@ private Q_SLOTS:
                                                "identify 'Panel A10 (USB)'\n")),
                  qPrintable(log));
         QCOMPARE(log.contains(QStringLiteral("$ adb -s R58M123ABCD shell input keyevent KEYCODE_WAKEUP")), woken);
-        QVERIFY2(log.endsWith(Identify::outcomeText(Identify::Outcome(outcome)) + QLatin1Char('\n')), qPrintable(log));
+        QVERIFY2(log.endsWith(Identify::outcomeText(Identify::Outcome(outcome), answer) + QLatin1Char('\n')), qPrintable(log));
+        if (!answer.isEmpty())
+            QVERIFY(log.endsWith(QStringLiteral("adb answered: ") + answer + QLatin1Char('\n')));
         QVERIFY(!logged.isEmpty());
         QVERIFY(logged.first().first().toString() == serial);
     }

@@ -453,6 +453,27 @@ private Q_SLOTS:
         QVERIFY(!local->log().contains(QLatin1String("GET ")));
     }
 
+    // No server set (the build's own address is a made-up name): a published run says so at
+    // once, and asks neither the network nor the screen.
+    void noServerSet()
+    {
+        prepare(withDefaults({}));
+        m_model->setApkSource(ApkSource::published);
+        m_model->setServerURL(SetupModel::defaultServerURL());
+        if (m_model->serverSet())
+            QSKIP("this build names a server of its own");
+        QSignalSpy finished(m_model.get(), &SetupModel::runFinished);
+        ProvisioningRun *run = start(usbScreen(QStringLiteral("USB0001")));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(run->resultMessage(), std::optional(Messages::noServerSet()));
+        QCOMPARE(run->steps()[Steps::getApp].state, StepState::failed);
+        QVERIFY(!run->log().contains(QLatin1String("GET ")));
+        for (const QStringList &call : m_fake->calls())
+            QVERIFY2(!call.contains(QStringLiteral("USB0001")), qPrintable(call.join(QLatin1Char(' '))));
+        m_model->useServerURLWithoutStoring(QStringLiteral("http://127.0.0.1:9"));
+        QVERIFY(m_model->serverSet());
+    }
+
     // A server that answered is not asked again before a screen, until its address changes.
     void serverCheckedOncePerAddress()
     {

@@ -7,6 +7,7 @@
 #include "setup/messages.h"
 #include "support/testenvironment.h"
 #include "ui/progresspane.h"
+#include "ui/stopquestion.h"
 #include "ui/spinner.h"
 
 #include <QClipboard>
@@ -230,7 +231,8 @@ private Q_SLOTS:
         RunSelection selection(rig.model.get());
         ProgressPane pane(rig.model.get(), &selection);
         pane.show();
-        auto *cancel = byAccessibleName(&pane, QStringLiteral("Cancel setup"));
+        QVERIFY(QTest::qWaitForWindowActive(&pane));
+        auto *cancel = byAccessibleName(&pane, QStringLiteral("Stop set-up"));
         QVERIFY(cancel);
         QVERIFY(!cancel->isVisible());
 
@@ -248,7 +250,20 @@ private Q_SLOTS:
         QCOMPARE(selection.selectedRun(), shown);
         QVERIFY(cancel->isVisible());
 
+        // It asks first, as Escape does; keeping the run is the default.
+        const auto question = [&pane] { return pane.findChild<StopQuestion *>(); };
         QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(question());
+        QCOMPARE(question()->defaultButton(), question()->keepButton());
+        question()->keepButton()->click();
+        QTRY_VERIFY(!question());
+        QVERIFY(!shown->isFinished());
+        pane.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&pane));
+        pane.logView()->setFocus();
+        QTest::keyClick(pane.logView(), Qt::Key_Escape);
+        QTRY_VERIFY(question());
+        question()->stopButton()->click();
         QTRY_VERIFY(shown->isFinished());
         QVERIFY(shown->wasCancelled());
         QCOMPARE(shown->resultMessage(), std::optional(Messages::cancelled()));
@@ -289,7 +304,10 @@ private Q_SLOTS:
         const int position = where == QLatin1String("top") ? 0
                              : where == QLatin1String("middle") ? bar->maximum() / 2
                                                                  : bar->maximum();
-        bar->setValue(position);
+        // As the operator scrolls: the slider dragged there.
+        bar->setSliderPosition(position);
+        bar->triggerAction(QAbstractSlider::SliderMove);
+        QCOMPARE(bar->value(), position);
         const int oldMaximum = bar->maximum();
         for (int chunk = 0; chunk < 5; ++chunk)
             RunProbe::appendLog(shownRun(rig, selection), numberedLines(200 + chunk * 40, 240 + chunk * 40));
@@ -307,6 +325,8 @@ private Q_SLOTS:
         QTest::newRow("another run picked") << "picked";
         QTest::newRow("final text") << "final";
         QTest::newRow("pane narrowed") << "narrowed";
+        // Its result box takes room from the log once laid out.
+        QTest::newRow("finished run picked") << "finished";
     }
     void logShowsTheEnd()
     {
@@ -327,6 +347,11 @@ private Q_SLOTS:
             selection.selectRun(second);
             bar->setValue(0);
             selection.selectRun(first);
+        } else if (how == QLatin1String("finished")) {
+            RunProbe::fail(first, Steps::check, QStringLiteral("It failed, and says so at some length. ").repeated(6));
+            ProvisioningRun *second = RunProbe::idleRun(*rig.model, lobby);
+            selection.selectRun(second);
+            selection.selectRun(first);
         } else if (how == QLatin1String("final")) {
             RunProbe::fail(first, Steps::check, QStringLiteral("It failed."));
             RunProbe::appendLog(first, QStringLiteral("\n") + longLine + QStringLiteral("\nFailed.\n"));
@@ -341,6 +366,15 @@ private Q_SLOTS:
         // The last line is on screen.
         const QTextCursor end = pane.logView()->cursorForPosition(QPoint(4, pane.logView()->viewport()->height() - 6));
         QVERIFY(end.blockNumber() >= pane.logView()->document()->blockCount() - 2);
+        // The failure is said once, in the result box, not again under its step.
+        if (how == QLatin1String("finished")) {
+            const auto labels = pane.findChildren<QLabel *>();
+            QCOMPARE(std::count_if(labels.cbegin(), labels.cend(),
+                                   [&](const QLabel *label) {
+                                       return label->isVisibleTo(&pane) && label->text() == *first->resultMessage();
+                                   }),
+                     1);
+        }
     }
 };
 

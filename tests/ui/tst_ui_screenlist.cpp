@@ -19,6 +19,7 @@
 #include "ui/screenlistpane.h"
 #include "ui/screensheader.h"
 #include "ui/spinner.h"
+#include "ui/stopquestion.h"
 #include "adb/adbcommands.h"
 #include "setup/adbchannel.h"
 #include "setup/identify.h"
@@ -27,6 +28,7 @@
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QMenu>
@@ -60,6 +62,21 @@ const QString usbQuartet = QStringLiteral(
     "R58M111BBBB  device usb:1-2 product:x model:Panel_B device:x transport_id:2\n"
     "R58M222CCCC  device usb:1-3 product:x model:Panel_C device:x transport_id:3\n"
     "R58M333DDDD  device usb:1-4 product:x model:Panel_D device:x transport_id:4\n");
+
+// Four USB screens whose runs stay at their first question until cancelled.
+QJsonArray hangingQuartet()
+{
+    QJsonArray rules{
+        rule({QStringLiteral("devices"), QStringLiteral("-l")}, devicesHeader + usbQuartet),
+        rule({QStringLiteral("mdns"), QStringLiteral("services")}, mdnsHeader),
+        rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("getprop"),
+              QStringLiteral("**")},
+             {}, {{QStringLiteral("hang"), true}}),
+    };
+    for (const QJsonValue &r : FakeScreen::defaultRules())
+        rules << r;
+    return rules;
+}
 
 int runningSpinners(const QWidget *row)
 {
@@ -550,29 +567,83 @@ private Q_SLOTS:
         QTest::keyClick(pane->row(a), Qt::Key_Up);
         QVERIFY(pane->row(a)->hasFocus());
 
-        // The question first; keeping the run changes nothing.
+        // The question first, naming the screen with its serial; Return keeps the run.
         QTest::keyClick(pane->row(a), Qt::Key_Escape);
-        QMessageBox *question = nullptr;
-        QTRY_VERIFY((question = content.findChild<QMessageBox *>()));
-        QVERIFY(question->text().contains(runA->screen().label));
-        for (QAbstractButton *button : question->buttons()) {
-            if (button->text() == QStringLiteral("Keep Running"))
-                button->click();
-        }
-        QTRY_VERIFY(!content.findChild<QMessageBox *>());
+        StopQuestion *question = nullptr;
+        QTRY_VERIFY((question = content.findChild<StopQuestion *>()));
+        QCOMPARE(question->text(), QStringLiteral("Stop setting up Panel A (USB) · R58M000AAAA?"));
+        QCOMPARE(question->defaultButton(), question->keepButton());
+        QCOMPARE(question->keepButton()->text(), QStringLiteral("Keep running"));
+        QCOMPARE(question->stopButton()->text(), QStringLiteral("Stop set-up"));
+        QTest::keyClick(question, Qt::Key_Return);
+        QTRY_VERIFY(!content.findChild<StopQuestion *>());
         QVERIFY(!runA->isFinished());
 
         QTest::keyClick(pane->row(a), Qt::Key_Delete);
-        QTRY_VERIFY((question = content.findChild<QMessageBox *>()));
-        for (QAbstractButton *button : question->buttons()) {
-            if (button->text() == QStringLiteral("Cancel Set-up"))
-                button->click();
-        }
+        QTRY_VERIFY((question = content.findChild<StopQuestion *>()));
+        question->stopButton()->click();
         QTRY_VERIFY(runA->isFinished());
         QVERIFY(runA->wasCancelled());
         QVERIFY(!runB->isFinished());
         rig.model->cancelAll();
         QVERIFY(rig.waitForRunEnd());
+    }
+
+    // The row acted on is the row selected: a started row keeps the focus and the right pane,
+    // "Set up all" leaves the operator's row chosen, and a queued run says what it waits for.
+    void startedRowKeepsFocusAndSelection()
+    {
+        Rig rig(hangingQuartet());
+        rig.useLocalApk();
+        rig.model->setMaxParallelRuns(1);
+        ContentView content(rig.model.get());
+        content.show();
+        QVERIFY(QTest::qWaitForWindowActive(&content));
+        QCoro::waitFor(rig.model->refresh());
+        ScreenListPane *pane = content.screenListPane();
+        const QStringList ids = pane->rowOrder();
+        QCOMPARE(ids.size(), 4);
+        const QString &a = ids[0];
+        const QString &c = ids[2];
+        const QString &d = ids[3];
+        const auto paneSays = [&](const QString &text) { return visibleWithText(content.progressPane(), text) != nullptr; };
+        QVERIFY(paneSays(ProgressPane::noStepsText()));
+
+        // Space on the first row's button: that row keeps the keyboard and the right pane.
+        pane->setUpButton(a)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pane->setUpButton(a), Qt::Key_Space);
+        QVERIFY(rig.model->latestRun(a));
+        QTRY_VERIFY(rig.model->latestRun(a)->runningStep());
+        QVERIFY(pane->row(a)->hasFocus());
+        QCOMPARE(content.selection()->selectedScreenId(), a);
+        QCOMPARE(content.selection()->selectedRun(), rig.model->latestRun(a));
+        // A second Space starts nothing else.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(rig.model->runs().size(), 1);
+
+        // A screen without a run: the pane says so, not "choose a screen".
+        QTest::mouseClick(pane->statusLine(c), Qt::LeftButton);
+        QCOMPARE(content.selection()->selectedScreenId(), c);
+        QVERIFY(paneSays(ProgressPane::noRunText()));
+        QVERIFY(!paneSays(ProgressPane::noStepsText()));
+
+        // "Set up all" with the keyboard: the chosen row stays chosen and gets the focus.
+        pane->setUpAllButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pane->setUpAllButton(), Qt::Key_Space);
+        QCOMPARE(rig.model->runs().size(), 4);
+        QCOMPARE(content.selection()->selectedScreenId(), c);
+        QCOMPARE(content.selection()->selectedRun(), rig.model->latestRun(c));
+        QVERIFY(pane->row(c)->hasFocus());
+        QVERIFY(paneSays(ProgressPane::waitingText(1)));
+        QCOMPARE(ProgressPane::waitingText(1), QStringLiteral("Waiting for a free slot (1 ahead)"));
+        QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 1 running · 3 queued"));
+
+        QTest::keyClick(pane->row(c), Qt::Key_Down);
+        QCOMPARE(content.selection()->selectedRun(), rig.model->latestRun(d));
+        QVERIFY(paneSays(QStringLiteral("Waiting for a free slot (2 ahead)")));
+        // The queue moves up as the running one ends.
+        rig.model->latestRun(a)->cancel();
+        QTRY_VERIFY(paneSays(ProgressPane::waitingText(1)));
     }
 
     // "Set up all" starts every attached screen without a run and leaves out the ones that
@@ -595,14 +666,27 @@ private Q_SLOTS:
         for (const ProvisioningRun *run : rig.model->runs())
             started << run->screen().id;
         QCOMPARE(started, (QStringList{QStringLiteral("R58M123ABCD"), QStringLiteral("192.168.1.60")}));
-        QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 2 running"));
-        QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("Tessary Setup — 0 of 4 set up"));
+        // Counted as waiting until the event loop starts them.
+        QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 2 queued"));
+        QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("0 of 4 set up — Tessary Setup"));
         // Nothing is left to start.
         QVERIFY(!pane->setUpAllButton()->isEnabled());
 
         QVERIFY(rig.waitForRunEnd());
         QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 2 failed"));
         QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("Tessary Setup"));
+
+        // The failed ones go again together, as the tooltip says; the screen still waiting to
+        // pair is still left out, and said to be.
+        QVERIFY(pane->setUpAllButton()->isEnabled());
+        QCOMPARE(pane->setUpAllButton()->toolTip(),
+                 QStringLiteral("Sets up 2 screens:\nPanel USB (USB) (again: it failed)\nPanel Net (192.168.1.60) (again: it failed)"));
+        QVERIFY(pane->setUpAllNote()->isVisible());
+        QTest::mouseClick(pane->setUpAllButton(), Qt::LeftButton);
+        QCOMPARE(rig.model->runs().size(), 4);
+        QVERIFY(!pane->setUpAllButton()->isEnabled());
+        QVERIFY(pane->setUpAllButton()->toolTip().startsWith(QStringLiteral("Every attached screen is set up or being set up")));
+        QVERIFY(rig.waitForRunEnd());
     }
 
     // "Searching…" stops turning while the list stands still, and turns again on a change.

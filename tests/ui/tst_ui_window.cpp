@@ -6,6 +6,7 @@
 #include "support/runprobe.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
+#include "ui/historysheet.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
 #include "ui/keyboardsupport.h"
@@ -20,6 +21,7 @@
 #include <QCoro/QCoroTask>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -120,7 +122,7 @@ private Q_SLOTS:
         window.resize(1, 1);
         QCOMPARE(window.size(), window.minimumSize());
         if (available.width() >= 880 && available.height() >= 620 && pointSize == 0)
-            QCOMPARE(window.minimumSize(), QSize(880, 620));
+            QCOMPARE(window.minimumSize(), QSize(880, 620 + window.menuBar()->sizeHint().height()));
 
         // Every control can be brought into view, and no button's text is cut.
         QCoreApplication::processEvents();
@@ -312,18 +314,18 @@ private Q_SLOTS:
         }
     }
 
-    void focusMovesOnWhenARunStarts_data()
+    void focusStaysOnTheStartedRow_data()
     {
         QTest::addColumn<QString>("started");
         QTest::addColumn<bool>("operatorMovesOn");
         QTest::addColumn<QString>("focusAfter");
-        // The next screen's button, ready for the next Return.
-        QTest::newRow("first row") << "R58M000AAAA" << false << "R58M111BBBB";
-        QTest::newRow("last row, the one above") << "R58M111BBBB" << false << "R58M000AAAA";
+        // The started row itself: another Return must not start the next screen.
+        QTest::newRow("first row") << "R58M000AAAA" << false << "R58M000AAAA";
+        QTest::newRow("last row") << "R58M111BBBB" << false << "R58M111BBBB";
         QTest::newRow("operator moved on") << "R58M000AAAA" << true << "server";
     }
 
-    void focusMovesOnWhenARunStarts()
+    void focusStaysOnTheStartedRow()
     {
         QFETCH(QString, started);
         QFETCH(bool, operatorMovesOn);
@@ -343,7 +345,7 @@ private Q_SLOTS:
             server->setFocus();
         QVERIFY(rig.waitForRunEnd());
         QWidget *expected = focusAfter == QLatin1String("server") ? static_cast<QWidget *>(server)
-                                                                   : pane->setUpButton(focusAfter);
+                                                                   : pane->row(focusAfter);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
 
@@ -378,6 +380,7 @@ private Q_SLOTS:
         QCOMPARE(rig.model->unfinishedRunCount(), runs);
 
         QString asked;
+        QString details;
         QString defaultAnswer;
         QTimer answerer;
         answerer.setInterval(10);
@@ -386,6 +389,7 @@ private Q_SLOTS:
             if (!box)
                 return;
             asked = box->text();
+            details = box->informativeText();
             defaultAnswer = box->defaultButton()->text();
             for (QAbstractButton *button : box->buttons()) {
                 if (button->text() == answer)
@@ -402,9 +406,12 @@ private Q_SLOTS:
             QVERIFY(asked.isEmpty());
             return;
         }
-        // The question names the screens still being set up.
-        const QStringList labels{QStringLiteral("Panel A (USB)"), QStringLiteral("Panel B (USB)")};
-        QCOMPARE(asked, QStringLiteral("Still setting up: ") + labels.first(runs).join(QStringLiteral(", ")));
+        // The question counts the screens still being set up, in the right number, and names
+        // each with its serial.
+        const QStringList names{QStringLiteral("Panel A (USB) · R58M000AAAA"), QStringLiteral("Panel B (USB) · R58M111BBBB")};
+        QCOMPARE(asked, runs == 1 ? QStringLiteral("Quit and stop setting up 1 screen?")
+                                  : QStringLiteral("Quit and stop setting up 2 screens?"));
+        QVERIFY(details.startsWith(names.first(runs).join(QLatin1Char('\n')) + QStringLiteral("\n\n")));
         QCOMPARE(defaultAnswer, QStringLiteral("Keep running"));
         if (closes) {
             // Closed only once every run had ended.
@@ -443,8 +450,8 @@ private Q_SLOTS:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            if (asked.isEmpty() || asked.last() != box->text())
-                asked << box->text();
+            if (asked.isEmpty() || asked.last() != box->informativeText())
+                asked << box->informativeText();
             // One run ends, then the other, while the question is up.
             const QList<ProvisioningRun *> &runs = rig.model->runs();
             if (step == 0 || (step == 1 && runs.at(0)->isFinished()))
@@ -454,8 +461,33 @@ private Q_SLOTS:
         const bool closed = window.close();
         ender.stop();
         QVERIFY(closed);
-        QCOMPARE(asked.first(), QStringLiteral("Still setting up: Panel A (USB), Panel B (USB)"));
-        QCOMPARE(asked.value(1), QStringLiteral("Still setting up: Panel B (USB)"));
+        QVERIFY(asked.first().startsWith(QStringLiteral("Panel A (USB) · R58M000AAAA\nPanel B (USB) · R58M111BBBB\n\n")));
+        QVERIFY(asked.value(1).startsWith(QStringLiteral("Panel B (USB) · R58M111BBBB\n\n")));
+    }
+
+    // Ctrl+H opens History, Ctrl+Q quits (asking while runs go on); the menus list them.
+    void historyAndQuitShortcuts()
+    {
+        Rig rig(listingRules({}, usbScreens));
+        MainWindow window(rig.model.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QStringList listed;
+        for (QAction *action : window.menuBar()->findChildren<QAction *>()) {
+            if (!action->shortcut().isEmpty())
+                listed << action->text() + QLatin1Char(' ') + action->shortcut().toString();
+        }
+        for (const QString &entry : {QStringLiteral("History… Ctrl+H"), QStringLiteral("Quit Ctrl+Q"),
+                                     QStringLiteral("Preferences… Ctrl+,")})
+            QVERIFY2(listed.contains(entry), qPrintable(listed.join(QStringLiteral(", "))));
+
+        QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier);
+        QTRY_VERIFY(content(window)->historySheet());
+        content(window)->historySheet()->reject();
+        QTRY_VERIFY(!content(window)->historySheet());
+        QTRY_VERIFY(QApplication::activeWindow() == &window);
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!window.isVisible());
     }
 
     void shortcutsOpenTheSheets_data()
