@@ -48,6 +48,9 @@ inline const QStringList csvColumns = {
     QStringLiteral("apkSha256"), QStringLiteral("success"),   QStringLiteral("message"),
     // Added later, so that a script reading the columns by position finds the older ones where they were.
     QStringLiteral("apkVerified"), QStringLiteral("outcome"), QStringLiteral("reason"),
+    // What the APK said of itself and who signed it (empty in lines written before).
+    QStringLiteral("apkPackage"), QStringLiteral("apkVersionCode"), QStringLiteral("apkSigner"),
+    QStringLiteral("apkSignatureVerified"),
 };
 
 } // namespace History
