@@ -68,6 +68,8 @@ QList<SignerPin> SignerPins::all() const
 {
     QList<SignerPin> pins;
     QSettings stored = settings();
+    // What another process (the command line, another window) wrote meanwhile.
+    stored.sync();
     const int count = stored.beginReadArray(settingsKey);
     for (int i = 0; i < count; ++i) {
         stored.setArrayIndex(i);

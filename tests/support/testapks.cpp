@@ -200,9 +200,30 @@ ApkBuilder::XmlElement manifest(const Build &build)
 
 QByteArray apk(const Build &build)
 {
-    const QByteArray zipped = zip({{QStringLiteral("AndroidManifest.xml"), binaryXml(manifest(build)), true},
-                                   {QStringLiteral("classes.dex"), QByteArray(4096, 'd'), true}});
-    return build.sign ? signV2(zipped, Key::named(build.key)) : zipped;
+    // ECDSA signs with a fresh random number each time: the same build comes back as the same
+    // bytes, so that a test can compare digests.
+    static QMutex lock;
+    static QHash<QString, QByteArray> made;
+    const QString key = QStringList{build.packageName, build.versionName, QString::number(build.versionCode),
+                                    QString::number(build.minSdk), QString::number(build.targetSdk),
+                                    QString::number(build.adminReceiver), QString::number(build.provisioningActivities),
+                                    QString::number(build.testOnly), QString::number(build.debuggable), build.key,
+                                    QString::number(build.sign), QString::number(build.padding)}
+                            .join(QLatin1Char('|'));
+    const QMutexLocker locked(&lock);
+    QByteArray &bytes = made[key];
+    if (bytes.isEmpty())
+        bytes = build.sign ? signV2(zipped(build), Key::named(build.key)) : zipped(build);
+    return bytes;
+}
+
+QByteArray zipped(const Build &build)
+{
+    QList<ZipFile> files{{QStringLiteral("AndroidManifest.xml"), binaryXml(manifest(build)), true},
+                         {QStringLiteral("classes.dex"), QByteArray(4096, 'd'), true}};
+    if (build.padding > 0)
+        files << ZipFile{QStringLiteral("assets/padding.bin"), QByteArray(build.padding, 'p'), false};
+    return zip(files);
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes)

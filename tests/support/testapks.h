@@ -55,10 +55,14 @@ struct Build
     bool debuggable = false;
     QString key = QStringLiteral("tessary"); // Key::named()
     bool sign = true;
+    qsizetype padding = 0; // bytes of a stored asset, for a larger file
 };
 
-// The build's manifest, zipped with a small classes.dex, signed unless build.sign is false.
+// The build's manifest, zipped with a small classes.dex, signed unless build.sign is false;
+// the same bytes for the same build throughout the test process.
 QByteArray apk(const Build &build = {});
+// The same, never signed.
+QByteArray zipped(const Build &build = {});
 ApkBuilder::XmlElement manifest(const Build &build = {});
 // apk(build) written to `path`; false when it could not be.
 bool write(const QString &path, const Build &build = {});
