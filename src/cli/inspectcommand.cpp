@@ -15,7 +15,7 @@ namespace InspectCommand {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("CommandLine", text); }
+QString tr(const char *text) { return QCoreApplication::translate("InspectCommand", text); }
 
 QString qrWord(ApkChecks::Routes::Qr qr)
 {

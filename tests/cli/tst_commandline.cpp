@@ -811,7 +811,8 @@ private Q_SLOTS:
         const QJsonObject report = json(outcome.out);
         QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(true));
         QCOMPARE(report.value(QStringLiteral("steps")).toArray()[3].toObject().value(QStringLiteral("detail")).toString(),
-                 QStringLiteral("Kiosk.apk"));
+                 Messages::apkDetail(QStringLiteral("2.3.1 (231)"),
+                                     ApkChecks::shortFingerprint(TestApks::Key::named(QStringLiteral("tessary")).sha256())));
         QVERIFY(fake.called({QStringLiteral("connect"), FakeScreen::connectAddress}));
     }
 
@@ -910,7 +911,9 @@ private Q_SLOTS:
             serials << object.value(QStringLiteral("adbSerial")).toString();
             QCOMPARE(object.value(QStringLiteral("serialNumber")).toString(), FakeScreen::serialNumber);
             QCOMPARE(object.value(QStringLiteral("apkSource")).toString(), QStringLiteral("local"));
-            QCOMPARE(object.value(QStringLiteral("apkVersion")), QJsonValue(QJsonValue::Null));
+            // A local file's version is its own versionName.
+            QCOMPARE(object.value(QStringLiteral("apkVersion")), QJsonValue(QStringLiteral("2.3.1")));
+            QCOMPARE(object.value(QStringLiteral("apkSigner")).toString(), TestApks::Key::named(QStringLiteral("tessary")).sha256());
             QCOMPARE(object.value(QStringLiteral("apkSha256")).toString(),
                      QString::fromLatin1(QCryptographicHash::hash(TestApks::apk(), QCryptographicHash::Sha256).toHex()));
             QCOMPARE(object.value(QStringLiteral("success")), QJsonValue(true));
