@@ -193,6 +193,7 @@ void PreferencesDialog::showSigners()
         list->addLayout(buttons);
     }
     m_signersLayout->addWidget(m_signers);
+    m_signers->show();
     if (isVisible())
         fitTexts();
 }

@@ -924,8 +924,11 @@ private Q_SLOTS:
         const Outcome csv = run({QStringLiteral("history"), QStringLiteral("--csv")});
         QCOMPARE(csv.exitCode, 0);
         QVERIFY(csv.out.startsWith(History::csvColumns.join(QLatin1Char(',')) + QStringLiteral("\r\n")));
-        // A successful run with a local APK: nothing verified against a published digest, no reason.
-        QVERIFY2(csv.out.trimmed().endsWith(QStringLiteral(",,succeeded,none")), qPrintable(csv.out));
+        // A successful run with a local APK: nothing verified against a published digest, no
+        // reason; the APK's own package, version code, signer and verdict.
+        QVERIFY2(csv.out.trimmed().endsWith(QStringLiteral(",,succeeded,none,com.tessary.app,231,")
+                                            + TestApks::Key::named(QStringLiteral("tessary")).sha256() + QStringLiteral(",true")),
+                 qPrintable(csv.out));
 
         // Text output names each screen once several run; one failure makes the exit status 1.
         QJsonArray failing{FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("shell"),

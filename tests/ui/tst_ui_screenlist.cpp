@@ -1026,14 +1026,15 @@ private Q_SLOTS:
         QVERIFY(TestApks::write(folder + QStringLiteral("/Tessary.apk")));
 
         QSignalSpy described(box, &AppSourceBox::localApkDescribed);
+        // A small file may be read before the choice even returns.
         QVERIFY(rig.model->chooseLocalApk(folder + QStringLiteral("/Other.apk")));
-        QVERIFY(described.wait(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(described.size(), 1, 20000);
         QVERIFY(box->apkVerdictLabel()->isVisible());
         QCOMPARE(box->apkVerdictLabel()->text(),
                  QStringLiteral("Can't become device owner: ") + Messages::otherApp(QStringLiteral("com.example.foo")));
 
         QVERIFY(rig.model->chooseLocalApk(folder + QStringLiteral("/Tessary.apk")));
-        QVERIFY(described.wait(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(described.size(), 2, 20000);
         QCOMPARE(box->apkVerdictLabel()->text(), QStringLiteral("Can become device owner over adb and by QR code."));
         QCOMPARE(box->apkDetailLabel()->text(),
                  Messages::apkDetail(QStringLiteral("2.3.1 (231)"),
