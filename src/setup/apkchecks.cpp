@@ -52,11 +52,6 @@ QList<ShownSigner> shownSigners(const ApkInfo &info)
     return shown;
 }
 
-QString joinedOrNone(const QStringList &items)
-{
-    return items.isEmpty() ? tr("none") : items.join(QStringLiteral(", "));
-}
-
 QString shortComponents(const QStringList &components)
 {
     QStringList shown;
@@ -304,7 +299,7 @@ QList<Row> summary(const ApkInfo &info)
         activities << provisioningModeAction + QStringLiteral(": ") + shortComponents(info.provisioningModeActivities);
     if (!info.policyComplianceActivities.isEmpty())
         activities << policyComplianceAction + QStringLiteral(": ") + shortComponents(info.policyComplianceActivities);
-    rows << Row{tr("Provisioning activities"), joinedOrNone(activities)};
+    rows << Row{tr("Provisioning activities"), activities.isEmpty() ? tr("none") : activities.join(QLatin1Char('\n'))};
     QStringList flags;
     if (info.debuggable)
         flags << tr("debuggable");
