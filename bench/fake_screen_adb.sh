@@ -28,6 +28,7 @@ start-server)
 *" getprop ro.product.model") checking; echo 'Panel A10' ;;
 *" getprop ro.build.version.release") checking; echo 14 ;;
 *" getprop ro.serialno") checking; echo R58M123ABCD ;;
+*" getprop ro.build.version.sdk") checking; echo 34 ;;
 *" dpm list-owners")
     if [ -e "$state/owner" ]; then
         printf '1 owner:\nUser  0: admin=com.tessary.app/.AdminReceiver,DeviceOwner,Affiliated\n'

@@ -40,20 +40,22 @@ adb=$ANDROID_HOME/platform-tools/adb
 cp "$here/bench/fake_screen_adb.sh" "$adb"
 chmod +x "$adb"
 apk=$work/Tessary-2.3.1.apk
-printf 'PK\003\004 bench build' >"$apk"
+# Signed Tessary builds (every run reads the APK before it installs anything): a small one
+# for the local runs and one of SIZE_MB that the server sends.
+make_apk=${MAKE_TEST_APK:-$here/build/bench/make_test_apk}
+"$make_apk" "$apk"
+"$make_apk" "$work/published.apk" "$size_mb"
 
-# The server: the version record and SIZE_MB of a fixed pattern, sent at RATE_MB_PER_S.
-python3 - "$((size_mb << 20))" "$((rate_mb << 20))" "$work/port" <<'SERVER' &
+# The server: the version record and the APK of SIZE_MB, sent at RATE_MB_PER_S.
+python3 - "$work/published.apk" "$((rate_mb << 20))" "$work/port" <<'SERVER' &
 import hashlib, http.server, json, os, sys, time
 
-size, rate, port_file = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
+apk_path, rate, port_file = sys.argv[1], float(sys.argv[2]), sys.argv[3]
 chunk = 64 << 10
-block = bytes((i * 7 + 3) & 0xFF for i in range(chunk))
-digest = hashlib.sha256()
-whole, rest = divmod(size, chunk)
-for _ in range(whole):
-    digest.update(block)
-digest.update(block[:rest])
+with open(apk_path, "rb") as apk_file:
+    body = apk_file.read()
+size = len(body)
+digest = hashlib.sha256(body)
 record = json.dumps({"versionName": "9.9.9", "url": "/files/Tessary-9.9.9.apk",
                      "sha256": digest.hexdigest()}).encode()
 
@@ -79,7 +81,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         start, sent = time.monotonic(), 0
         try:
             while sent < size:
-                piece = block[:min(chunk, size - sent)]
+                piece = body[sent:sent + chunk]
                 self.wfile.write(piece)
                 sent += len(piece)
                 ahead = sent / rate - (time.monotonic() - start)

@@ -23,7 +23,8 @@ export ANDROID_HOME=$work/sdk
 unset ANDROID_SDK_ROOT
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$ANDROID_HOME/platform-tools"
 apk=$work/Tessary-2.3.1.apk
-printf 'PK\003\004 bench build' >"$apk"
+# A signed Tessary build: every run reads the APK before it installs anything.
+"${MAKE_TEST_APK:-$here/build/bench/make_test_apk}" "$apk"
 
 # The fake: dash, a healthy Android 14 screen's texts, one state file (device owner set).
 adb=$ANDROID_HOME/platform-tools/adb

@@ -26,7 +26,7 @@ _tessary_setup()
             _filedir apk
             return
             ;;
-        --code | --jobs | --server | --timeout | --pair-address | --connect-address)
+        --code | --jobs | --server | --timeout | --pair-address | --connect-address | --accept-signer)
             return
             ;;
     esac
@@ -34,7 +34,7 @@ _tessary_setup()
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --apk | --code | --jobs | --server | --timeout | --pair-address | --connect-address)
+            --apk | --code | --jobs | --server | --timeout | --pair-address | --connect-address | --accept-signer)
                 ((i++))
                 ;;
             -*) ;;
@@ -51,14 +51,22 @@ _tessary_setup()
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W '--help --help-all --version' -- "$cur"))
             else
-                COMPREPLY=($(compgen -W 'list setup pair-qr history' -- "$cur"))
+                COMPREPLY=($(compgen -W 'list setup pair-qr history inspect' -- "$cur"))
             fi
             return
             ;;
         list) options='--json' ;;
-        setup) options='--all --code --jobs --pair-address --connect-address --apk --server --json' ;;
-        pair-qr) options='--timeout --apk --server --json' ;;
+        setup) options='--all --code --jobs --pair-address --connect-address --apk --server --accept-signer --json' ;;
+        pair-qr) options='--timeout --apk --server --accept-signer --json' ;;
         history) options='--json --csv' ;;
+        inspect)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W '--json' -- "$cur"))
+            else
+                _filedir apk
+            fi
+            return
+            ;;
         *) return ;;
     esac
 

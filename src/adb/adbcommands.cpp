@@ -72,12 +72,15 @@ AdbCommand listUsers(const QString &serial)
     return shell(serial, {QStringLiteral("pm"), QStringLiteral("list"), QStringLiteral("users")}, 15);
 }
 
-AdbCommand install(const QString &serial, const QString &apkPath)
+AdbCommand install(const QString &serial, const QString &apkPath, bool testOnly)
 {
-    // -r replaces an installed copy, -g grants every requested permission up front.
-    return {{QStringLiteral("-s"), serial, QStringLiteral("install"), QStringLiteral("-r"),
-             QStringLiteral("-g"), apkPath},
-            300, {}, AdbCommand::Kind::change, false};
+    // -r replaces an installed copy, -g grants every requested permission up front; -t lets
+    // a test-only build in, which Android refuses without it (INSTALL_FAILED_TEST_ONLY).
+    QStringList arguments{QStringLiteral("-s"), serial, QStringLiteral("install"), QStringLiteral("-r"), QStringLiteral("-g")};
+    if (testOnly)
+        arguments << QStringLiteral("-t");
+    arguments << apkPath;
+    return {arguments, 300, {}, AdbCommand::Kind::change, false};
 }
 
 AdbCommand removeActiveAdmin(const QString &serial)

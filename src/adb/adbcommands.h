@@ -50,7 +50,8 @@ AdbCommand listOwners(const QString &serial);
 AdbCommand dumpDevicePolicy(const QString &serial);
 AdbCommand listAccounts(const QString &serial);
 AdbCommand listUsers(const QString &serial);
-AdbCommand install(const QString &serial, const QString &apkPath);
+// `testOnly`: the APK says android:testOnly, which adb installs only when told so.
+AdbCommand install(const QString &serial, const QString &apkPath, bool testOnly = false);
 AdbCommand removeActiveAdmin(const QString &serial);
 AdbCommand setDeviceOwner(const QString &serial);
 AdbCommand putGlobalSetting(const QString &serial, const QString &key, const QString &value);

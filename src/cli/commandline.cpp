@@ -1,9 +1,11 @@
 #include "cli/commandline.h"
 
+#include "cli/inspectcommand.h"
 #include "cli/interruption.h"
 #include "cli/terminalqr.h"
 #include "cli/terminaltext.h"
 #include "qr/qrmatrix.h"
+#include "setup/apkchecks.h"
 #include "setup/history.h"
 #include "setup/manualentry.h"
 #include "setup/qrpairing.h"
@@ -401,6 +403,18 @@ int finishRuns(SetupModel &model, const QList<ProvisioningRun *> &runs, bool jso
         for (const auto &printer : printers)
             printer->printResult();
     }
+    // The message names the keys shortened; what to type to trust the new one goes to stderr
+    // once, whole.
+    QStringList refusedSigners;
+    for (const ProvisioningRun *run : runs) {
+        if (run->failureReason() == StepVerdicts::Reason::signerChanged && run->apk().signerSha256
+            && !refusedSigners.contains(*run->apk().signerSha256))
+            refusedSigners << *run->apk().signerSha256;
+    }
+    for (const QString &signer : std::as_const(refusedSigners))
+        err() << "tessary-setup: " << tr("the new key is %1; to trust it: tessary-setup setup --accept-signer %2 ...")
+                                          .arg(ApkSigner::fingerprint(signer), signer)
+              << '\n' << Qt::flush;
     if (interruption.happened())
         return interrupted;
     const bool allSucceeded =
@@ -408,8 +422,33 @@ int finishRuns(SetupModel &model, const QList<ProvisioningRun *> &runs, bool jso
     return allSucceeded ? success : failed;
 }
 
-// --apk, --server and --jobs: for this invocation only, nothing stored. Checked before any
-// adb command runs.
+// --accept-signer's digest, once every argument has been checked.
+std::optional<QString> acceptedSigner;
+
+// The operator trusts the digest of --accept-signer for the server in use: stored (the
+// window's preferences show it) once nothing typed is wrong, just before the runs begin, and
+// said on stderr so that a script's log keeps it.
+void acceptSigner(SetupModel &model)
+{
+    if (!acceptedSigner)
+        return;
+    const QString digest = *acceptedSigner;
+    const QString server = SignerPins::serverKey(model.serverURL());
+    const std::optional<SignerPin> before = model.signerPins()->find(server);
+    model.signerPins()->accept(server, digest);
+    if (before && before->sha256 == digest)
+        err() << "tessary-setup: " << tr("%1 is already trusted for %2").arg(ApkSigner::fingerprint(digest), safe(server)) << '\n';
+    else if (before)
+        err() << "tessary-setup: " << tr("trusting %1 for %2 from now on, in place of %3")
+                                          .arg(ApkSigner::fingerprint(digest), safe(server), ApkSigner::fingerprint(before->sha256))
+              << '\n';
+    else
+        err() << "tessary-setup: " << tr("trusting %1 for %2 from now on").arg(ApkSigner::fingerprint(digest), safe(server)) << '\n';
+    err() << Qt::flush;
+}
+
+// --apk, --server, --jobs and --accept-signer: for this invocation only, nothing stored but
+// the accepted signer. Checked before any adb command runs.
 std::optional<int> applyRunOptions(const QCommandLineParser &parser, SetupModel &model)
 {
     if (parser.isSet(QStringLiteral("server"))) {
@@ -419,6 +458,14 @@ std::optional<int> applyRunOptions(const QCommandLineParser &parser, SetupModel 
             return usageError(QStringLiteral("--server %1: %2")
                                   .arg(safe(ServerAddress::masked(ManualEntry::trimSpacesAndTabs(text))), *problem));
         model.setServerURL(text);
+    }
+    if (parser.isSet(QStringLiteral("accept-signer"))) {
+        // Only a whole digest: a shortened one could be matched by another key.
+        acceptedSigner = ApkChecks::parseDigest(parser.value(QStringLiteral("accept-signer")));
+        if (!acceptedSigner)
+            return usageError(tr("--accept-signer needs the new key's whole SHA-256: 64 hex digits, with or without colons"));
+        if (parser.isSet(QStringLiteral("apk")))
+            return usageError(tr("--accept-signer is for the published build; a local --apk is not held to a signer"));
     }
     if (parser.isSet(QStringLiteral("apk"))) {
         const QString path = parser.value(QStringLiteral("apk"));
@@ -477,6 +524,7 @@ int setUpByAddresses(const QCommandLineParser &parser, SetupModel &model, bool j
         err() << "tessary-setup: " << tr("interrupted before the set-up began") << '\n' << Qt::flush;
         return interrupted;
     }
+    acceptSigner(model);
     ProvisioningRun *run = model.setUp(request.screen, request.code, request.pairAddress, request.connectAddress);
     return finishRuns(model, {run}, json, interruption);
 }
@@ -550,6 +598,7 @@ int setUpScreens(const QCommandLineParser &parser, SetupModel &model, bool json,
         toRun << std::pair{*screen, ScreenStatus::needsPairingCode(*screen) ? *item.code : QString()};
     }
 
+    acceptSigner(model);
     QList<ProvisioningRun *> runs;
     for (const auto &[screen, code] : std::as_const(toRun))
         runs << model.setUp(screen, code, std::nullopt, std::nullopt);
@@ -594,6 +643,7 @@ int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json,
          << payload.text() << '\n'
          << Qt::flush;
 
+    acceptSigner(model);
     const std::unique_ptr<QrPairingWatcher> watching(model.watchQrPairing(payload, std::chrono::seconds(seconds)));
     QrPairingWatcher &watcher = *watching;
     ProvisioningRun *run = nullptr;
@@ -718,8 +768,12 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
         "  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]\n"
         "                                    set up a screen by its addresses\n"
         "  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up\n"
-        "  history [--json | --csv]          the runs recorded on this computer\n\n"
+        "  history [--json | --csv]          the runs recorded on this computer\n"
+        "  inspect FILE.apk [--json]         what an APK is, who signed it, and whether it can\n"
+        "                                    become device owner (exit 0 yes, 1 no)\n\n"
         "setup and pair-qr install the Halvex server's published build unless --apk is given.\n"
+        "A published build signed by another key than the one trusted for its server is refused\n"
+        "before install; --accept-signer DIGEST trusts that key for the server from then on.\n"
         "A screen id that begins with '-' goes after '--': tessary-setup setup -- ID\n"
         "Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels every run and still prints\n"
         "the reports.\n"
@@ -727,7 +781,7 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
         "written, 2 usage error or unknown screen, 130 interrupted."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), tr("list, setup, pair-qr or history"));
+    parser.addPositionalArgument(QStringLiteral("command"), tr("list, setup, pair-qr, history or inspect"));
     const QList<QCommandLineOption> options = {
         {QStringLiteral("json"), tr("Print JSON on standard output instead of text.")},
         {QStringLiteral("csv"), tr("history: print RFC 4180 CSV with a header row.")},
@@ -740,6 +794,10 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
          QStringLiteral("N")},
         {QStringLiteral("apk"), tr("Install this APK file instead of the published build."), QStringLiteral("FILE")},
         {QStringLiteral("server"), tr("Halvex server for this run only (not stored)."), QStringLiteral("URL")},
+        {QStringLiteral("accept-signer"),
+         tr("Trust the key with this SHA-256 (64 hex digits, colons allowed) for the server's published builds "
+            "from now on (stored)."),
+         QStringLiteral("DIGEST")},
         {QStringLiteral("timeout"), tr("pair-qr: seconds to wait for a scan (default 180)."),
          QStringLiteral("SECONDS")},
     };
@@ -763,22 +821,17 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
         return success;
     }
 
-    // Every command reads or writes the files kept under the home folder.
-    if (const std::optional<QString> problem = UserHome::problem()) {
-        err() << "tessary-setup: " << *problem << '\n' << Qt::flush;
-        return failed;
-    }
-
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(tr("missing command (list, setup, pair-qr or history); see --help"));
+        return usageError(tr("missing command (list, setup, pair-qr, history or inspect); see --help"));
     if (arguments.size() > 1 && arguments[1].startsWith(QLatin1Char('-')))
         return usageError(tr("options go after the command, as in: tessary-setup setup %1").arg(safe(arguments[1])));
     const QString command = positional.first();
     const bool json = parser.isSet(QStringLiteral("json"));
 
     // Options that a command does not take are errors, not silently ignored.
-    const QStringList runOptions = {QStringLiteral("json"), QStringLiteral("apk"), QStringLiteral("server")};
+    const QStringList runOptions = {QStringLiteral("json"), QStringLiteral("apk"), QStringLiteral("server"),
+                                    QStringLiteral("accept-signer")};
     const QHash<QString, QStringList> accepted = {
         {QStringLiteral("list"), {QStringLiteral("json")}},
         {QStringLiteral("setup"),
@@ -786,12 +839,26 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
                                   QStringLiteral("all"), QStringLiteral("jobs")}},
         {QStringLiteral("pair-qr"), runOptions + QStringList{QStringLiteral("timeout")}},
         {QStringLiteral("history"), {QStringLiteral("json"), QStringLiteral("csv")}},
+        {QStringLiteral("inspect"), {QStringLiteral("json")}},
     };
     if (!accepted.contains(command))
-        return usageError(tr("unknown command: %1 (list, setup, pair-qr or history)").arg(safe(command)));
+        return usageError(tr("unknown command: %1 (list, setup, pair-qr, history or inspect)").arg(safe(command)));
     for (const QString &option : parser.optionNames()) {
         if (!accepted.value(command).contains(option))
             return usageError(tr("%1 does not take --%2").arg(command, option));
+    }
+
+    // Reads the file it is given and nothing else: no home folder needed.
+    if (command == QLatin1String("inspect")) {
+        if (positional.size() != 2)
+            return usageError(tr("inspect takes one APK file"));
+        return InspectCommand::run(positional[1], json, out(), err());
+    }
+
+    // Every other command reads or writes the files kept under the home folder.
+    if (const std::optional<QString> problem = UserHome::problem()) {
+        err() << "tessary-setup: " << *problem << '\n' << Qt::flush;
+        return failed;
     }
 
     if (command == QLatin1String("history")) {

@@ -515,13 +515,16 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
             co_return PublishedApk::failure(Messages::downloadCancelled);
         if (cached == expected) {
             log(QStringLiteral("Using cached ") + QFileInfo(destination).fileName());
-            co_return PublishedApk{destination, version, *cached, {}, 0, {}, true};
+            co_return PublishedApk{destination, version, *cached, {}, 0, {}, true, shown(apkUrl)};
         }
     }
 
     log(QStringLiteral("Downloading ") + shown(apkUrl));
     QCoro::Task<PublishedApk> downloading = download(apkUrl, destination, expected, version);
-    co_return co_await downloading;
+    PublishedApk downloaded = co_await downloading;
+    if (downloaded.ok())
+        downloaded.location = shown(apkUrl);
+    co_return downloaded;
 }
 
 QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString destination,

@@ -30,6 +30,8 @@ struct PublishedApk
     QString errorDescription;
     // The file's digest matched the one the server published; false when it published none.
     bool verified = false;
+    // Where the server said the APK is, as it may be shown (no password).
+    QString location = QString();
 
     bool ok() const { return errorDescription.isEmpty(); }
     static PublishedApk failure(QString description, QString domain = {}, int code = 0)

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -163,7 +164,10 @@ QString csvField(const QJsonValue &value)
     if (value.isBool()) {
         text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     } else if (value.isDouble()) {
-        text = QString::number(value.toDouble());
+        // Whole numbers (a versionCode) in full, never as 2.0301e+06.
+        const double number = value.toDouble();
+        text = std::abs(number) < 1e15 && number == double(qint64(number)) ? QString::number(qint64(number))
+                                                                              : QString::number(number);
     } else if (value.isString()) {
         // Texts come from screens and servers: none may run as a formula or forge a row.
         const QString raw = value.toString();

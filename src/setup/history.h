@@ -53,6 +53,9 @@ inline const QStringList csvColumns = {
     // Added later, so that a script reading the columns by position finds the older ones where they were.
     QStringLiteral("apkVerified"), QStringLiteral("outcome"), QStringLiteral("reason"),
     QStringLiteral("started"), QStringLiteral("usbPort"), QStringLiteral("apkSource"), QStringLiteral("apkFile"),
+    // What the APK said of itself and who signed it (empty in lines written before).
+    QStringLiteral("apkPackage"), QStringLiteral("apkVersionCode"), QStringLiteral("apkSigner"),
+    QStringLiteral("apkSignatureVerified"),
 };
 
 } // namespace History

@@ -115,9 +115,62 @@ QString unencryptedRedirect(const QString &address)
               "addresses are followed.").arg(address);
 }
 
-QString unverifiedVersion(const QString &version)
+QString unverifiedVersion(const QString &detail)
 {
-    return tr("Version %1, not verified: the server published no SHA-256 for it").arg(shownVersion(version));
+    return tr("%1; the server published no SHA-256 to check the download against").arg(detail);
+}
+
+QString notAnApk(const QString &reason)
+{
+    return tr("%1. It is not an APK, or it is damaged.").arg(reason);
+}
+
+QString signatureInvalid(const QString &problem)
+{
+    return tr("The app's signature doesn't verify: %1").arg(problem);
+}
+
+QString otherApp(const QString &packageName)
+{
+    return tr("This file is another app: %1. Only Tessary (com.tessary.app) is made device owner.").arg(packageName);
+}
+
+QString noOwnerReceiver(const QString &component)
+{
+    return tr("This build of Tessary can't become device owner: it has no device-admin receiver %1.").arg(component);
+}
+
+QString needsNewerAndroid(const QString &needed, const QString &screen)
+{
+    return tr("This build of Tessary needs Android %1 or newer; this screen runs Android %2.").arg(needed, screen);
+}
+
+QString signerChanged(const QString &newSigner, const QString &trustedSigner)
+{
+    return tr("The published app is signed by a different key than the builds set up before (new %1, trusted %2). "
+              "If your organization changed its signing key, accept the new key in Preferences or with "
+              "--accept-signer, then run again.")
+        .arg(newSigner, trustedSigner);
+}
+
+QString apkDetail(const QString &version, const QString &signer)
+{
+    return tr("Version %1, signer %2").arg(shownVersion(version), signer);
+}
+
+QString testBuild(const QString &detail, bool debuggable, bool testOnly)
+{
+    if (debuggable && testOnly)
+        return tr("%1; a debuggable test-only build, not one for kiosks").arg(detail);
+    if (testOnly)
+        return tr("%1; a test-only build, not one for kiosks").arg(detail);
+    return tr("%1; a debuggable build, not one for kiosks").arg(detail);
+}
+
+QString missingProvisioningActivities(const QStringList &actions)
+{
+    return tr("Android 12 and newer refuse it by QR code: it has no activity for %1.")
+        .arg(actions.join(QStringLiteral(", ")));
 }
 
 QString noHomeFolder()

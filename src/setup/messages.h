@@ -109,8 +109,29 @@ QString notAWebAddress(const QString &address);
 QString redirectedOutsideTheWeb(const QString &address);
 // An https server's request was redirected to an http address.
 QString unencryptedRedirect(const QString &address);
-// The step's detail for a published APK installed unchecked: the server gave no digest.
-QString unverifiedVersion(const QString &version);
+// The step's detail ("Version 2.3.1 (231), signer 3F:A2:…:9C") for a published APK whose
+// server gave no digest to check the download against.
+QString unverifiedVersion(const QString &detail);
+
+// The APK checks of "Get the Tessary app". Each sentence stands alone; the step adds
+// nothingInstalled after it.
+inline constexpr Text nothingInstalled{QT_TRANSLATE_NOOP("Messages", " Nothing was installed.")};
+// `reason` is the reader's own sentence ("Couldn't read the APK x.apk: it is not a ZIP archive").
+QString notAnApk(const QString &reason);
+// `problem` is the reader's first problem ("The APK was changed after it was signed: …").
+QString signatureInvalid(const QString &problem);
+QString otherApp(const QString &packageName);
+QString noOwnerReceiver(const QString &component);
+// `needed` and `screen` are Android releases ("10", "9").
+QString needsNewerAndroid(const QString &needed, const QString &screen);
+// The published build's signer is not the one trusted for its server; both digests shortened.
+QString signerChanged(const QString &newSigner, const QString &trustedSigner);
+// "Version %1, signer %2".
+QString apkDetail(const QString &version, const QString &signer);
+// The detail of a build that is set up with a warning: debuggable, test-only or both.
+QString testBuild(const QString &detail, bool debuggable, bool testOnly);
+// Android 12 and newer refuse a QR enrollment of an app without these activities.
+QString missingProvisioningActivities(const QStringList &actions);
 // HOME is unset or empty and the account has no home folder either.
 QString noHomeFolder();
 // The operator chose a file for adb that cannot be run.

@@ -1,5 +1,6 @@
 #include "setup/provisioningrun.h"
 
+#include "apk/apksigner.h"
 #include "setup/history.h"
 #include "setup/messages.h"
 #include "setup/provisioningsteps.h"
@@ -152,7 +153,33 @@ QCoro::Task<> ProvisioningRun::walkSteps(StepContext &context)
         }
         setStep(position, verdict.state, verdict.message);
     }
+    trustSigner(context);
     finish(Messages::success, true);
+}
+
+void ProvisioningRun::trustSigner(const StepContext &context)
+{
+    SignerPins *pins = m_environment.signerPins;
+    if (!context.signerToTrust || !pins)
+        return;
+    SignerPin pin = *context.signerToTrust;
+    pin.since = QDateTime::currentDateTimeUtc();
+    if (context.signerRotated) {
+        pins->rotate(pin);
+        appendLog(QStringLiteral("From now on the builds of %1 are trusted with the rotated key %2.")
+                      .arg(pin.server, ApkSigner::fingerprint(pin.sha256)));
+        return;
+    }
+    if (pins->trustFirst(pin)) {
+        appendLog(QStringLiteral("From now on the builds of %1 are trusted only with signer %2.")
+                      .arg(pin.server, ApkSigner::fingerprint(pin.sha256)));
+        return;
+    }
+    // Another run or process pinned one while this run went on.
+    const std::optional<SignerPin> stored = pins->find(pin.server);
+    if (stored && stored->sha256 != pin.sha256)
+        appendLog(QStringLiteral("Not trusted: meanwhile %1 was trusted for %2.")
+                      .arg(ApkSigner::fingerprint(stored->sha256), pin.server));
 }
 
 void ProvisioningRun::setStep(int position, StepState state, const QString &detail)
@@ -251,6 +278,11 @@ QJsonObject ProvisioningRun::record() const
         {QStringLiteral("apkFile"), m_apk.fileName.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(m_apk.fileName)},
         {QStringLiteral("apkSha256"), optionalText(m_apk.sha256)},
         {QStringLiteral("apkVerified"), m_apk.verified ? QJsonValue(*m_apk.verified) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("apkPackage"), optionalText(m_apk.packageName)},
+        {QStringLiteral("apkVersionCode"), m_apk.versionCode ? QJsonValue(double(*m_apk.versionCode)) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("apkSigner"), optionalText(m_apk.signerSha256)},
+        {QStringLiteral("apkSignatureVerified"),
+         m_apk.signatureVerified ? QJsonValue(*m_apk.signatureVerified) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("success"), m_succeeded},
         {QStringLiteral("outcome"), History::outcomeName(outcome)},
         {QStringLiteral("reason"), StepVerdicts::reasonCode(m_succeeded ? StepVerdicts::Reason::none : m_failureReason)},

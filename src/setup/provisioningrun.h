@@ -5,6 +5,7 @@
 #include "setup/apkdownload.h"
 #include "setup/records.h"
 #include "setup/servercheck.h"
+#include "setup/signerpins.h"
 #include "setup/stepverdicts.h"
 #include "setup/timings.h"
 
@@ -38,6 +39,9 @@ struct RunEnvironment
     AdbChannel adb;
     // A fresh look at a screen's current addresses (the connect port appears after pairing).
     std::function<QCoro::Task<std::optional<Screen>>(QString screenId)> lookUpScreen;
+    // The signers trusted per server: a published build's signer is checked against it and,
+    // once the run succeeds, trusted on first use. Without it nothing is pinned.
+    QPointer<SignerPins> signerPins;
     // Shared by the runs of one server, so that they download once.
     QPointer<PublishedApkFetcher> apkFetcher;
     // For a published APK from a server not yet known to answer: the check the run waits for
@@ -53,16 +57,23 @@ struct ScreenFacts
     std::optional<QString> android;
     std::optional<QString> serialNumber; // ro.serialno
     std::optional<QString> adbSerial;    // what adb -s was given
+    std::optional<int> sdk;              // ro.build.version.sdk, when the screen said
 };
 
 // The APK the run chose (published or local), once known.
 struct ApkFacts
 {
-    std::optional<QString> version; // published builds only
+    // Published builds: the version the server named; local files: the APK's versionName.
+    std::optional<QString> version;
     QString fileName;
     std::optional<QString> sha256;
     // Published builds only: whether the file matched the digest the server published.
     std::optional<bool> verified;
+    // What the APK says of itself, once it was read (before anything is installed).
+    std::optional<QString> packageName;
+    std::optional<qint64> versionCode;
+    std::optional<QString> signerSha256; // the current signer's certificate, lower-case hex
+    std::optional<bool> signatureVerified;
 };
 
 // One screen's provisioning, from the moment "Set up" is pressed to its result. It owns
@@ -133,6 +144,9 @@ private:
 
     QCoro::Task<> provision();
     QCoro::Task<> walkSteps(StepContext &context);
+    // After success: the published build's signer becomes trusted for its server when none
+    // was, or takes the place of the key it was rotated from.
+    void trustSigner(const StepContext &context);
     void setStep(int position, StepState state, const QString &detail = {});
     void appendLog(const QString &text);
     void fail(int position, const StepVerdicts::Verdict &verdict);

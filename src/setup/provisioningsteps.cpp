@@ -1,6 +1,7 @@
 #include "setup/provisioningsteps.h"
 
 #include "adb/signalwait.h"
+#include "setup/apkchecks.h"
 #include "setup/messages.h"
 #include "setup/portprobe.h"
 #include "setup/sha256.h"
@@ -172,6 +173,15 @@ QCoro::Task<Verdict> check(StepContext &context)
     context.facts.android = answers[1];
     if (!answers[2].isEmpty())
         context.facts.serialNumber = answers[2];
+    // The SDK level that the APK's minSdk is compared with. A screen that does not say is not
+    // refused for it: Android itself refuses an APK too new for it at the install.
+    const CommandResult sdk = co_await context.adb(AdbCommands::getProperty(serial, QStringLiteral("ro.build.version.sdk")));
+    if (const std::optional<Verdict> lost = StepVerdicts::unreachable(sdk))
+        co_return *lost;
+    bool isNumber = false;
+    const int level = sdk.output.trimmed().toInt(&isNumber);
+    if (sdk.succeeded() && isNumber && level > 0)
+        context.facts.sdk = level;
     context.setHeading(answers[0] + QStringLiteral(" \u2022 Android ") + answers[1]);
 
     const OwnersRead read = co_await readOwners(context);
@@ -205,9 +215,78 @@ QCoro::Task<Verdict> check(StepContext &context)
                                                    : tr(", no accounts")));
 }
 
+namespace {
+
+// A published build's signer against the one trusted for its server: nothing when it may be
+// installed, with what to trust after success noted in the context; the refusal otherwise.
+std::optional<Verdict> checkPublishedSigner(StepContext &context, const ApkInfo &info, const PublishedApk &apk)
+{
+    SignerPins *pins = context.environment().signerPins;
+    const ApkSigner *signer = info.currentSigner();
+    if (!pins || !signer)
+        return std::nullopt;
+    const QString server = SignerPins::serverKey(context.inputs().serverURL);
+    SignerPin seen;
+    seen.server = server;
+    seen.sha256 = signer->certificateSha256;
+    seen.subject = signer->subject;
+    seen.from = apk.location;
+    seen.version = ApkChecks::versionText(info);
+    const std::optional<SignerPin> trusted = pins->find(server);
+    if (!trusted) {
+        context.log(QStringLiteral("No signer is trusted yet for %1: this one will be, once this build is set up.").arg(server));
+        context.signerToTrust = seen;
+        return std::nullopt;
+    }
+    const QString since = trusted->since.isValid() ? trusted->since.toString(Qt::ISODate) : QStringLiteral("an unknown time");
+    if (trusted->sha256 == seen.sha256) {
+        context.log(QStringLiteral("Signed by the key trusted for %1 since %2.").arg(server, since));
+        return std::nullopt;
+    }
+    if (ApkChecks::rotatedFrom(info, trusted->sha256)) {
+        // What a v3 rotation is for: the old key signed the new one over, and the reader verified it.
+        context.log(QStringLiteral("The signing key was rotated from the trusted %1 to %2, and the build's rotation record "
+                                   "(verified) proves it: accepted. The new key is trusted for %3 once this build is set up.")
+                        .arg(ApkSigner::fingerprint(trusted->sha256), ApkSigner::fingerprint(seen.sha256), server));
+        context.signerToTrust = seen;
+        context.signerRotated = true;
+        return std::nullopt;
+    }
+    context.log(QStringLiteral("Refused: signed by %1 (%2); the key trusted for %3 since %4 is %5 (%6).")
+                    .arg(ApkSigner::fingerprint(seen.sha256), seen.subject.isEmpty() ? QStringLiteral("no subject") : seen.subject,
+                         server, since, ApkSigner::fingerprint(trusted->sha256),
+                         trusted->subject.isEmpty() ? QStringLiteral("no subject") : trusted->subject));
+    context.log(QStringLiteral("To trust the new key: Preferences, or tessary-setup setup --accept-signer %1 ...").arg(seen.sha256));
+    pins->noteRefused(server, {seen.sha256, seen.subject, QDateTime::currentDateTimeUtc(), seen.from, seen.version});
+    const auto [shownNew, shownTrusted] = ApkChecks::distinctFingerprints(seen.sha256, trusted->sha256);
+    return Verdict::failure(Reason::signerChanged, Messages::signerChanged(shownNew, shownTrusted));
+}
+
+// A local file says nothing about the published builds; the transcript says whether it
+// carries their key all the same (an install over one of another key fails).
+void compareWithPublishedSigner(StepContext &context, const ApkInfo &info)
+{
+    SignerPins *pins = context.environment().signerPins;
+    const ApkSigner *signer = info.currentSigner();
+    if (!pins || !signer)
+        return;
+    const std::optional<SignerPin> trusted = pins->find(context.inputs().serverURL);
+    if (!trusted)
+        return;
+    context.log(trusted->sha256 == signer->certificateSha256
+                    ? QStringLiteral("Signed by the key trusted for the published builds of %1.").arg(trusted->server)
+                    : QStringLiteral("Not signed by the key trusted for the published builds of %1 (%2); a local file is "
+                                     "not held to it.")
+                          .arg(trusted->server, ApkSigner::fingerprint(trusted->sha256)));
+}
+
+} // namespace
+
 QCoro::Task<Verdict> getApp(StepContext &context)
 {
     const RunInputs &inputs = context.inputs();
+    std::optional<PublishedApk> published;
+    QString path;
     if (inputs.apkSource == ApkSource::published) {
         // Fetched since the run started; what it logged meanwhile shows from here on.
         if (!context.apkAhead)
@@ -226,32 +305,86 @@ QCoro::Task<Verdict> getApp(StepContext &context)
         if (!apk.sha256.isEmpty())
             context.apk.sha256 = apk.sha256;
         context.apk.verified = apk.verified;
-        context.apkPath = apk.filePath;
-        // Installed all the same, as before digests were published; the step says what was not checked.
-        if (!apk.verified)
-            co_return Verdict::warning(Reason::apkUnverified, Messages::unverifiedVersion(apk.version));
-        co_return Verdict::done(tr("Version %1").arg(Messages::shownVersion(apk.version)));
+        published = apk;
+        path = apk.filePath;
+    } else {
+        if (!inputs.localApk)
+            co_return Verdict::failure(Reason::noLocalApk, Messages::chooseApkFirst);
+        path = *inputs.localApk;
+        context.apk.fileName = QFileInfo(path).fileName();
+        if (!QFileInfo(path).isFile())
+            co_return Verdict::failure(Reason::localApkMissing, Messages::localApkMissing(path));
     }
-    if (!inputs.localApk)
-        co_return Verdict::failure(Reason::noLocalApk, Messages::chooseApkFirst);
-    const QString path = *inputs.localApk;
-    context.apk.fileName = QFileInfo(path).fileName();
-    if (!QFileInfo(path).isFile())
-        co_return Verdict::failure(Reason::localApkMissing, Messages::localApkMissing(path));
-    // The history records what was installed; a local file is hashed as it is now.
-    QFuture<std::optional<QString>> hashing = QtConcurrent::run([path] {
-        std::optional<QString> digest = Sha256::ofFile(path);
-        Sha256::releaseThreadState();
-        return digest;
-    });
-    context.apk.sha256 = co_await hashing;
+
+    // Read before anything is installed, on workers: a large APK takes a while. The history
+    // records what was installed, so a local file is hashed beside, as it is now.
+    QFuture<std::optional<QString>> hashing;
+    if (!published) {
+        hashing = QtConcurrent::run([path] {
+            std::optional<QString> digest = Sha256::ofFile(path);
+            Sha256::releaseThreadState();
+            return digest;
+        });
+    }
+    QCoro::Task<ApkResult<ApkInfo>> reading = ApkChecks::read(path);
+    const ApkResult<ApkInfo> read = co_await reading;
+    if (!published)
+        context.apk.sha256 = co_await hashing;
+    if (context.cancelled())
+        co_return cancelledVerdict();
+    if (!read) {
+        context.log(read.error().message);
+    } else {
+        const ApkInfo &info = read.value();
+        for (const QString &line : ApkChecks::logLines(info))
+            context.log(line);
+        context.apk.packageName = info.packageName;
+        context.apk.versionCode = info.versionCode;
+        context.apk.signatureVerified = info.verified;
+        if (const ApkSigner *signer = info.currentSigner())
+            context.apk.signerSha256 = signer->certificateSha256;
+        if (!published && !info.versionName.isEmpty())
+            context.apk.version = info.versionName;
+        if (published && !info.versionName.isEmpty() && info.versionName != published->version)
+            context.log(QStringLiteral("The server named version %1; the APK says %2.")
+                            .arg(published->version, ApkChecks::versionText(info)));
+    }
+    if (const std::optional<Verdict> refused =
+            ApkChecks::refusal(read, context.facts.sdk, context.facts.android.value_or(QString())))
+        co_return *refused;
+    const ApkInfo &info = read.value();
+    if (!context.facts.sdk)
+        context.log(QStringLiteral("The screen did not say its SDK level: its Android is not compared with the APK's minSdk %1.")
+                        .arg(info.minSdk));
+    if (published) {
+        if (const std::optional<Verdict> refused = checkPublishedSigner(context, info, *published))
+            co_return *refused;
+    } else {
+        compareWithPublishedSigner(context, info);
+    }
+
     context.apkPath = path;
-    co_return Verdict::done(context.apk.fileName);
+    context.apkTestOnly = info.testOnly;
+    QString detail = ApkChecks::detail(info);
+    // Installed all the same, as before digests were published; the step says what was not checked.
+    const bool unverifiedDownload = published && !published->verified;
+    if (unverifiedDownload)
+        detail = Messages::unverifiedVersion(detail);
+    if (info.debuggable || info.testOnly) {
+        context.log(QStringLiteral("A %1 build: set up all the same, but not one for kiosks in use.")
+                        .arg(info.debuggable && info.testOnly ? QStringLiteral("debuggable, test-only")
+                             : info.debuggable                ? QStringLiteral("debuggable")
+                                                              : QStringLiteral("test-only")));
+        co_return Verdict::warning(Reason::testBuild, Messages::testBuild(detail, info.debuggable, info.testOnly));
+    }
+    if (unverifiedDownload)
+        co_return Verdict::warning(Reason::apkUnverified, detail);
+    co_return Verdict::done(detail);
 }
 
 QCoro::Task<Verdict> install(StepContext &context)
 {
-    const CommandResult installed = co_await context.adb(AdbCommands::install(context.serial, context.apkPath));
+    const CommandResult installed = co_await context.adb(AdbCommands::install(context.serial, context.apkPath, context.apkTestOnly));
     co_return StepVerdicts::installing(installed);
 }
 

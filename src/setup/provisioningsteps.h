@@ -37,6 +37,12 @@ public:
     QString apkPath;
     ScreenFacts facts;
     ApkFacts apk;
+    // The APK says android:testOnly: installed with adb's -t.
+    bool apkTestOnly = false;
+    // A published build's signer, to be trusted for its server once the run succeeds: on first
+    // use, or (signerRotated) in place of the key its verified rotation record leads from.
+    std::optional<SignerPin> signerToTrust;
+    bool signerRotated = false;
 
     // The published APK, asked for as the run starts; getApp takes it (none for a local APK,
     // or when the fetcher had gone).

@@ -77,6 +77,7 @@ SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates, Prefer
     , m_runs(new RunQueue(historyFile(), m_preferences.maxParallelRuns(), this))
     , m_apkFetcher(new PublishedApkFetcher(new QNetworkAccessManager(this), apkCacheFolder(), this))
     , m_server(new ServerSetting(&m_preferences, std::move(secrets), m_apkFetcher, this))
+    , m_signerPins(new SignerPins(this))
 {
     m_discovery->setServiceBrowser(ServiceBrowser::create(m_timings.systemBusAnswer));
     // A file moved or deleted since the last session: fall back rather than fail a run. The
@@ -119,6 +120,7 @@ RunEnvironment SetupModel::runEnvironment() const
     const QPointer<Discovery> discovery(m_discovery);
     environment.lookUpScreen = [discovery](QString screenId) { return Discovery::lookUp(discovery, std::move(screenId)); };
     environment.apkFetcher = m_apkFetcher;
+    environment.signerPins = m_signerPins;
     environment.timings = m_timings;
     return environment;
 }

@@ -11,6 +11,7 @@
 #include "setup/runqueue.h"
 #include "setup/secretstore.h"
 #include "setup/serversetting.h"
+#include "setup/signerpins.h"
 #include "setup/timings.h"
 
 #include <QCoro/QCoroTask>
@@ -58,6 +59,8 @@ public:
     const Preferences &preferences() const { return m_preferences; }
     // The Halvex server address, its password and the check of a new address.
     ServerSetting *serverSetting() const { return m_server; }
+    // The signer trusted per server for its published builds (written by the runs too).
+    SignerPins *signerPins() const { return m_signerPins; }
 
     const std::optional<QString> &adbPath() const { return m_adbPath; }
     const QList<Screen> &screens() const { return m_discovery->screens(); }
@@ -178,6 +181,7 @@ private:
     RunQueue *m_runs;
     PublishedApkFetcher *m_apkFetcher;
     ServerSetting *m_server;
+    SignerPins *m_signerPins;
     // The latest server check: running, failed (the next run asks again) or passed.
     std::shared_ptr<ServerCheck> m_serverCheck;
     QSet<QString> m_identifying;

@@ -139,6 +139,13 @@ constexpr std::pair<Reason, const char *> reasonCodes[] = {
     {Reason::notOwnerAfterAll, "notOwnerAfterAll"},
     {Reason::playProtectFailed, "playProtectFailed"},
     {Reason::startFailed, "startFailed"},
+    {Reason::notAnApk, "notAnApk"},
+    {Reason::signatureInvalid, "signatureInvalid"},
+    {Reason::otherApp, "otherApp"},
+    {Reason::noOwnerReceiver, "noOwnerReceiver"},
+    {Reason::needsNewerAndroid, "needsNewerAndroid"},
+    {Reason::signerChanged, "signerChanged"},
+    {Reason::testBuild, "testBuild"},
     {Reason::cancelled, "cancelled"},
 };
 static_assert(std::size(reasonCodes) == std::size_t(Reason::cancelled) + 1, "every reason has its code");

@@ -38,6 +38,14 @@ enum class Reason {
     notOwnerAfterAll,
     playProtectFailed,
     startFailed,
+    // The APK read before anything is installed ("Get the Tessary app"):
+    notAnApk,           // not an APK, or a damaged one
+    signatureInvalid,   // its signature does not verify
+    otherApp,           // another package than com.tessary.app
+    noOwnerReceiver,    // no device-admin receiver for the component made device owner
+    needsNewerAndroid,  // its minSdk is above the screen's SDK level
+    signerChanged,      // a published build signed by another key than the one trusted for its server
+    testBuild,          // set up all the same: a debuggable or test-only build
     cancelled,
 };
 

@@ -1,5 +1,7 @@
 #include "ui/appsourcebox.h"
 
+#include "setup/apkchecks.h"
+#include "setup/messages.h"
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
 #include "ui/segmentbutton.h"
@@ -9,9 +11,11 @@
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -85,6 +89,37 @@ AppSourceBox::AppSourceBox(SetupModel *model, QWidget *parent)
     fileLayout->addWidget(m_chooseButton);
     stack->addWidget(m_fileRow);
 
+    // What the chosen file is: the verdict, version and signer, and the rest under Details.
+    m_apkSummary = new QWidget(this);
+    auto *summaryLayout = new QVBoxLayout(m_apkSummary);
+    summaryLayout->setContentsMargins(0, 0, 0, 0);
+    summaryLayout->setSpacing(2);
+    m_apkVerdict = plainLabel(QString(), Style::caption, m_apkSummary);
+    m_apkVerdict->setWordWrap(true);
+    m_apkVerdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_apkVerdict->setAccessibleName(tr("Chosen APK"));
+    summaryLayout->addWidget(m_apkVerdict);
+    auto *detailRow = new QHBoxLayout;
+    m_apkDetail = plainLabel(QString(), Style::caption, m_apkSummary);
+    m_apkDetail->setWordWrap(true);
+    m_apkDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    makeSecondary(m_apkDetail);
+    m_detailsButton = new QPushButton(tr("Details"), m_apkSummary);
+    m_detailsButton->setCheckable(true);
+    m_detailsButton->setFlat(true);
+    m_detailsButton->setAccessibleName(tr("APK details"));
+    detailRow->addWidget(m_apkDetail, 1);
+    detailRow->addWidget(m_detailsButton, 0, Qt::AlignTop);
+    summaryLayout->addLayout(detailRow);
+    m_apkFacts = new QWidget(m_apkSummary);
+    m_apkFactsLayout = new QFormLayout(m_apkFacts);
+    m_apkFactsLayout->setContentsMargins(0, 0, 0, 0);
+    m_apkFactsLayout->setVerticalSpacing(1);
+    m_apkFacts->hide();
+    summaryLayout->addWidget(m_apkFacts);
+    connect(m_detailsButton, &QPushButton::toggled, m_apkFacts, &QWidget::setVisible);
+    stack->addWidget(m_apkSummary);
+
     connect(m_model, &SetupModel::apkSourceChanged, this, &AppSourceBox::showApkSource);
     connect(m_model, &SetupModel::localApkChanged, this, &AppSourceBox::showLocalApk);
     showApkSource();
@@ -96,7 +131,7 @@ QList<QWidget *> AppSourceBox::tabChain() const
     QList<QWidget *> chain;
     for (QAbstractButton *segment : m_sourceGroup->buttons())
         chain << segment;
-    chain << m_serverEditor->tabChain() << m_chooseButton;
+    chain << m_serverEditor->tabChain() << m_chooseButton << m_detailsButton;
     return chain;
 }
 
@@ -124,10 +159,59 @@ void AppSourceBox::showApkSource()
     m_sourceGroup->button(int(source))->setChecked(true);
     m_serverRow->setVisible(source == ApkSource::published);
     m_fileRow->setVisible(source == ApkSource::localFile);
+    m_apkSummary->setVisible(source == ApkSource::localFile && m_model->localApk().has_value());
 }
 
 void AppSourceBox::showLocalApk()
 {
     const std::optional<QString> &path = m_model->localApk();
     m_fileName->setFullText(path ? QFileInfo(*path).fileName() : tr("No file chosen"));
+    ++m_readGeneration;
+    m_apkSummary->setVisible(m_model->apkSource() == ApkSource::localFile && path.has_value());
+    if (path)
+        describeLocalApk(*path);
+}
+
+QCoro::Task<> AppSourceBox::describeLocalApk(QString path)
+{
+    const quint64 generation = m_readGeneration;
+    QPointer<AppSourceBox> self(this);
+    m_apkVerdict->setText(tr("Reading the APK…"));
+    Colors::setForeground(m_apkVerdict, Colors::secondary(palette()));
+    m_apkDetail->clear();
+    m_detailsButton->setChecked(false);
+    m_detailsButton->hide();
+    while (m_apkFactsLayout->rowCount() > 0)
+        m_apkFactsLayout->removeRow(0);
+
+    QCoro::Task<ApkResult<ApkInfo>> reading = ApkChecks::read(path);
+    const ApkResult<ApkInfo> read = co_await reading;
+    // Gone, or another file chosen meanwhile.
+    if (!self || generation != m_readGeneration)
+        co_return;
+    if (!read) {
+        m_apkVerdict->setText(Messages::notAnApk(read.error().message));
+        Colors::setForeground(m_apkVerdict, Colors::red(palette()));
+        Q_EMIT localApkDescribed();
+        co_return;
+    }
+    const ApkInfo &info = read.value();
+    const bool usable = ApkChecks::routes(info).adb;
+    const bool testBuild = info.debuggable || info.testOnly;
+    m_apkVerdict->setText(ApkChecks::usability(info));
+    Colors::setForeground(m_apkVerdict, !usable     ? Colors::red(palette())
+                                        : testBuild ? Colors::orange(palette())
+                                                    : Colors::secondary(palette()));
+    const QString detail = ApkChecks::detail(info);
+    m_apkDetail->setText(testBuild ? Messages::testBuild(detail, info.debuggable, info.testOnly) : detail);
+    for (const ApkChecks::Row &row : ApkChecks::summary(info)) {
+        QLabel *label = plainLabel(row.label + QLatin1Char(':'), Style::caption, m_apkFacts);
+        makeSecondary(label);
+        QLabel *value = plainLabel(ApkChecks::wrapFingerprints(row.value), Style::caption, m_apkFacts);
+        value->setWordWrap(true);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_apkFactsLayout->addRow(label, value);
+    }
+    m_detailsButton->show();
+    Q_EMIT localApkDescribed();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QGroupBox>
 
 #include <functional>
 
 class ElidedLabel;
 class QButtonGroup;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class ServerAddressEditor;
@@ -27,9 +29,21 @@ public:
     QList<QWidget *> tabChain() const;
     ServerAddressEditor *serverEditor() const { return m_serverEditor; }
 
+    // What the chosen local APK is (read off the GUI thread, as `inspect` reads it): whether
+    // it can become device owner, its version and signer, and its facts under Details.
+    QLabel *apkVerdictLabel() const { return m_apkVerdict; }
+    QLabel *apkDetailLabel() const { return m_apkDetail; }
+    QPushButton *apkDetailsButton() const { return m_detailsButton; }
+    QWidget *apkFacts() const { return m_apkFacts; }
+
+Q_SIGNALS:
+    // The chosen local APK has been read and is described.
+    void localApkDescribed();
+
 private:
     void showApkSource();
     void showLocalApk();
+    QCoro::Task<> describeLocalApk(QString path);
 
     SetupModel *m_model;
     QButtonGroup *m_sourceGroup = nullptr;
@@ -39,4 +53,12 @@ private:
     QWidget *m_fileRow = nullptr;
     ElidedLabel *m_fileName = nullptr;
     QPushButton *m_chooseButton = nullptr;
+    QWidget *m_apkSummary = nullptr;
+    QLabel *m_apkVerdict = nullptr;
+    QLabel *m_apkDetail = nullptr;
+    QPushButton *m_detailsButton = nullptr;
+    QWidget *m_apkFacts = nullptr;
+    QFormLayout *m_apkFactsLayout = nullptr;
+    // Bumped by every choice: the answer of a read of a file chosen before is dropped.
+    quint64 m_readGeneration = 0;
 };

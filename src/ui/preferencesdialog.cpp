@@ -1,6 +1,8 @@
 #include "ui/preferencesdialog.h"
 
 #include "adb/adbprobe.h"
+#include "apk/apksigner.h"
+#include "setup/apkchecks.h"
 #include "setup/messages.h"
 #include "setup/setupmodel.h"
 #include "ui/serveraddresseditor.h"
@@ -12,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -28,6 +31,8 @@ PreferencesDialog::PreferencesDialog(SetupModel *model, QWidget *parent)
     , m_useFound(new QPushButton(tr("Use the one found automatically"), this))
     , m_server(new ServerAddressEditor(model, ServerAddressEditor::Form::full, this))
     , m_parallel(new QSpinBox(this))
+    , m_signersBox(new QGroupBox(tr("Trusted app signers"), this))
+    , m_signersLayout(new QVBoxLayout(m_signersBox))
 {
     setWindowTitle(tr("Preferences"));
     auto *layout = new QVBoxLayout(this);
@@ -65,6 +70,10 @@ PreferencesDialog::PreferencesDialog(SetupModel *model, QWidget *parent)
     connect(m_server, &ServerAddressEditor::textsChanged, this, &PreferencesDialog::fitTexts);
     layout->addWidget(serverBox);
 
+    layout->addWidget(m_signersBox);
+    connect(m_model->signerPins(), &SignerPins::changed, this, &PreferencesDialog::showSigners);
+    showSigners();
+
     auto *runsForm = new QFormLayout;
     m_parallel->setRange(1, 16);
     m_parallel->setValue(m_model->maxParallelRuns());
@@ -81,6 +90,114 @@ PreferencesDialog::PreferencesDialog(SetupModel *model, QWidget *parent)
 
     connect(m_model, &SetupModel::adbPathChanged, this, &PreferencesDialog::showAdb);
     showAdb();
+}
+
+namespace {
+
+QString when(const QDateTime &time)
+{
+    return time.isValid() ? QLocale().toString(time.toLocalTime(), QLocale::ShortFormat) : QString();
+}
+
+QLabel *selectableLabel(const QString &text, Style style, QWidget *parent)
+{
+    QLabel *label = plainLabel(text, style, parent);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+// How the pin came to be, in a sentence.
+QString pinStory(const SignerPin &pin)
+{
+    QString story;
+    switch (pin.origin) {
+    case SignerPin::Origin::firstUse:
+        story = PreferencesDialog::tr("Trusted since %1, when its first build was set up.").arg(when(pin.since));
+        break;
+    case SignerPin::Origin::accepted:
+        story = PreferencesDialog::tr("Accepted by the operator on %1.").arg(when(pin.since));
+        break;
+    case SignerPin::Origin::rotated:
+        story = PreferencesDialog::tr("Trusted since %1, rotated from %2.")
+                    .arg(when(pin.since), ApkChecks::shortFingerprint(pin.previousSha256));
+        break;
+    }
+    if (!pin.from.isEmpty())
+        story += QLatin1Char(' ') + PreferencesDialog::tr("First seen at %1 (version %2).").arg(pin.from, pin.version);
+    return story;
+}
+
+} // namespace
+
+void PreferencesDialog::showSigners()
+{
+    // Rebuilt whole: the list changes rarely, from a run or a button here. The old one may
+    // hold the button whose click led here: it goes once that click is over.
+    if (m_signers) {
+        m_signersLayout->removeWidget(m_signers);
+        m_signers->hide();
+        m_signers->deleteLater();
+    }
+    m_signers = new QWidget(m_signersBox);
+    auto *list = new QVBoxLayout(m_signers);
+    list->setContentsMargins(0, 0, 0, 0);
+    const QList<SignerPin> pins = m_model->signerPins()->all();
+    if (pins.isEmpty()) {
+        QLabel *none = selectableLabel(tr("None yet. The signer of the first published build set up from a Halvex server "
+                                          "is trusted for that server; a later build signed by another key is refused "
+                                          "before anything is installed."),
+                                       Style::caption, m_signers);
+        makeSecondary(none);
+        list->addWidget(none);
+    }
+    for (const SignerPin &pin : pins) {
+        list->addWidget(selectableLabel(pin.server, Style::body, m_signers));
+        QLabel *fingerprint = selectableLabel(ApkChecks::wrapFingerprints(ApkSigner::fingerprint(pin.sha256)), Style::caption,
+                                              m_signers);
+        fingerprint->setFont(monospace(Style::caption));
+        fingerprint->setAccessibleName(tr("Trusted signer of %1").arg(pin.server));
+        list->addWidget(fingerprint);
+        QLabel *story = selectableLabel((pin.subject.isEmpty() ? QString() : pin.subject + QLatin1Char('\n')) + pinStory(pin),
+                                        Style::caption, m_signers);
+        makeSecondary(story);
+        list->addWidget(story);
+        auto *buttons = new QHBoxLayout;
+        if (pin.refused) {
+            const SignerPin::Refused &refused = *pin.refused;
+            QLabel *warning = selectableLabel(
+                tr("On %1 a published build (version %2) signed by another key was refused:").arg(when(refused.at), refused.version),
+                Style::caption, m_signers);
+            Colors::setForeground(warning, Colors::red(palette()));
+            list->addWidget(warning);
+            QLabel *newKey = selectableLabel(ApkChecks::wrapFingerprints(ApkSigner::fingerprint(refused.sha256))
+                                                 + (refused.subject.isEmpty() ? QString() : QLatin1Char('\n') + refused.subject),
+                                             Style::caption, m_signers);
+            newKey->setFont(monospace(Style::caption));
+            newKey->setAccessibleName(tr("Refused signer of %1").arg(pin.server));
+            list->addWidget(newKey);
+            auto *accept = new QPushButton(tr("Trust the new key"), m_signers);
+            accept->setAccessibleName(tr("Trust the new key for %1").arg(pin.server));
+            accept->setToolTip(tr("Only if your organization changed its signing key: the builds signed by the key "
+                                  "trusted now are refused from then on."));
+            const QString server = pin.server;
+            const QString sha256 = refused.sha256;
+            connect(accept, &QPushButton::clicked, this, [this, server, sha256] { m_model->signerPins()->accept(server, sha256); });
+            buttons->addWidget(accept);
+        }
+        auto *forget = new QPushButton(tr("Forget"), m_signers);
+        forget->setAccessibleName(tr("Forget the signer of %1").arg(pin.server));
+        forget->setToolTip(tr("The next published build set up from this server is trusted, whoever signed it."));
+        const QString server = pin.server;
+        connect(forget, &QPushButton::clicked, this, [this, server] { m_model->signerPins()->forget(server); });
+        buttons->addWidget(forget);
+        buttons->addStretch();
+        list->addLayout(buttons);
+    }
+    m_signersLayout->addWidget(m_signers);
+    m_signers->show();
+    if (isVisible())
+        fitTexts();
 }
 
 void PreferencesDialog::showAdb()

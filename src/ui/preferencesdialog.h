@@ -6,15 +6,18 @@
 
 #include <optional>
 
+class QGroupBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QSpinBox;
 class ServerAddressEditor;
 class SetupModel;
 
 // The preferences, always reachable (Ctrl+,): the adb in use and what it can do, choosing
 // another or going back to the one found, the Halvex server with its password and a check of
-// its version endpoint, and how many screens are set up at once.
+// its version endpoint, the app signers trusted per server, and how many screens are set up
+// at once.
 class PreferencesDialog : public QDialog
 {
     Q_OBJECT
@@ -29,6 +32,9 @@ public:
     QLabel *adbRefusalLabel() const { return m_adbRefusal; }
     ServerAddressEditor *serverEditor() const { return m_server; }
     QSpinBox *parallelRuns() const { return m_parallel; }
+    // The signers trusted per Halvex server, each with Forget, and Trust the new key where a
+    // build signed by another key was refused.
+    QGroupBox *signersBox() const { return m_signersBox; }
 
 Q_SIGNALS:
     // The adb shown has been looked at (its version and abilities are shown).
@@ -41,6 +47,7 @@ private:
     void fitTexts();
     QCoro::Task<> describeAdb();
     void openAdbChooser();
+    void showSigners();
 
     SetupModel *m_model;
     QLabel *m_adbPath;
@@ -50,4 +57,7 @@ private:
     QPushButton *m_useFound;
     ServerAddressEditor *m_server;
     QSpinBox *m_parallel;
+    QGroupBox *m_signersBox;
+    QVBoxLayout *m_signersLayout;
+    QWidget *m_signers = nullptr;
 };

@@ -4,11 +4,9 @@
 #include "apk/apksigner.h"
 
 #include "support/apkbuilder.h"
+#include "support/apksignertool.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -20,15 +18,6 @@ namespace {
 constexpr quint32 nameId = 0x01010003;
 constexpr quint32 permissionId = 0x01010006;
 
-// What `apksigner verify --print-certs -v` said about a file.
-struct Verdict
-{
-    bool verifies = false;
-    QString sha256; // Signer #1
-    QString subject;
-    QString output;
-};
-
 } // namespace
 
 // The reader against APKs built here and signed by Debian's apksigner, and against broken ones.
@@ -37,44 +26,9 @@ class TestApkReader : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_apksigner;
-    QString m_openssl;
+    ApksignerTool m_tool{m_dir.path()};
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    // Runs a tool to its end; on failure the test fails with what it printed.
-    bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        const bool finished = process.waitForFinished(120000);
-        const QString text = QString::fromLocal8Bit(process.readAll());
-        if (output)
-            *output = text;
-        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            qWarning().noquote() << "$" << program << arguments.join(QLatin1Char(' ')) << "\n" << text;
-            return false;
-        }
-        return true;
-    }
-
-    bool makeKey(const QString &name, const QStringList &keyOptions, const QString &subject)
-    {
-        return run(m_openssl, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + keyOptions
-                                  + QStringList{QStringLiteral("-nodes"), QStringLiteral("-keyout"), path(name + QStringLiteral(".pem")),
-                                                QStringLiteral("-out"), path(name + QStringLiteral(".x509.pem")),
-                                                QStringLiteral("-subj"), subject, QStringLiteral("-days"), QStringLiteral("3650")})
-            && run(m_openssl, {QStringLiteral("pkcs8"), QStringLiteral("-topk8"), QStringLiteral("-nocrypt"),
-                               QStringLiteral("-in"), path(name + QStringLiteral(".pem")), QStringLiteral("-outform"),
-                               QStringLiteral("DER"), QStringLiteral("-out"), path(name + QStringLiteral(".pk8"))});
-    }
-
-    QStringList signer(const QString &key) const
-    {
-        return {QStringLiteral("--key"), path(key + QStringLiteral(".pk8")), QStringLiteral("--cert"),
-                path(key + QStringLiteral(".x509.pem"))};
-    }
 
     static bool write(const QString &file, const QByteArray &bytes)
     {
@@ -95,41 +49,14 @@ class TestApkReader : public QObject
                     {QStringLiteral("res/raw/blob.bin"), QByteArray(3 << 20, 'x'), false}});
     }
 
-    Verdict apksignerVerdict(const QString &file)
-    {
-        Verdict verdict;
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(m_apksigner, {QStringLiteral("verify"), QStringLiteral("--print-certs"), QStringLiteral("-v"), file});
-        process.waitForFinished(120000);
-        verdict.output = QString::fromLocal8Bit(process.readAll());
-        verdict.verifies = process.exitCode() == 0 && verdict.output.startsWith(QLatin1String("Verifies"));
-        const QRegularExpressionMatch digest =
-            QRegularExpression(QStringLiteral("^Signer #1 certificate SHA-256 digest: ([0-9a-f]{64})$"),
-                               QRegularExpression::MultilineOption)
-                .match(verdict.output);
-        verdict.sha256 = digest.captured(1);
-        verdict.subject = QRegularExpression(QStringLiteral("^Signer #1 certificate DN: (.*)$"),
-                                             QRegularExpression::MultilineOption)
-                              .match(verdict.output)
-                              .captured(1);
-        return verdict;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_apksigner = QStandardPaths::findExecutable(QStringLiteral("apksigner"));
-        m_openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-        if (m_apksigner.isEmpty() || m_openssl.isEmpty())
+        if (!m_tool.available())
             return;
-        QVERIFY(makeKey(QStringLiteral("rsa"), {QStringLiteral("-newkey"), QStringLiteral("rsa:2048")},
-                        QStringLiteral("/CN=Kiosk Test/O=Example, Inc./C=DE")));
-        QVERIFY(makeKey(QStringLiteral("ec"),
-                        {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                         QStringLiteral("ec_paramgen_curve:P-256")},
-                        QStringLiteral("/CN=Kiosk Rotated")));
+        QVERIFY(m_tool.makeRsaKey(QStringLiteral("rsa"), QStringLiteral("/CN=Kiosk Test/O=Example, Inc./C=DE")));
+        QVERIFY(m_tool.makeEcKey(QStringLiteral("ec"), QStringLiteral("/CN=Kiosk Rotated")));
         QVERIFY(write(path(QStringLiteral("unsigned.apk")), unsignedApk()));
         // The same with a ZIP comment, which the content digest covers with the end record.
         QByteArray commented = unsignedApk();
@@ -255,28 +182,19 @@ private Q_SLOTS:
         QFETCH(QStringList, signArguments);
         QFETCH(QString, scheme);
         QFETCH(QString, signerKey);
-        if (m_apksigner.isEmpty() || m_openssl.isEmpty())
-            QSKIP("needs Debian's apksigner and openssl (scripts/bootstrap.sh test installs them)");
+        if (!m_tool.available())
+            QSKIP(ApksignerTool::skipReason);
 
         const QString output = path(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))
                                     + QStringLiteral(".apk"));
-        QStringList arguments = {QStringLiteral("sign")};
-        arguments += signer(QStringLiteral("rsa"));
         const qsizetype lineage = signArguments.indexOf(QStringLiteral("lineage"));
         if (lineage >= 0) {
-            signArguments[lineage] = path(QStringLiteral("lineage"));
-            if (!QFile::exists(signArguments[lineage])) {
-                QVERIFY(run(m_apksigner, QStringList{QStringLiteral("rotate"), QStringLiteral("--out"), signArguments[lineage],
-                                                     QStringLiteral("--old-signer")}
-                                             + signer(QStringLiteral("rsa")) + QStringList{QStringLiteral("--new-signer")}
-                                             + signer(QStringLiteral("ec"))));
-            }
-            arguments += QStringList{QStringLiteral("--next-signer")} + signer(QStringLiteral("ec"));
+            signArguments.remove(lineage - 1, 2); // --lineage lineage: signRotated gives its own
+            QVERIFY(m_tool.signRotated(path(input), output, QStringLiteral("rsa"), QStringLiteral("ec"), signArguments));
+        } else {
+            QVERIFY(m_tool.sign(path(input), output, QStringLiteral("rsa"), signArguments));
         }
-        arguments += signArguments;
-        arguments += {QStringLiteral("--out"), output, path(input)};
-        QVERIFY(run(m_apksigner, arguments));
-        const Verdict verdict = apksignerVerdict(output);
+        const ApksignerTool::Verdict verdict = m_tool.verify(output);
         QVERIFY2(verdict.verifies, qPrintable(verdict.output));
 
         const ApkResult<ApkInfo> info = ApkReader::read(output);
@@ -322,8 +240,8 @@ private Q_SLOTS:
         QFETCH(QString, what);
         QFETCH(QString, schemes);
         QFETCH(QString, problem);
-        if (m_apksigner.isEmpty() || m_openssl.isEmpty())
-            QSKIP("needs Debian's apksigner and openssl (scripts/bootstrap.sh test installs them)");
+        if (!m_tool.available())
+            QSKIP(ApksignerTool::skipReason);
         const QString signedApk = path(QStringLiteral("tamper-%1.apk").arg(schemes));
         if (!QFile::exists(signedApk)) {
             QStringList only;
@@ -332,9 +250,8 @@ private Q_SLOTS:
                         QStringLiteral("false")};
             else if (schemes == QLatin1String("v2v3"))
                 only = {QStringLiteral("--v1-signing-enabled"), QStringLiteral("false")};
-            QVERIFY(run(m_apksigner, QStringList{QStringLiteral("sign")} + signer(QStringLiteral("rsa")) + only
-                                         + QStringList{QStringLiteral("--min-sdk-version"), QStringLiteral("14"),
-                                                       QStringLiteral("--out"), signedApk, path(QStringLiteral("unsigned.apk"))}));
+            QVERIFY(m_tool.sign(path(QStringLiteral("unsigned.apk")), signedApk, QStringLiteral("rsa"),
+                                only + QStringList{QStringLiteral("--min-sdk-version"), QStringLiteral("14")}));
         }
         QByteArray bytes = contents(signedApk);
         if (what == QLatin1String("entry")) {

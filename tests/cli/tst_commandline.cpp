@@ -1,9 +1,13 @@
+#include "setup/apkchecks.h"
 #include "setup/history.h"
+#include "setup/signerpins.h"
 #include "setup/messages.h"
 #include "setup/setupmodel.h"
 
+#include "support/apksignertool.h"
 #include "support/fakeadb.h"
 #include "support/httpstub.h"
+#include "support/testapks.h"
 #include "support/testenvironment.h"
 
 #include <QCryptographicHash>
@@ -117,9 +121,7 @@ private Q_SLOTS:
         TestEnvironment::isolate();
         QVERIFY(QFile::exists(qEnvironmentVariable("TESSARY_SETUP_BIN")));
         m_apk = TestEnvironment::freshFolder(QStringLiteral("apk")) + QStringLiteral("/Kiosk.apk");
-        QFile apk(m_apk);
-        QVERIFY(apk.open(QIODevice::WriteOnly));
-        apk.write("PK fake apk");
+        QVERIFY(TestApks::write(m_apk));
     }
 
     void listsScreens()
@@ -443,7 +445,7 @@ private Q_SLOTS:
         fake.install();
         fake.load(threeScreens(), FakeScreen::initialState());
         HttpStub halvex;
-        const QByteArray apk = "published apk bytes";
+        const QByteArray apk = TestApks::apk();
         halvex.setJson(QStringLiteral("/api/app/version?platform=android"),
                        QJsonDocument(QJsonObject{{QStringLiteral("versionName"), QStringLiteral("2.3.1")},
                                                  {QStringLiteral("url"), QStringLiteral("/files/tessary.apk")},
@@ -461,7 +463,8 @@ private Q_SLOTS:
         QCOMPARE(report.value(QStringLiteral("screen")).toString(), QStringLiteral("Panel A10 \u2022 Android 14"));
         QCOMPARE(stepStates(report), QStringList(9, QStringLiteral("done")));
         QCOMPARE(report.value(QStringLiteral("steps")).toArray()[3].toObject().value(QStringLiteral("detail")).toString(),
-                 QStringLiteral("Version 2.3.1"));
+                 Messages::apkDetail(QStringLiteral("2.3.1 (231)"),
+                                     ApkChecks::shortFingerprint(TestApks::Key::named(QStringLiteral("tessary")).sha256())));
         const QString log = report.value(QStringLiteral("log")).toString();
         QVERIFY(log.startsWith(QStringLiteral("$ adb pair ") + FakeScreen::pairAddress + QStringLiteral(" ******\n")));
         QVERIFY(log.contains(QStringLiteral("GET ") + server + QStringLiteral("/api/app/version?platform=android\n")));
@@ -471,6 +474,157 @@ private Q_SLOTS:
         QVERIFY(!QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).contains(SetupModel::serverURLKey));
         // The command line keeps no list current: nothing is listed after the run.
         QVERIFY2(fake.calls().last().contains(QStringLiteral("monkey")), qPrintable(fake.calls().last().join(u' ')));
+    }
+
+    // inspect names what apksigner names (package, version, signer digest) for APKs signed by
+    // it and by the tests' own signer, says whether each can become device owner, and exits 0
+    // for usable, 1 for not usable or not an APK, 2 for usage.
+    void inspect_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("qr");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("tests' own v2 signer") << "tessary.apk" << "com.tessary.app" << "yes" << 0;
+        QTest::newRow("apksigner v1 only") << "v1.apk" << "com.tessary.app" << "yes" << 0;
+        QTest::newRow("apksigner v2 and v3") << "v2v3.apk" << "com.tessary.app" << "yes" << 0;
+        QTest::newRow("apksigner, rotated key") << "rotated.apk" << "com.tessary.app" << "yes" << 0;
+        QTest::newRow("no provisioning activities") << "noactivities.apk" << "com.tessary.app" << "android7to11" << 0;
+        QTest::newRow("another app") << "other.apk" << "com.example.foo" << "no" << 1;
+        QTest::newRow("not an APK") << "broken.apk" << "" << "" << 1;
+    }
+    void inspect()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, package);
+        QFETCH(QString, qr);
+        QFETCH(int, exitCode);
+        const QString folder = TestEnvironment::freshFolder(QStringLiteral("inspect"));
+        ApksignerTool tool(folder);
+        const QString path = tool.path(file);
+        const bool byApksigner = file == QLatin1String("v1.apk") || file == QLatin1String("v2v3.apk") || file == QLatin1String("rotated.apk");
+        TestApks::Build build;
+        if (file == QLatin1String("noactivities.apk"))
+            build.provisioningActivities = false;
+        if (file == QLatin1String("other.apk"))
+            build.packageName = QStringLiteral("com.example.foo");
+        QString expectedSigner = TestApks::Key::named(build.key).sha256();
+        if (file == QLatin1String("broken.apk")) {
+            QVERIFY(TestApks::writeBytes(path, TestApks::apk().left(300)));
+        } else if (byApksigner) {
+            if (!tool.available())
+                QSKIP(ApksignerTool::skipReason);
+            QVERIFY(tool.makeRsaKey(QStringLiteral("old"), QStringLiteral("/CN=Tessary Release/O=Example, Inc.")));
+            QVERIFY(tool.makeEcKey(QStringLiteral("new"), QStringLiteral("/CN=Tessary Rotated")));
+            build.sign = false;
+            build.targetSdk = 29; // apksigner accepts a v1 signature alone up to here
+            QVERIFY(TestApks::write(tool.path(QStringLiteral("unsigned.apk")), build));
+            QStringList options{QStringLiteral("--min-sdk-version"), QStringLiteral("24")};
+            if (file == QLatin1String("v1.apk"))
+                options = {QStringLiteral("--min-sdk-version"), QStringLiteral("14"), QStringLiteral("--v2-signing-enabled"),
+                           QStringLiteral("false"), QStringLiteral("--v3-signing-enabled"), QStringLiteral("false")};
+            if (file == QLatin1String("v2v3.apk"))
+                options += {QStringLiteral("--v1-signing-enabled"), QStringLiteral("false")};
+            if (file == QLatin1String("rotated.apk"))
+                QVERIFY(tool.signRotated(tool.path(QStringLiteral("unsigned.apk")), path, QStringLiteral("old"), QStringLiteral("new"), options));
+            else
+                QVERIFY(tool.sign(tool.path(QStringLiteral("unsigned.apk")), path, QStringLiteral("old"), options));
+            const ApksignerTool::Verdict verdict = tool.verify(path);
+            QVERIFY2(verdict.verifies, qPrintable(verdict.output));
+            expectedSigner = verdict.sha256;
+        } else {
+            QVERIFY(TestApks::write(path, build));
+        }
+
+        const Outcome report = run({QStringLiteral("inspect"), path, QStringLiteral("--json")});
+        QCOMPARE(report.exitCode, exitCode);
+        const QJsonObject inspected = json(report.out);
+        if (package.isEmpty()) {
+            QCOMPARE(inspected.value(QStringLiteral("readable")), QJsonValue(false));
+            QVERIFY2(report.err.startsWith(QStringLiteral("Couldn't read the APK broken.apk: ")), qPrintable(report.err));
+            return;
+        }
+        QCOMPARE(inspected.value(QStringLiteral("package")).toString(), package);
+        QCOMPARE(inspected.value(QStringLiteral("versionCode")).toInt(), 231);
+        QCOMPARE(inspected.value(QStringLiteral("versionName")).toString(), QStringLiteral("2.3.1"));
+        QCOMPARE(inspected.value(QStringLiteral("currentSigner")).toString(), expectedSigner);
+        QCOMPARE(inspected.value(QStringLiteral("verified")), QJsonValue(true));
+        QCOMPARE(inspected.value(QStringLiteral("usable")), QJsonValue(exitCode == 0));
+        const QJsonObject owner = inspected.value(QStringLiteral("deviceOwner")).toObject();
+        QCOMPARE(owner.value(QStringLiteral("qr")).toString(), qr);
+        if (exitCode != 0)
+            QCOMPARE(owner.value(QStringLiteral("adbProblem")).toString(), Messages::otherApp(package));
+        if (file == QLatin1String("rotated.apk"))
+            QCOMPARE(inspected.value(QStringLiteral("signers")).toArray().last().toObject().value(QStringLiteral("lineage")).toArray().size(), 2);
+
+        // The text names the same, the digest whole.
+        const Outcome text = run({QStringLiteral("inspect"), path});
+        QCOMPARE(text.exitCode, exitCode);
+        QVERIFY2(text.out.contains(QRegularExpression(QStringLiteral("^Package: +") + QRegularExpression::escape(package) + QLatin1Char('$'),
+                                                      QRegularExpression::MultilineOption)),
+                 qPrintable(text.out));
+        QVERIFY2(text.out.contains(ApkSigner::fingerprint(expectedSigner)), qPrintable(text.out));
+    }
+
+    void inspectUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no file") << QStringList{QStringLiteral("inspect")};
+        QTest::newRow("two files") << QStringList{QStringLiteral("inspect"), QStringLiteral("a.apk"), QStringLiteral("b.apk")};
+        QTest::newRow("missing file") << QStringList{QStringLiteral("inspect"), QStringLiteral("/nonexistent/x.apk")};
+        QTest::newRow("a folder") << QStringList{QStringLiteral("inspect"), QDir::tempPath()};
+        QTest::newRow("an option of setup") << QStringList{QStringLiteral("inspect"), QStringLiteral("x.apk"), QStringLiteral("--csv")};
+    }
+    void inspectUsage()
+    {
+        QFETCH(QStringList, arguments);
+        const Outcome outcome = run(arguments);
+        QCOMPARE(outcome.exitCode, 2);
+        QVERIFY(outcome.out.isEmpty());
+        QVERIFY(outcome.err.startsWith(QStringLiteral("tessary-setup: ")));
+    }
+
+    // A published build signed by another key than the one trusted for its server fails with
+    // the key to accept on stderr; --accept-signer with that digest trusts it and the run goes
+    // through. A digest that is not whole changes nothing.
+    void acceptSigner()
+    {
+        FakeAdb fake;
+        fake.install();
+        fake.load(threeScreens(), FakeScreen::initialState());
+        HttpStub halvex;
+        TestApks::Build other;
+        other.key = QStringLiteral("other");
+        const QByteArray apk = TestApks::apk(other);
+        halvex.setJson(QStringLiteral("/api/app/version?platform=android"),
+                       QJsonDocument(QJsonObject{{QStringLiteral("versionName"), QStringLiteral("2.3.1")},
+                                                 {QStringLiteral("url"), QStringLiteral("/files/tessary.apk")}})
+                           .toJson());
+        halvex.setResponse(QStringLiteral("/files/tessary.apk"), {200, apk, -1, {}, -1});
+        const QString server = halvex.baseUrl().toString();
+        const QString trusted = TestApks::Key::named(QStringLiteral("tessary")).sha256();
+        const QString newKey = TestApks::Key::named(QStringLiteral("other")).sha256();
+        SignerPins pins;
+        pins.accept(server, trusted);
+        const auto forget = qScopeGuard([&pins, &server] { pins.forget(server); });
+        const QStringList setup{QStringLiteral("setup"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("--server"), server};
+
+        const Outcome refused = run(setup);
+        QCOMPARE(refused.exitCode, 1);
+        const auto [shownNew, shownTrusted] = ApkChecks::distinctFingerprints(newKey, trusted);
+        QVERIFY2(refused.out.contains(Messages::signerChanged(shownNew, shownTrusted)), qPrintable(refused.out));
+        QVERIFY2(refused.err.contains(QStringLiteral("--accept-signer ") + newKey), qPrintable(refused.err));
+        QVERIFY(!fake.called({QStringLiteral("-s"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("install")}));
+
+        const Outcome shortened = run(setup + QStringList{QStringLiteral("--accept-signer"), ApkChecks::shortFingerprint(newKey)});
+        QCOMPARE(shortened.exitCode, 2);
+        QCOMPARE(pins.find(server)->sha256, trusted);
+
+        const Outcome accepted = run(setup + QStringList{QStringLiteral("--accept-signer"), ApkSigner::fingerprint(newKey)});
+        QVERIFY2(accepted.exitCode == 0, qPrintable(accepted.err + accepted.out));
+        QVERIFY2(accepted.err.contains(ApkSigner::fingerprint(newKey)), qPrintable(accepted.err));
+        QCOMPARE(pins.find(server)->sha256, newKey);
+        QCOMPARE(pins.find(server)->origin, SignerPin::Origin::accepted);
     }
 
     // A Halvex server that does not answer fails the whole command before any screen is paired
@@ -657,7 +811,8 @@ private Q_SLOTS:
         const QJsonObject report = json(outcome.out);
         QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(true));
         QCOMPARE(report.value(QStringLiteral("steps")).toArray()[3].toObject().value(QStringLiteral("detail")).toString(),
-                 QStringLiteral("Kiosk.apk"));
+                 Messages::apkDetail(QStringLiteral("2.3.1 (231)"),
+                                     ApkChecks::shortFingerprint(TestApks::Key::named(QStringLiteral("tessary")).sha256())));
         QVERIFY(fake.called({QStringLiteral("connect"), FakeScreen::connectAddress}));
     }
 
@@ -756,9 +911,11 @@ private Q_SLOTS:
             serials << object.value(QStringLiteral("adbSerial")).toString();
             QCOMPARE(object.value(QStringLiteral("serialNumber")).toString(), FakeScreen::serialNumber);
             QCOMPARE(object.value(QStringLiteral("apkSource")).toString(), QStringLiteral("local"));
-            QCOMPARE(object.value(QStringLiteral("apkVersion")), QJsonValue(QJsonValue::Null));
+            // A local file's version is its own versionName.
+            QCOMPARE(object.value(QStringLiteral("apkVersion")), QJsonValue(QStringLiteral("2.3.1")));
+            QCOMPARE(object.value(QStringLiteral("apkSigner")).toString(), TestApks::Key::named(QStringLiteral("tessary")).sha256());
             QCOMPARE(object.value(QStringLiteral("apkSha256")).toString(),
-                     QString::fromLatin1(QCryptographicHash::hash("PK fake apk", QCryptographicHash::Sha256).toHex()));
+                     QString::fromLatin1(QCryptographicHash::hash(TestApks::apk(), QCryptographicHash::Sha256).toHex()));
             QCOMPARE(object.value(QStringLiteral("success")), QJsonValue(true));
         }
         serials.sort();
@@ -767,8 +924,12 @@ private Q_SLOTS:
         const Outcome csv = run({QStringLiteral("history"), QStringLiteral("--csv")});
         QCOMPARE(csv.exitCode, 0);
         QVERIFY(csv.out.startsWith(History::csvColumns.join(QLatin1Char(',')) + QStringLiteral("\r\n")));
-        // A successful run with a local APK: nothing verified against a published digest, no reason.
-        QVERIFY2(csv.out.trimmed().section(QStringLiteral("\r\n"), -1).contains(QStringLiteral(",,succeeded,none,")),
+        // A successful run with a local APK: nothing verified against a published digest, no
+        // reason; the APK's own package, version code, signer and verdict.
+        const QString lastRow = csv.out.trimmed().section(QStringLiteral("\r\n"), -1);
+        QVERIFY2(lastRow.contains(QStringLiteral(",,succeeded,none,"))
+                     && lastRow.endsWith(QStringLiteral(",com.tessary.app,231,")
+                                         + TestApks::Key::named(QStringLiteral("tessary")).sha256() + QStringLiteral(",true")),
                  qPrintable(csv.out));
 
         // Text output names each screen once several run; one failure makes the exit status 1.

@@ -4,6 +4,7 @@
 #include "setup/setupmodel.h"
 
 #include "support/fakeadb.h"
+#include "support/testapks.h"
 #include "support/testenvironment.h"
 
 #include <QAbstractItemModelTester>
@@ -54,10 +55,7 @@ struct Fixture
         model->useServerURLWithoutStoring(QStringLiteral("http://127.0.0.1:9"));
         // A local APK: runs go to their screens without waiting for a server.
         const QString apk = TestEnvironment::freshFolder(QStringLiteral("apk")) + QStringLiteral("/Tessary.apk");
-        QFile file(apk);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("PK\x03\x04 Tessary");
-        file.close();
+        TestApks::write(apk);
         model->chooseLocalApk(apk);
         m_runsHang = runsHang;
     }

@@ -210,15 +210,18 @@ class BashCompletion(unittest.TestCase):
 
     def test_completes(self):
         cases = [
-            (("",), ["history", "list", "pair-qr", "setup"]),
+            (("",), ["history", "inspect", "list", "pair-qr", "setup"]),
             (("se",), ["setup"]),
             (("--v",), ["--version"]),
             (("list", "--"), ["--json"]),
             (("history", "--c"), ["--csv"]),
             (("pair-qr", "--t"), ["--timeout"]),
             (("setup", "--jo"), ["--jobs"]),
-            (("setup", "--"), ["--all", "--apk", "--code", "--connect-address", "--jobs", "--json",
+            (("setup", "--"), ["--accept-signer", "--all", "--apk", "--code", "--connect-address", "--jobs", "--json",
                                "--pair-address", "--server"]),
+            (("setup", "--accept-signer", ""), []),
+            (("inspect", ""), ["Screen.apk"]),
+            (("inspect", "--"), ["--json"]),
             (("setup", ""), ["192.168.1.41", "R58M123ABCD"]),
             (("setup", "R58M123ABCD", "1"), ["192.168.1.41"]),
             (("setup", "192.168.1.41=4"), []),

@@ -322,8 +322,9 @@ private Q_SLOTS:
         const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
         QCOMPARE(History::outcomeName(History::outcome(entries.first())), outcome);
         // The export gives older lines their outcome too: counted from the end (the message
-        // before it may hold commas; the columns after it hold none here).
+        // before it may hold commas).
         const qsizetype fromEnd = History::csvColumns.size() - History::csvColumns.indexOf(QStringLiteral("outcome"));
+        QVERIFY(History::csvColumns.indexOf(QStringLiteral("message")) < History::csvColumns.indexOf(QStringLiteral("outcome")));
         const QStringList row = History::toCsv(entries).split(QStringLiteral("\r\n")).at(1).split(QLatin1Char(','));
         QCOMPARE(row.at(row.size() - fromEnd), outcome);
     }
@@ -332,7 +333,8 @@ private Q_SLOTS:
     {
         QCOMPARE(History::toCsv({}),
                  QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message,"
-                                "apkVerified,outcome,reason,started,usbPort,apkSource,apkFile\r\n"));
+                                "apkVerified,outcome,reason,started,usbPort,apkSource,apkFile,apkPackage,apkVersionCode,"
+                                "apkSigner,apkSignatureVerified\r\n"));
     }
 
     // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
@@ -382,9 +384,28 @@ private Q_SLOTS:
             row.insert(QStringLiteral("message"), message);
         const QString csv = History::toCsv({row});
         const QString header = QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message,"
-                                              "apkVerified,outcome,reason,started,usbPort,apkSource,apkFile\r\n");
+                                              "apkVerified,outcome,reason,started,usbPort,apkSource,apkFile,apkPackage,"
+                                              "apkVersionCode,apkSigner,"
+                                              "apkSignatureVerified\r\n");
+        // A line from before the APK was read has empty cells for what it said of itself.
         QCOMPARE(csv, header + QStringLiteral("2024-05-01T10:00:00.000Z,\"Panel A10, lobby\",,,,,ab12,false,") + cell
-                          + QStringLiteral(",,failed,,,,,\r\n"));
+                          + QStringLiteral(",,failed,,,,,,,,,\r\n"));
+    }
+
+    // The APK's own facts go last, in the order of the record; a large version code in full.
+    void csvApkColumns()
+    {
+        const QString signer = QStringLiteral("3fa2") + QString(58, QLatin1Char('0')) + QStringLiteral("9c");
+        const QJsonObject row{{QStringLiteral("finished"), QStringLiteral("2024-05-01T10:00:00.000Z")},
+                              {QStringLiteral("success"), true},
+                              {QStringLiteral("outcome"), QStringLiteral("succeeded")},
+                              {QStringLiteral("apkPackage"), QStringLiteral("com.tessary.app")},
+                              {QStringLiteral("apkVersionCode"), 2030100},
+                              {QStringLiteral("apkSigner"), signer},
+                              {QStringLiteral("apkSignatureVerified"), true}};
+        const QStringList lines = History::toCsv({row}).split(QStringLiteral("\r\n"));
+        QVERIFY2(lines.at(1).endsWith(QStringLiteral(",succeeded,,,,,,com.tessary.app,2030100,") + signer + QStringLiteral(",true")),
+                 qPrintable(lines.at(1)));
     }
 };
 

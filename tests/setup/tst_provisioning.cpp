@@ -1,3 +1,4 @@
+#include "setup/apkchecks.h"
 #include "setup/history.h"
 #include "setup/manualentry.h"
 #include "setup/setupmodel.h"
@@ -5,6 +6,7 @@
 #include "support/runview.h"
 #include "support/fakeadb.h"
 #include "support/httpstub.h"
+#include "support/testapks.h"
 #include "support/testenvironment.h"
 
 #include <QCryptographicHash>
@@ -69,6 +71,13 @@ QJsonObject errRule(const QStringList &args, const QString &out, const QString &
     return FakeAdb::rule(args, out, {{QStringLiteral("err"), err}, {QStringLiteral("rc"), rc}});
 }
 
+// The step's detail for a test build of Tessary (TestApks::Build, version code 231).
+QString tessaryDetail(const QString &versionName)
+{
+    return Messages::apkDetail(versionName + QStringLiteral(" (231)"),
+                               ApkChecks::shortFingerprint(TestApks::Key::named(QStringLiteral("tessary")).sha256()));
+}
+
 bool callsContain(const QList<QStringList> &calls, const QString &argument)
 {
     return std::any_of(calls.cbegin(), calls.cend(), [&](const QStringList &call) { return call.contains(argument); });
@@ -122,7 +131,9 @@ class TestProvisioning : public QObject
     void publishFromStub(const QString &version, int apkStatus, bool withDigest = true)
     {
         m_stub = std::make_unique<HttpStub>();
-        const QByteArray apk = "PK\x03\x04 Tessary " + version.toUtf8();
+        TestApks::Build build;
+        build.versionName = version;
+        const QByteArray apk = TestApks::apk(build);
         const QByteArray digest = QCryptographicHash::hash(apk, QCryptographicHash::Sha256).toHex();
         m_stub->setJson(versionPath, "{\"versionName\":\"" + version.toUtf8() + "\",\"url\":\"/files/Tessary-"
                                          + version.toUtf8() + ".apk\""
@@ -158,9 +169,7 @@ private Q_SLOTS:
     {
         TestEnvironment::isolate();
         m_apk = TestEnvironment::freshFolder(QStringLiteral("apks")) + QStringLiteral("/Tessary-2.3.1.apk");
-        QFile file(m_apk);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("PK\x03\x04 local build");
+        QVERIFY(TestApks::write(m_apk));
     }
     void cleanup()
     {
@@ -178,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(stepLines(RunView::steps(*m_model)),
                  (QStringList{QStringLiteral("done: Already connected"), QStringLiteral("done: ") + usbSerial,
                               QStringLiteral("done: Panel A10, Android 14, no accounts"),
-                              QStringLiteral("done: Tessary-2.3.1.apk"), QStringLiteral("done"), QStringLiteral("done"),
+                              QStringLiteral("done: ") + tessaryDetail(QStringLiteral("2.3.1")), QStringLiteral("done"), QStringLiteral("done"),
                               QStringLiteral("done"), QStringLiteral("done: Tessary is device owner"),
                               QStringLiteral("done")}));
         QCOMPARE(RunView::activeScreenLabel(*m_model), std::optional(QStringLiteral("Panel A10 \u2022 Android 14")));
@@ -188,6 +197,7 @@ private Q_SLOTS:
             shellCall(usbSerial, {QStringLiteral("getprop"), QStringLiteral("ro.product.model")}),
             shellCall(usbSerial, {QStringLiteral("getprop"), QStringLiteral("ro.build.version.release")}),
             shellCall(usbSerial, {QStringLiteral("getprop"), QStringLiteral("ro.serialno")}),
+            shellCall(usbSerial, {QStringLiteral("getprop"), QStringLiteral("ro.build.version.sdk")}),
             shellCall(usbSerial, {QStringLiteral("dpm"), QStringLiteral("list-owners")}),
             shellCall(usbSerial, {QStringLiteral("dumpsys"), QStringLiteral("account")}),
             shellCall(usbSerial, {QStringLiteral("pm"), QStringLiteral("list"), QStringLiteral("users")}),
@@ -431,8 +441,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withDigest");
         QTest::addColumn<StepState>("state");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("digest published") << true << StepState::done << QStringLiteral("Version 2.4.0");
-        QTest::newRow("no digest published") << false << StepState::warning << Messages::unverifiedVersion(QStringLiteral("2.4.0"));
+        QTest::newRow("digest published") << true << StepState::done << tessaryDetail(QStringLiteral("2.4.0"));
+        QTest::newRow("no digest published") << false << StepState::warning
+                                             << Messages::unverifiedVersion(tessaryDetail(QStringLiteral("2.4.0")));
     }
     void publishedApk()
     {

@@ -1,8 +1,10 @@
+#include "setup/apkchecks.h"
 #include "setup/history.h"
 #include "setup/setupmodel.h"
 
 #include "support/fakeadb.h"
 #include "support/httpstub.h"
+#include "support/testapks.h"
 #include "support/testenvironment.h"
 
 #include <QCryptographicHash>
@@ -100,6 +102,12 @@ int runningCount(const QList<ProvisioningRun *> &runs)
                              [](const ProvisioningRun *run) { return run->state() == ProvisioningRun::State::running; }));
 }
 
+QString publishedDetail()
+{
+    return Messages::apkDetail(QStringLiteral("2.4.0 (240)"),
+                               ApkChecks::shortFingerprint(TestApks::Key::named(QStringLiteral("tessary")).sha256()));
+}
+
 QString sha256(const QByteArray &bytes) { return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()); }
 
 } // namespace
@@ -180,10 +188,12 @@ private Q_SLOTS:
     {
         TestEnvironment::isolate();
         m_apk = TestEnvironment::freshFolder(QStringLiteral("apks")) + QStringLiteral("/Tessary-2.3.1.apk");
-        QFile file(m_apk);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("PK\x03\x04 local build");
-        m_published = "PK\x03\x04 published build " + QByteArray(64 * 1024, 'p');
+        QVERIFY(TestApks::write(m_apk));
+        TestApks::Build published;
+        published.versionName = QStringLiteral("2.4.0");
+        published.versionCode = 240;
+        published.padding = 64 * 1024;
+        m_published = TestApks::apk(published);
     }
     void init() { QDir(SetupModel::apkCacheFolder()).removeRecursively(); }
     void cleanup()
@@ -293,7 +303,7 @@ private Q_SLOTS:
         m_fake->setState(QStringLiteral("answer"), true);
         QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 60000);
         QVERIFY2(run->succeeded(), qPrintable(run->log()));
-        QCOMPARE(run->steps()[Steps::getApp].detail, QStringLiteral("Version 2.4.0"));
+        QCOMPARE(run->steps()[Steps::getApp].detail, publishedDetail());
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, apkPath}));
         const QString log = run->log();
         const qsizetype checked = log.indexOf(QLatin1String("$ adb -s USB0001 shell pm list users"));
@@ -383,7 +393,7 @@ private Q_SLOTS:
         m_stub->release(apkPath);
         QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 60000);
         QVERIFY2(second->succeeded(), qPrintable(second->log()));
-        QCOMPARE(second->steps()[Steps::getApp].detail, QStringLiteral("Version 2.4.0"));
+        QCOMPARE(second->steps()[Steps::getApp].detail, publishedDetail());
         // The one download, not a second one after the first run let go.
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, apkPath}));
         QFile cached(SetupModel::apkCacheFolder() + QStringLiteral("/Tessary-2.4.0.apk"));
@@ -757,13 +767,19 @@ private Q_SLOTS:
         QCOMPARE(text("android"), nullUnless(identified, QStringLiteral("14")));
         // Every row that identified the screen also got the app before it ended.
         QCOMPARE(text("apkSource").toString(), published ? QStringLiteral("published") : QStringLiteral("local"));
-        QCOMPARE(text("apkVersion"), nullUnless(identified && published, QStringLiteral("2.4.0")));
+        // The server's version text for a published build; a local file's own versionName.
+        QCOMPARE(text("apkVersion"), nullUnless(identified, published ? QStringLiteral("2.4.0") : QStringLiteral("2.3.1")));
         QCOMPARE(text("apkFile"), nullUnless(identified, published ? QStringLiteral("Tessary-2.4.0.apk")
                                                                    : QStringLiteral("Tessary-2.3.1.apk")));
         QCOMPARE(text("apkSha256"),
-                 nullUnless(identified, published ? sha256(m_published) : sha256(QByteArray("PK\x03\x04 local build"))));
+                 nullUnless(identified, published ? sha256(m_published) : sha256(TestApks::apk())));
         // Checked against the published digest; a local file has none to be checked against.
         QCOMPARE(text("apkVerified"), identified && published ? QJsonValue(true) : QJsonValue(QJsonValue::Null));
+        // What the APK said of itself and who signed it, read before anything was installed.
+        QCOMPARE(text("apkPackage"), nullUnless(identified, QStringLiteral("com.tessary.app")));
+        QCOMPARE(text("apkVersionCode"), identified ? QJsonValue(published ? 240 : 231) : QJsonValue(QJsonValue::Null));
+        QCOMPARE(text("apkSigner"), nullUnless(identified, TestApks::Key::named(QStringLiteral("tessary")).sha256()));
+        QCOMPARE(text("apkSignatureVerified"), identified ? QJsonValue(true) : QJsonValue(QJsonValue::Null));
         QCOMPARE(text("log").toString(), run->log());
         const QJsonArray steps = text("steps").toArray();
         QCOMPARE(steps.size(), Steps::titles().size());

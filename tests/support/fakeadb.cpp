@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -186,6 +187,14 @@ QJsonObject FakeAdb::rule(const QStringList &args, const QString &out, const QJs
 
 namespace FakeScreen {
 
+int sdkLevel(const QString &androidVersion)
+{
+    static const QHash<QString, int> levels = {{QStringLiteral("7"), 24},  {QStringLiteral("8"), 26},  {QStringLiteral("9"), 28},
+                                               {QStringLiteral("10"), 29}, {QStringLiteral("11"), 30}, {QStringLiteral("12"), 31},
+                                               {QStringLiteral("13"), 33}, {QStringLiteral("14"), 34}, {QStringLiteral("15"), 35}};
+    return levels.value(androidVersion.section(QLatin1Char('.'), 0, 0), 34);
+}
+
 QJsonObject initialState(const Options &options)
 {
     return flags({{QStringLiteral("paired"), options.alreadyConnected},
@@ -245,6 +254,9 @@ QJsonArray defaultRules(const Options &options)
     rules << FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("getprop"),
                             QStringLiteral("ro.serialno")},
                            serialNumber + QLatin1Char('\n'));
+    rules << FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell"), QStringLiteral("getprop"),
+                            QStringLiteral("ro.build.version.sdk")},
+                           QString::number(sdkLevel(options.androidVersion)) + QLatin1Char('\n'));
 
     const QStringList shell = {QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("shell")};
     if (options.legacyDpm) {
@@ -268,7 +280,7 @@ QJsonArray defaultRules(const Options &options)
     rules << FakeAdb::rule(shell + QStringList{QStringLiteral("dumpsys"), QStringLiteral("account")}, noAccounts);
     rules << FakeAdb::rule(shell + QStringList{QStringLiteral("pm"), QStringLiteral("list"), QStringLiteral("users")}, singleUser);
     rules << FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("*"), QStringLiteral("install"), QStringLiteral("-r"),
-                            QStringLiteral("-g"), QStringLiteral("*")},
+                            QStringLiteral("-g"), QStringLiteral("**")},
                            QStringLiteral("Performing Streamed Install\nSuccess\n"));
     rules << FakeAdb::rule(shell + QStringList{QStringLiteral("dpm"), QStringLiteral("remove-active-admin"), QStringLiteral("**")}, {},
                            {{QStringLiteral("err"), QStringLiteral("\nException occurred while executing 'remove-active-admin':\n"

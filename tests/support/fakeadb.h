@@ -101,6 +101,9 @@ struct Options
     bool legacyDpm = false;
 };
 
+// ro.build.version.sdk of an Android release ("9" is 28, "14" is 34).
+int sdkLevel(const QString &androidVersion);
+
 // Discovery and a healthy screen (Android 12+ unless legacyDpm). Prepend rules of a test to override.
 QJsonArray defaultRules(const Options &options = {});
 QJsonObject initialState(const Options &options = {});

@@ -15,6 +15,8 @@
 #include "ui/preferencesdialog.h"
 #include "ui/screenlistpane.h"
 
+#include "support/testapks.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -204,8 +206,10 @@ int main(int argc, char *argv[])
     // The published APK is not reached in the scenes that install: a local file stands in.
     const auto useLocalApk = [&model] {
         const QString apk = QDir::homePath() + QStringLiteral("/Tessary-3.4.1.apk");
-        QFile file(apk);
-        return file.open(QIODevice::WriteOnly) && file.write("PK\x03\x04") == 4 && model.chooseLocalApk(apk);
+        TestApks::Build build;
+        build.versionName = QStringLiteral("3.4.1");
+        build.versionCode = 341;
+        return TestApks::write(apk, build) && model.chooseLocalApk(apk);
     };
 
     if (scene == QLatin1String("failed-run")) {

@@ -5,7 +5,9 @@
 
 #include "uirig.h"
 
+#include "apk/apksigner.h"
 #include "setup/preferences.h"
+#include "setup/signerpins.h"
 #include "setup/serveraddress.h"
 #include "support/httpstub.h"
 #include "support/testenvironment.h"
@@ -17,6 +19,7 @@
 #include <QCoro/QCoroTask>
 #include <QClipboard>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -335,6 +338,61 @@ private Q_SLOTS:
         rig.makeModel();
         QCoro::waitFor(rig.model->serverPasswordRead());
         QCOMPARE(rig.model->serverURL(), secretStore ? address : bare);
+    }
+
+    // The signer trusted per server: shown whole, with when and where it was first seen; the
+    // key a published build was refused for can be trusted, and a pin forgotten.
+    void trustedSigners()
+    {
+        Rig rig;
+        SignerPins *pins = rig.model->signerPins();
+        const QString server = QStringLiteral("https://halvex.test");
+        const QString trusted = QStringLiteral("3fa2") + QString(58, QLatin1Char('0')) + QStringLiteral("9c");
+        const QString other = QStringLiteral("770b") + QString(60, QLatin1Char('1'));
+        PreferencesDialog dialog(rig.model.get());
+        dialog.show();
+        const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+        QVERIFY(shownTexts(dialog.signersBox()).join(QLatin1Char('\n')).contains(QStringLiteral("None yet.")));
+
+        SignerPin pin;
+        pin.server = server;
+        pin.sha256 = trusted;
+        pin.subject = QStringLiteral("CN=Tessary Release");
+        pin.since = QDateTime::currentDateTimeUtc();
+        pin.from = server + QStringLiteral("/files/Tessary-2.3.1.apk");
+        pin.version = QStringLiteral("2.3.1 (231)");
+        QVERIFY(pins->trustFirst(pin));
+        settle();
+        auto *shown = byAccessibleName<QLabel>(dialog.signersBox(), QStringLiteral("Trusted signer of ") + server);
+        QVERIFY(shown && shown->isVisibleTo(&dialog));
+        // Whole, in two lines, so that 95 characters never widen the dialog.
+        QCOMPARE(shown->text().remove(QLatin1Char('\n')), ApkSigner::fingerprint(trusted));
+        const QString texts = shownTexts(dialog.signersBox()).join(QLatin1Char('\n'));
+        QVERIFY2(texts.contains(QStringLiteral("CN=Tessary Release")), qPrintable(texts));
+        QVERIFY2(texts.contains(QStringLiteral("First seen at https://halvex.test/files/Tessary-2.3.1.apk (version 2.3.1 (231)).")),
+                 qPrintable(texts));
+        QVERIFY(!byAccessibleName<QPushButton>(dialog.signersBox(), QStringLiteral("Trust the new key for ") + server));
+
+        pins->noteRefused(server, {other, QStringLiteral("CN=Someone Else"), QDateTime::currentDateTimeUtc(),
+                                   server + QStringLiteral("/files/Tessary-2.4.0.apk"), QStringLiteral("2.4.0 (240)")});
+        settle();
+        auto *refused = byAccessibleName<QLabel>(dialog.signersBox(), QStringLiteral("Refused signer of ") + server);
+        QVERIFY(refused);
+        QVERIFY(refused->text().remove(QLatin1Char('\n')).startsWith(ApkSigner::fingerprint(other)));
+        auto *accept = byAccessibleName<QPushButton>(dialog.signersBox(), QStringLiteral("Trust the new key for ") + server);
+        QVERIFY(accept);
+        QTest::mouseClick(accept, Qt::LeftButton);
+        settle();
+        QCOMPARE(pins->find(server)->sha256, other);
+        QCOMPARE(pins->find(server)->origin, SignerPin::Origin::accepted);
+        QVERIFY(!byAccessibleName<QPushButton>(dialog.signersBox(), QStringLiteral("Trust the new key for ") + server));
+
+        auto *forget = byAccessibleName<QPushButton>(dialog.signersBox(), QStringLiteral("Forget the signer of ") + server);
+        QVERIFY(forget);
+        QTest::mouseClick(forget, Qt::LeftButton);
+        settle();
+        QCOMPARE(pins->find(server), std::nullopt);
+        QVERIFY(shownTexts(dialog.signersBox()).join(QLatin1Char('\n')).contains(QStringLiteral("None yet.")));
     }
 
     void reachableWithCtrlComma()

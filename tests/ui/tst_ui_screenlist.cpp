@@ -3,6 +3,7 @@
 
 #include "uirig.h"
 
+#include "setup/apkchecks.h"
 #include "setup/messages.h"
 #include "setup/history.h"
 #include "setup/preferences.h"
@@ -1090,6 +1091,47 @@ private Q_SLOTS:
         QTest::mouseClick(published, Qt::LeftButton);
         QCOMPARE(rig.model->apkSource(), ApkSource::published);
         QVERIFY(server->isVisible());
+    }
+
+    // A chosen local APK is read off the GUI thread and described as `inspect` describes it:
+    // whether it can become device owner (another app cannot), version and signer, and the
+    // rest under Details.
+    void localApkSummary()
+    {
+        Rig rig;
+        ContentView content(rig.model.get());
+        content.show();
+        auto *box = content.findChild<AppSourceBox *>();
+        QVERIFY(box);
+        const QString folder = TestEnvironment::freshFolder(QStringLiteral("chosen"));
+        TestApks::Build other;
+        other.packageName = QStringLiteral("com.example.foo");
+        QVERIFY(TestApks::write(folder + QStringLiteral("/Other.apk"), other));
+        QVERIFY(TestApks::write(folder + QStringLiteral("/Tessary.apk")));
+
+        QSignalSpy described(box, &AppSourceBox::localApkDescribed);
+        // A small file may be read before the choice even returns.
+        QVERIFY(rig.model->chooseLocalApk(folder + QStringLiteral("/Other.apk")));
+        QTRY_COMPARE_WITH_TIMEOUT(described.size(), 1, 20000);
+        QVERIFY(box->apkVerdictLabel()->isVisible());
+        QCOMPARE(box->apkVerdictLabel()->text(),
+                 QStringLiteral("Can't become device owner: ") + Messages::otherApp(QStringLiteral("com.example.foo")));
+
+        QVERIFY(rig.model->chooseLocalApk(folder + QStringLiteral("/Tessary.apk")));
+        QTRY_COMPARE_WITH_TIMEOUT(described.size(), 2, 20000);
+        QCOMPARE(box->apkVerdictLabel()->text(), QStringLiteral("Can become device owner over adb and by QR code."));
+        QCOMPARE(box->apkDetailLabel()->text(),
+                 Messages::apkDetail(QStringLiteral("2.3.1 (231)"),
+                                     ApkChecks::shortFingerprint(TestApks::Key::named(QStringLiteral("tessary")).sha256())));
+        QVERIFY(!box->apkFacts()->isVisible());
+        QTest::mouseClick(box->apkDetailsButton(), Qt::LeftButton);
+        QVERIFY(box->apkFacts()->isVisible());
+        QVERIFY(visibleWithText(box->apkFacts(), QStringLiteral("com.tessary.app")));
+        QVERIFY(visibleWithText(box->apkFacts(), QStringLiteral("com.tessary.app/.AdminReceiver")));
+
+        // The published build is read at its run, not here.
+        rig.model->setApkSource(ApkSource::published);
+        QVERIFY(!box->apkVerdictLabel()->isVisible());
     }
 
     void chooseLocalApk_data()

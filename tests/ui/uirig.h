@@ -6,6 +6,7 @@
 #include "adb/adbrunner.h"
 #include "setup/setupmodel.h"
 #include "support/fakeadb.h"
+#include "support/testapks.h"
 #include "support/memorysecretstore.h"
 #include "support/runprobe.h"
 #include "support/testenvironment.h"
@@ -134,10 +135,7 @@ struct Rig
     void useLocalApk()
     {
         const QString path = TestEnvironment::freshFolder(QStringLiteral("apk")) + QStringLiteral("/Tessary.apk");
-        QFile apk(path);
-        QVERIFY(apk.open(QIODevice::WriteOnly));
-        apk.write("PK\x03\x04 Tessary");
-        apk.close();
+        QVERIFY(TestApks::write(path));
         QVERIFY(model->chooseLocalApk(path));
     }
 
