@@ -33,6 +33,109 @@
     </message>
 </context>
 <context>
+    <name>ApkChecks</name>
+    <message>
+        <source>Package</source>
+        <translation>Paket</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>%1 or newer (SDK %2), targets %3 (SDK %4)</source>
+        <translation>%1 oder neuer (SDK %2), Ziel %3 (SDK %4)</translation>
+    </message>
+    <message>
+        <source>Device-admin receivers</source>
+        <translation>Geräteadministrator-Empfänger</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>Provisioning activities</source>
+        <translation>Provisioning-Activities</translation>
+    </message>
+    <message>
+        <source>debuggable</source>
+        <translation>debugfähig</translation>
+    </message>
+    <message>
+        <source>test-only</source>
+        <translation>nur Test</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Build</translation>
+    </message>
+    <message>
+        <source>release</source>
+        <translation>Release</translation>
+    </message>
+    <message>
+        <source>Signer</source>
+        <translation>Signierer</translation>
+    </message>
+    <message>
+        <source>rotated from %1</source>
+        <translation>rotiert von %1</translation>
+    </message>
+    <message>
+        <source>Signer (%1)</source>
+        <translation>Signierer (%1)</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Signatur</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>bestätigt</translation>
+    </message>
+    <message>
+        <source>doesn&apos;t verify: %1</source>
+        <translation>lässt sich nicht bestätigen: %1</translation>
+    </message>
+    <message>
+        <source>Device owner over adb</source>
+        <translation>Geräteeigentümer über adb</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no: %1</source>
+        <translation>nein: %1</translation>
+    </message>
+    <message>
+        <source>Android 7 to 11 only: %1</source>
+        <translation>nur Android 7 bis 11: %1</translation>
+    </message>
+    <message>
+        <source>Device owner by QR code</source>
+        <translation>Geräteeigentümer per QR-Code</translation>
+    </message>
+    <message>
+        <source>Can&apos;t become device owner: %1</source>
+        <translation>Kann nicht Geräteeigentümer werden: %1</translation>
+    </message>
+    <message>
+        <source>Can become device owner over adb and by QR code.</source>
+        <translation>Kann über adb und per QR-Code Geräteeigentümer werden.</translation>
+    </message>
+    <message>
+        <source>Can become device owner over adb; by QR code on Android 7 to 11 only.</source>
+        <translation>Kann über adb Geräteeigentümer werden; per QR-Code nur auf Android 7 bis 11.</translation>
+    </message>
+</context>
+<context>
     <name>ApkDownload</name>
     <message>
         <source>The server&apos;s version answer is larger than %1 bytes: that is no version record.</source>
@@ -215,6 +318,22 @@
         <source>No file chosen</source>
         <translation>Keine Datei ausgewählt</translation>
     </message>
+    <message>
+        <source>Chosen APK</source>
+        <translation>Gewählte APK</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>APK details</source>
+        <translation>APK-Details</translation>
+    </message>
+    <message>
+        <source>Reading the APK…</source>
+        <translation>APK wird gelesen …</translation>
+    </message>
 </context>
 <context>
     <name>AvahiServiceBrowser</name>
@@ -386,52 +505,6 @@
         <translation>Der Bericht konnte nicht geschrieben werden: </translation>
     </message>
     <message>
-        <source>Turns Android screens into Tessary kiosks. Without a command, opens the window.
-
-Commands:
-  list [--json]                     find screens over USB and Wi-Fi and print them
-  setup SCREEN-ID[=CODE] ...        set up listed screens, --jobs at a time (CODE: the
-                                    6-digit pairing code of a screen waiting to pair)
-  setup --all                       set up every screen attached by USB or connected
-  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
-                                    set up a screen by its addresses
-  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up
-  history [--json | --csv]          the runs recorded on this computer
-
-setup and pair-qr install the Halvex server&apos;s published build unless --apk is given.
-A screen id that begins with &apos;-&apos; goes after &apos;--&apos;: tessary-setup setup -- ID
-Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels every run and still prints
-the reports.
-Exit status: 0 every run succeeded, 1 a run or listing failed or the report could not be
-written, 2 usage error or unknown screen, 130 interrupted.</source>
-        <translation>Macht Android-Bildschirme zu Tessary-Kiosken. Ohne Befehl öffnet sich das Fenster.
-
-Befehle:
-  list [--json]                     Bildschirme über USB und WLAN finden und ausgeben
-  setup SCREEN-ID[=CODE] ...        die genannten Bildschirme einrichten, --jobs zugleich (CODE:
-                                    6-stelliger Kopplungscode eines Bildschirms, der wartet)
-  setup --all                       jeden per USB angeschlossenen oder verbundenen
-                                    Bildschirm einrichten
-  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
-                                    einen Bildschirm über seine Adressen einrichten
-  pair-qr [--timeout SECONDS]       einen QR-Code zum Scannen zeigen, dann den Bildschirm
-                                    einrichten
-  history [--json | --csv]          die auf diesem Computer aufgezeichneten Durchläufe
-
-setup und pair-qr installieren den veröffentlichten Build des Halvex-Servers, außer
-mit --apk. Eine Bildschirm-ID, die mit &apos;-&apos; beginnt, steht nach &apos;--&apos;:
-tessary-setup setup -- ID
-Strg+C (SIGINT), SIGTERM, SIGHUP, SIGQUIT oder SIGUSR1 bricht alle Durchläufe ab und
-gibt die Berichte trotzdem aus.
-Exit-Status: 0 alle Durchläufe erfolgreich, 1 ein Durchlauf oder die Auflistung ist
-fehlgeschlagen oder der Bericht konnte nicht geschrieben werden, 2 Aufruffehler oder
-unbekannter Bildschirm, 130 abgebrochen.</translation>
-    </message>
-    <message>
-        <source>list, setup, pair-qr or history</source>
-        <translation>list, setup, pair-qr oder history</translation>
-    </message>
-    <message>
         <source>Print JSON on standard output instead of text.</source>
         <translation>JSON statt Text auf der Standardausgabe ausgeben.</translation>
     </message>
@@ -476,16 +549,8 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <translation>Bildschirm-IDs, die mit &apos;-&apos; beginnen, stehen nach &apos;--&apos;: tessary-setup setup -- ID</translation>
     </message>
     <message>
-        <source>missing command (list, setup, pair-qr or history); see --help</source>
-        <translation>Befehl fehlt (list, setup, pair-qr oder history); siehe --help</translation>
-    </message>
-    <message>
         <source>options go after the command, as in: tessary-setup setup %1</source>
         <translation>Optionen stehen nach dem Befehl, etwa so: tessary-setup setup %1</translation>
-    </message>
-    <message>
-        <source>unknown command: %1 (list, setup, pair-qr or history)</source>
-        <translation>unbekannter Befehl: %1 (list, setup, pair-qr oder history)</translation>
     </message>
     <message>
         <source>%1 does not take --%2</source>
@@ -514,6 +579,101 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>cancelled</source>
         <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>the new key is %1; to trust it: tessary-setup setup --accept-signer %2 ...</source>
+        <translation>der neue Schlüssel ist %1; um ihm zu vertrauen: tessary-setup setup --accept-signer %2 ...</translation>
+    </message>
+    <message>
+        <source>%1 is already trusted for %2</source>
+        <translation>%1 ist für %2 bereits vertrauenswürdig</translation>
+    </message>
+    <message>
+        <source>trusting %1 for %2 from now on, in place of %3</source>
+        <translation>%1 ist für %2 ab jetzt vertrauenswürdig, anstelle von %3</translation>
+    </message>
+    <message>
+        <source>trusting %1 for %2 from now on</source>
+        <translation>%1 ist für %2 ab jetzt vertrauenswürdig</translation>
+    </message>
+    <message>
+        <source>--accept-signer needs the new key&apos;s whole SHA-256: 64 hex digits, with or without colons</source>
+        <translation>--accept-signer braucht die ganze SHA-256 des neuen Schlüssels: 64 Hex-Ziffern, mit oder ohne Doppelpunkte</translation>
+    </message>
+    <message>
+        <source>--accept-signer is for the published build; a local --apk is not held to a signer</source>
+        <translation>--accept-signer gilt für den veröffentlichten Build; eine lokale --apk ist an keinen Signierer gebunden</translation>
+    </message>
+    <message>
+        <source>Turns Android screens into Tessary kiosks. Without a command, opens the window.
+
+Commands:
+  list [--json]                     find screens over USB and Wi-Fi and print them
+  setup SCREEN-ID[=CODE] ...        set up listed screens, --jobs at a time (CODE: the
+                                    6-digit pairing code of a screen waiting to pair)
+  setup --all                       set up every screen attached by USB or connected
+  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
+                                    set up a screen by its addresses
+  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up
+  history [--json | --csv]          the runs recorded on this computer
+  inspect FILE.apk [--json]         what an APK is, who signed it, and whether it can
+                                    become device owner (exit 0 yes, 1 no)
+
+setup and pair-qr install the Halvex server&apos;s published build unless --apk is given.
+A published build signed by another key than the one trusted for its server is refused
+before install; --accept-signer DIGEST trusts that key for the server from then on.
+A screen id that begins with &apos;-&apos; goes after &apos;--&apos;: tessary-setup setup -- ID
+Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels every run and still prints
+the reports.
+Exit status: 0 every run succeeded, 1 a run or listing failed or the report could not be
+written, 2 usage error or unknown screen, 130 interrupted.</source>
+        <translation>Macht Android-Bildschirme zu Tessary-Kiosken. Ohne Befehl öffnet sich das Fenster.
+
+Befehle:
+  list [--json]                     Bildschirme über USB und WLAN finden und ausgeben
+  setup SCREEN-ID[=CODE] ...        die genannten Bildschirme einrichten, --jobs zugleich (CODE:
+                                    6-stelliger Kopplungscode eines Bildschirms, der wartet)
+  setup --all                       jeden per USB angeschlossenen oder verbundenen
+                                    Bildschirm einrichten
+  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
+                                    einen Bildschirm über seine Adressen einrichten
+  pair-qr [--timeout SECONDS]       einen QR-Code zum Scannen zeigen, dann den Bildschirm
+                                    einrichten
+  history [--json | --csv]          die auf diesem Computer aufgezeichneten Durchläufe
+  inspect FILE.apk [--json]         was eine APK ist, wer sie signiert hat und ob sie
+                                    Geräteeigentümer werden kann (Exit 0 ja, 1 nein)
+
+setup und pair-qr installieren den veröffentlichten Build des Halvex-Servers, außer
+mit --apk. Ein veröffentlichter Build, der mit einem anderen Schlüssel signiert ist als dem,
+dem für seinen Server vertraut wird, wird vor der Installation abgelehnt; --accept-signer
+DIGEST vertraut diesem Schlüssel für den Server ab dann.
+Eine Bildschirm-ID, die mit &apos;-&apos; beginnt, steht nach &apos;--&apos;:
+tessary-setup setup -- ID
+Strg+C (SIGINT), SIGTERM, SIGHUP, SIGQUIT oder SIGUSR1 bricht alle Durchläufe ab und
+gibt die Berichte trotzdem aus.
+Exit-Status: 0 alle Durchläufe erfolgreich, 1 ein Durchlauf oder die Auflistung ist
+fehlgeschlagen oder der Bericht konnte nicht geschrieben werden, 2 Aufruffehler oder
+unbekannter Bildschirm, 130 abgebrochen.</translation>
+    </message>
+    <message>
+        <source>list, setup, pair-qr, history or inspect</source>
+        <translation>list, setup, pair-qr, history oder inspect</translation>
+    </message>
+    <message>
+        <source>Trust the key with this SHA-256 (64 hex digits, colons allowed) for the server&apos;s published builds from now on (stored).</source>
+        <translation>Dem Schlüssel mit dieser SHA-256 (64 Hex-Ziffern, Doppelpunkte erlaubt) für die veröffentlichten Builds des Servers ab jetzt vertrauen (wird gespeichert).</translation>
+    </message>
+    <message>
+        <source>missing command (list, setup, pair-qr, history or inspect); see --help</source>
+        <translation>Befehl fehlt (list, setup, pair-qr, history oder inspect); siehe --help</translation>
+    </message>
+    <message>
+        <source>unknown command: %1 (list, setup, pair-qr, history or inspect)</source>
+        <translation>unbekannter Befehl: %1 (list, setup, pair-qr, history oder inspect)</translation>
+    </message>
+    <message>
+        <source>inspect takes one APK file</source>
+        <translation>inspect nimmt genau eine APK-Datei</translation>
     </message>
 </context>
 <context>
@@ -672,6 +832,21 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>The screen did not show itself. adb answered: %1</source>
         <translation>Der Bildschirm hat sich nicht gezeigt. adb antwortete: %1</translation>
+    </message>
+</context>
+<context>
+    <name>InspectCommand</name>
+    <message>
+        <source>no such APK file: %1</source>
+        <translation>APK-Datei nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>not a readable file: %1</source>
+        <translation>keine lesbare Datei: %1</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
     </message>
 </context>
 <context>
@@ -1029,16 +1204,64 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <translation>Der Halvex-Server hat an die unverschlüsselte Adresse %1 umgeleitet. Von einem https-Server wird nur https-Adressen gefolgt.</translation>
     </message>
     <message>
-        <source>Version %1, not verified: the server published no SHA-256 for it</source>
-        <translation>Version %1, nicht geprüft: Der Server hat keine SHA-256-Prüfsumme dafür veröffentlicht</translation>
-    </message>
-    <message>
         <source>HOME is not set and this account has no home folder, so there is nowhere to keep the history and the downloaded app. Set HOME to your home folder, then start Tessary Setup again.</source>
         <translation>HOME ist nicht gesetzt und dieses Konto hat keinen Persönlichen Ordner, daher gibt es keinen Ort für den Verlauf und die heruntergeladene App. Setzen Sie HOME auf Ihren Persönlichen Ordner und starten Sie Tessary Setup dann erneut.</translation>
     </message>
     <message>
         <source>No Halvex server set: enter its address in Preferences</source>
         <translation>Kein Halvex-Server festgelegt: Geben Sie seine Adresse in den Einstellungen ein</translation>
+    </message>
+    <message>
+        <source>%1; the server published no SHA-256 to check the download against</source>
+        <translation>%1; der Server hat keine SHA-256 veröffentlicht, mit der der Download geprüft werden könnte</translation>
+    </message>
+    <message>
+        <source>%1. It is not an APK, or it is damaged.</source>
+        <translation>%1. Das ist keine APK, oder sie ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The app&apos;s signature doesn&apos;t verify: %1</source>
+        <translation>Die Signatur der App lässt sich nicht bestätigen: %1</translation>
+    </message>
+    <message>
+        <source>This file is another app: %1. Only Tessary (com.tessary.app) is made device owner.</source>
+        <translation>Diese Datei ist eine andere App: %1. Nur Tessary (com.tessary.app) wird Geräteeigentümer.</translation>
+    </message>
+    <message>
+        <source>This build of Tessary can&apos;t become device owner: it has no device-admin receiver %1.</source>
+        <translation>Dieser Build von Tessary kann nicht Geräteeigentümer werden: Ihm fehlt der Geräteadministrator-Empfänger %1.</translation>
+    </message>
+    <message>
+        <source>This build of Tessary needs Android %1 or newer; this screen runs Android %2.</source>
+        <translation>Dieser Build von Tessary braucht Android %1 oder neuer; auf diesem Bildschirm läuft Android %2.</translation>
+    </message>
+    <message>
+        <source>The published app is signed by a different key than the builds set up before (new %1, trusted %2). If your organization changed its signing key, accept the new key in Preferences or with --accept-signer, then run again.</source>
+        <translation>Die veröffentlichte App ist mit einem anderen Schlüssel signiert als die bisher eingerichteten Builds (neu %1, vertraut %2). Wenn Ihre Organisation ihren Signaturschlüssel gewechselt hat, akzeptieren Sie den neuen Schlüssel in den Einstellungen oder mit --accept-signer und starten Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>Version %1, signer %2</source>
+        <translation>Version %1, Signierer %2</translation>
+    </message>
+    <message>
+        <source>%1; a debuggable test-only build, not one for kiosks</source>
+        <translation>%1; ein debugfähiger Nur-Test-Build, keiner für Kioske</translation>
+    </message>
+    <message>
+        <source>%1; a test-only build, not one for kiosks</source>
+        <translation>%1; ein Nur-Test-Build, keiner für Kioske</translation>
+    </message>
+    <message>
+        <source>%1; a debuggable build, not one for kiosks</source>
+        <translation>%1; ein debugfähiger Build, keiner für Kioske</translation>
+    </message>
+    <message>
+        <source>Android 12 and newer refuse it by QR code: it has no activity for %1.</source>
+        <translation>Android 12 und neuer lehnen sie per QR-Code ab: Ihr fehlt eine Activity für %1.</translation>
+    </message>
+    <message>
+        <source> Nothing was installed.</source>
+        <translation> Es wurde nichts installiert.</translation>
     </message>
 </context>
 <context>
@@ -1140,6 +1363,66 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Choose adb</source>
         <translation>adb auswählen</translation>
+    </message>
+    <message>
+        <source>Trusted app signers</source>
+        <translation>Vertrauenswürdige App-Signierer</translation>
+    </message>
+    <message>
+        <source>Trusted since %1, when its first build was set up.</source>
+        <translation>Vertrauenswürdig seit %1, als sein erster Build eingerichtet wurde.</translation>
+    </message>
+    <message>
+        <source>Accepted by the operator on %1.</source>
+        <translation>Am %1 vom Bediener akzeptiert.</translation>
+    </message>
+    <message>
+        <source>Trusted since %1, rotated from %2.</source>
+        <translation>Vertrauenswürdig seit %1, rotiert von %2.</translation>
+    </message>
+    <message>
+        <source>First seen at %1 (version %2).</source>
+        <translation>Zuerst gesehen unter %1 (Version %2).</translation>
+    </message>
+    <message>
+        <source>None yet. The signer of the first published build set up from a Halvex server is trusted for that server; a later build signed by another key is refused before anything is installed.</source>
+        <translation>Noch keiner. Dem Signierer des ersten veröffentlichten Builds, der von einem Halvex-Server eingerichtet wird, wird für diesen Server vertraut; ein späterer Build mit einem anderen Schlüssel wird abgelehnt, bevor etwas installiert wird.</translation>
+    </message>
+    <message>
+        <source>Trusted signer of %1</source>
+        <translation>Vertrauenswürdiger Signierer von %1</translation>
+    </message>
+    <message>
+        <source>On %1 a published build (version %2) signed by another key was refused:</source>
+        <translation>Am %1 wurde ein veröffentlichter Build (Version %2) mit einem anderen Schlüssel abgelehnt:</translation>
+    </message>
+    <message>
+        <source>Refused signer of %1</source>
+        <translation>Abgelehnter Signierer von %1</translation>
+    </message>
+    <message>
+        <source>Trust the new key</source>
+        <translation>Dem neuen Schlüssel vertrauen</translation>
+    </message>
+    <message>
+        <source>Trust the new key for %1</source>
+        <translation>Dem neuen Schlüssel für %1 vertrauen</translation>
+    </message>
+    <message>
+        <source>Only if your organization changed its signing key: the builds signed by the key trusted now are refused from then on.</source>
+        <translation>Nur wenn Ihre Organisation ihren Signaturschlüssel gewechselt hat: Builds mit dem bisher vertrauenswürdigen Schlüssel werden danach abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Vergessen</translation>
+    </message>
+    <message>
+        <source>Forget the signer of %1</source>
+        <translation>Den Signierer von %1 vergessen</translation>
+    </message>
+    <message>
+        <source>The next published build set up from this server is trusted, whoever signed it.</source>
+        <translation>Dem nächsten von diesem Server eingerichteten veröffentlichten Build wird vertraut, wer auch immer ihn signiert hat.</translation>
     </message>
 </context>
 <context>
@@ -1289,10 +1572,6 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>, no accounts</source>
         <translation>, keine Konten</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>Version %1</translation>
     </message>
     <message>
         <source>Already device owner</source>

@@ -33,6 +33,109 @@
     </message>
 </context>
 <context>
+    <name>ApkChecks</name>
+    <message>
+        <source>Package</source>
+        <translation>Paquet</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>%1 or newer (SDK %2), targets %3 (SDK %4)</source>
+        <translation>%1 ou plus récent (SDK %2), cible %3 (SDK %4)</translation>
+    </message>
+    <message>
+        <source>Device-admin receivers</source>
+        <translation>Récepteurs d&apos;administration</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucun</translation>
+    </message>
+    <message>
+        <source>Provisioning activities</source>
+        <translation>Activités de provisionnement</translation>
+    </message>
+    <message>
+        <source>debuggable</source>
+        <translation>débogable</translation>
+    </message>
+    <message>
+        <source>test-only</source>
+        <translation>test uniquement</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>release</source>
+        <translation>publication</translation>
+    </message>
+    <message>
+        <source>Signer</source>
+        <translation>Signataire</translation>
+    </message>
+    <message>
+        <source>rotated from %1</source>
+        <translation>issue de la rotation de %1</translation>
+    </message>
+    <message>
+        <source>Signer (%1)</source>
+        <translation>Signataire (%1)</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>vérifiée</translation>
+    </message>
+    <message>
+        <source>doesn&apos;t verify: %1</source>
+        <translation>n&apos;est pas valide : %1</translation>
+    </message>
+    <message>
+        <source>Device owner over adb</source>
+        <translation>Propriétaire de l&apos;appareil par adb</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no: %1</source>
+        <translation>non : %1</translation>
+    </message>
+    <message>
+        <source>Android 7 to 11 only: %1</source>
+        <translation>Android 7 à 11 seulement : %1</translation>
+    </message>
+    <message>
+        <source>Device owner by QR code</source>
+        <translation>Propriétaire de l&apos;appareil par code QR</translation>
+    </message>
+    <message>
+        <source>Can&apos;t become device owner: %1</source>
+        <translation>Ne peut pas devenir propriétaire de l&apos;appareil : %1</translation>
+    </message>
+    <message>
+        <source>Can become device owner over adb and by QR code.</source>
+        <translation>Peut devenir propriétaire de l&apos;appareil par adb et par code QR.</translation>
+    </message>
+    <message>
+        <source>Can become device owner over adb; by QR code on Android 7 to 11 only.</source>
+        <translation>Peut devenir propriétaire de l&apos;appareil par adb ; par code QR seulement sur Android 7 à 11.</translation>
+    </message>
+</context>
+<context>
     <name>ApkDownload</name>
     <message>
         <source>The server&apos;s version answer is larger than %1 bytes: that is no version record.</source>
@@ -215,6 +318,22 @@
         <source>No file chosen</source>
         <translation>Aucun fichier choisi</translation>
     </message>
+    <message>
+        <source>Chosen APK</source>
+        <translation>APK choisi</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Détails</translation>
+    </message>
+    <message>
+        <source>APK details</source>
+        <translation>Détails de l&apos;APK</translation>
+    </message>
+    <message>
+        <source>Reading the APK…</source>
+        <translation>Lecture de l&apos;APK…</translation>
+    </message>
 </context>
 <context>
     <name>AvahiServiceBrowser</name>
@@ -386,50 +505,6 @@
         <translation>Impossible d&apos;écrire le rapport : </translation>
     </message>
     <message>
-        <source>Turns Android screens into Tessary kiosks. Without a command, opens the window.
-
-Commands:
-  list [--json]                     find screens over USB and Wi-Fi and print them
-  setup SCREEN-ID[=CODE] ...        set up listed screens, --jobs at a time (CODE: the
-                                    6-digit pairing code of a screen waiting to pair)
-  setup --all                       set up every screen attached by USB or connected
-  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
-                                    set up a screen by its addresses
-  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up
-  history [--json | --csv]          the runs recorded on this computer
-
-setup and pair-qr install the Halvex server&apos;s published build unless --apk is given.
-A screen id that begins with &apos;-&apos; goes after &apos;--&apos;: tessary-setup setup -- ID
-Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels every run and still prints
-the reports.
-Exit status: 0 every run succeeded, 1 a run or listing failed or the report could not be
-written, 2 usage error or unknown screen, 130 interrupted.</source>
-        <translation>Transforme des écrans Android en bornes Tessary. Sans commande, ouvre la fenêtre.
-
-Commandes :
-  list [--json]                     trouver les écrans en USB et en Wi-Fi et les afficher
-  setup SCREEN-ID[=CODE] ...        configurer les écrans indiqués, --jobs à la fois (CODE :
-                                    code d&apos;association à 6 chiffres d&apos;un écran en attente)
-  setup --all                       configurer chaque écran branché en USB ou connecté
-  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
-                                    configurer un écran d&apos;après ses adresses
-  pair-qr [--timeout SECONDS]       afficher un code QR à scanner sur l&apos;écran, puis le
-                                    configurer
-  history [--json | --csv]          les exécutions enregistrées sur cet ordinateur
-
-setup et pair-qr installent la version publiée par le serveur Halvex, sauf avec --apk.
-Un ID d&apos;écran qui commence par &apos;-&apos; se place après &apos;--&apos; : tessary-setup setup -- ID
-Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT ou SIGUSR1 annule toutes les exécutions et
-affiche quand même les rapports.
-Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la recherche a
-échoué ou le rapport n&apos;a pas pu être écrit, 2 erreur d&apos;utilisation ou écran inconnu,
-130 interrompu.</translation>
-    </message>
-    <message>
-        <source>list, setup, pair-qr or history</source>
-        <translation>list, setup, pair-qr ou history</translation>
-    </message>
-    <message>
         <source>Print JSON on standard output instead of text.</source>
         <translation>Afficher du JSON sur la sortie standard au lieu du texte.</translation>
     </message>
@@ -474,16 +549,8 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <translation>Les ID d&apos;écran qui commencent par &apos;-&apos; se placent après &apos;--&apos; : tessary-setup setup -- ID</translation>
     </message>
     <message>
-        <source>missing command (list, setup, pair-qr or history); see --help</source>
-        <translation>commande manquante (list, setup, pair-qr ou history) ; voir --help</translation>
-    </message>
-    <message>
         <source>options go after the command, as in: tessary-setup setup %1</source>
         <translation>les options se placent après la commande, par exemple : tessary-setup setup %1</translation>
-    </message>
-    <message>
-        <source>unknown command: %1 (list, setup, pair-qr or history)</source>
-        <translation>commande inconnue : %1 (list, setup, pair-qr ou history)</translation>
     </message>
     <message>
         <source>%1 does not take --%2</source>
@@ -512,6 +579,99 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>cancelled</source>
         <translation>annulé</translation>
+    </message>
+    <message>
+        <source>the new key is %1; to trust it: tessary-setup setup --accept-signer %2 ...</source>
+        <translation>la nouvelle clé est %1 ; pour lui faire confiance : tessary-setup setup --accept-signer %2 ...</translation>
+    </message>
+    <message>
+        <source>%1 is already trusted for %2</source>
+        <translation>%1 est déjà de confiance pour %2</translation>
+    </message>
+    <message>
+        <source>trusting %1 for %2 from now on, in place of %3</source>
+        <translation>%1 est désormais de confiance pour %2, à la place de %3</translation>
+    </message>
+    <message>
+        <source>trusting %1 for %2 from now on</source>
+        <translation>%1 est désormais de confiance pour %2</translation>
+    </message>
+    <message>
+        <source>--accept-signer needs the new key&apos;s whole SHA-256: 64 hex digits, with or without colons</source>
+        <translation>--accept-signer demande le SHA-256 complet de la nouvelle clé : 64 chiffres hexadécimaux, avec ou sans deux-points</translation>
+    </message>
+    <message>
+        <source>--accept-signer is for the published build; a local --apk is not held to a signer</source>
+        <translation>--accept-signer concerne la version publiée ; un --apk local n&apos;est lié à aucun signataire</translation>
+    </message>
+    <message>
+        <source>Turns Android screens into Tessary kiosks. Without a command, opens the window.
+
+Commands:
+  list [--json]                     find screens over USB and Wi-Fi and print them
+  setup SCREEN-ID[=CODE] ...        set up listed screens, --jobs at a time (CODE: the
+                                    6-digit pairing code of a screen waiting to pair)
+  setup --all                       set up every screen attached by USB or connected
+  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
+                                    set up a screen by its addresses
+  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up
+  history [--json | --csv]          the runs recorded on this computer
+  inspect FILE.apk [--json]         what an APK is, who signed it, and whether it can
+                                    become device owner (exit 0 yes, 1 no)
+
+setup and pair-qr install the Halvex server&apos;s published build unless --apk is given.
+A published build signed by another key than the one trusted for its server is refused
+before install; --accept-signer DIGEST trusts that key for the server from then on.
+A screen id that begins with &apos;-&apos; goes after &apos;--&apos;: tessary-setup setup -- ID
+Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels every run and still prints
+the reports.
+Exit status: 0 every run succeeded, 1 a run or listing failed or the report could not be
+written, 2 usage error or unknown screen, 130 interrupted.</source>
+        <translation>Transforme des écrans Android en bornes Tessary. Sans commande, ouvre la fenêtre.
+
+Commandes :
+  list [--json]                     trouver les écrans en USB et en Wi-Fi et les afficher
+  setup SCREEN-ID[=CODE] ...        configurer les écrans indiqués, --jobs à la fois (CODE :
+                                    code d&apos;association à 6 chiffres d&apos;un écran en attente)
+  setup --all                       configurer chaque écran branché en USB ou connecté
+  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
+                                    configurer un écran d&apos;après ses adresses
+  pair-qr [--timeout SECONDS]       afficher un code QR à scanner sur l&apos;écran, puis le
+                                    configurer
+  history [--json | --csv]          les exécutions enregistrées sur cet ordinateur
+  inspect FILE.apk [--json]         ce qu&apos;est un APK, qui l&apos;a signé et s&apos;il peut devenir
+                                    propriétaire de l&apos;appareil (sortie 0 oui, 1 non)
+
+setup et pair-qr installent la version publiée par le serveur Halvex, sauf avec --apk.
+Une version publiée signée par une autre clé que celle de confiance pour son serveur est
+refusée avant l&apos;installation ; --accept-signer DIGEST fait désormais confiance à cette clé
+pour le serveur.
+Un ID d&apos;écran qui commence par &apos;-&apos; se place après &apos;--&apos; : tessary-setup setup -- ID
+Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT ou SIGUSR1 annule toutes les exécutions et
+affiche quand même les rapports.
+Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la recherche a
+échoué ou le rapport n&apos;a pas pu être écrit, 2 erreur d&apos;utilisation ou écran inconnu,
+130 interrompu.</translation>
+    </message>
+    <message>
+        <source>list, setup, pair-qr, history or inspect</source>
+        <translation>list, setup, pair-qr, history ou inspect</translation>
+    </message>
+    <message>
+        <source>Trust the key with this SHA-256 (64 hex digits, colons allowed) for the server&apos;s published builds from now on (stored).</source>
+        <translation>Faire désormais confiance à la clé de ce SHA-256 (64 chiffres hexadécimaux, deux-points permis) pour les versions publiées du serveur (enregistré).</translation>
+    </message>
+    <message>
+        <source>missing command (list, setup, pair-qr, history or inspect); see --help</source>
+        <translation>commande manquante (list, setup, pair-qr, history ou inspect) ; voir --help</translation>
+    </message>
+    <message>
+        <source>unknown command: %1 (list, setup, pair-qr, history or inspect)</source>
+        <translation>commande inconnue : %1 (list, setup, pair-qr, history ou inspect)</translation>
+    </message>
+    <message>
+        <source>inspect takes one APK file</source>
+        <translation>inspect prend un seul fichier APK</translation>
     </message>
 </context>
 <context>
@@ -670,6 +830,21 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>The screen did not show itself. adb answered: %1</source>
         <translation>L’écran ne s’est pas signalé. Réponse d’adb : %1</translation>
+    </message>
+</context>
+<context>
+    <name>InspectCommand</name>
+    <message>
+        <source>no such APK file: %1</source>
+        <translation>fichier APK introuvable : %1</translation>
+    </message>
+    <message>
+        <source>not a readable file: %1</source>
+        <translation>fichier illisible : %1</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
     </message>
 </context>
 <context>
@@ -1027,16 +1202,64 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
         <translation>Le serveur Halvex a redirigé vers l&apos;adresse non chiffrée %1. Depuis un serveur https, seules les adresses https sont suivies.</translation>
     </message>
     <message>
-        <source>Version %1, not verified: the server published no SHA-256 for it</source>
-        <translation>Version %1, non vérifiée : le serveur n&apos;a publié aucune somme SHA-256 pour elle</translation>
-    </message>
-    <message>
         <source>HOME is not set and this account has no home folder, so there is nowhere to keep the history and the downloaded app. Set HOME to your home folder, then start Tessary Setup again.</source>
         <translation>HOME n&apos;est pas défini et ce compte n&apos;a pas de dossier personnel : il n&apos;y a donc aucun endroit où garder l&apos;historique et l&apos;app téléchargée. Définissez HOME sur votre dossier personnel, puis relancez Tessary Setup.</translation>
     </message>
     <message>
         <source>No Halvex server set: enter its address in Preferences</source>
         <translation>Aucun serveur Halvex défini : saisissez son adresse dans les Préférences</translation>
+    </message>
+    <message>
+        <source>%1; the server published no SHA-256 to check the download against</source>
+        <translation>%1 ; le serveur n&apos;a publié aucun SHA-256 pour vérifier le téléchargement</translation>
+    </message>
+    <message>
+        <source>%1. It is not an APK, or it is damaged.</source>
+        <translation>%1. Ce n&apos;est pas un APK, ou il est endommagé.</translation>
+    </message>
+    <message>
+        <source>The app&apos;s signature doesn&apos;t verify: %1</source>
+        <translation>La signature de l&apos;application n&apos;est pas valide : %1</translation>
+    </message>
+    <message>
+        <source>This file is another app: %1. Only Tessary (com.tessary.app) is made device owner.</source>
+        <translation>Ce fichier est une autre application : %1. Seul Tessary (com.tessary.app) devient propriétaire de l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>This build of Tessary can&apos;t become device owner: it has no device-admin receiver %1.</source>
+        <translation>Cette version de Tessary ne peut pas devenir propriétaire de l&apos;appareil : il lui manque le récepteur d&apos;administration %1.</translation>
+    </message>
+    <message>
+        <source>This build of Tessary needs Android %1 or newer; this screen runs Android %2.</source>
+        <translation>Cette version de Tessary nécessite Android %1 ou plus récent ; cet écran utilise Android %2.</translation>
+    </message>
+    <message>
+        <source>The published app is signed by a different key than the builds set up before (new %1, trusted %2). If your organization changed its signing key, accept the new key in Preferences or with --accept-signer, then run again.</source>
+        <translation>L&apos;application publiée est signée par une autre clé que les versions configurées jusqu&apos;ici (nouvelle %1, de confiance %2). Si votre organisation a changé de clé de signature, acceptez la nouvelle clé dans les Préférences ou avec --accept-signer, puis relancez.</translation>
+    </message>
+    <message>
+        <source>Version %1, signer %2</source>
+        <translation>Version %1, signataire %2</translation>
+    </message>
+    <message>
+        <source>%1; a debuggable test-only build, not one for kiosks</source>
+        <translation>%1 ; une version de test débogable, pas pour des bornes</translation>
+    </message>
+    <message>
+        <source>%1; a test-only build, not one for kiosks</source>
+        <translation>%1 ; une version de test uniquement, pas pour des bornes</translation>
+    </message>
+    <message>
+        <source>%1; a debuggable build, not one for kiosks</source>
+        <translation>%1 ; une version débogable, pas pour des bornes</translation>
+    </message>
+    <message>
+        <source>Android 12 and newer refuse it by QR code: it has no activity for %1.</source>
+        <translation>Android 12 et plus récent la refusent par code QR : il lui manque une activité pour %1.</translation>
+    </message>
+    <message>
+        <source> Nothing was installed.</source>
+        <translation> Rien n&apos;a été installé.</translation>
     </message>
 </context>
 <context>
@@ -1138,6 +1361,66 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Choose adb</source>
         <translation>Choisir adb</translation>
+    </message>
+    <message>
+        <source>Trusted app signers</source>
+        <translation>Signataires d&apos;application de confiance</translation>
+    </message>
+    <message>
+        <source>Trusted since %1, when its first build was set up.</source>
+        <translation>De confiance depuis le %1, quand sa première version a été configurée.</translation>
+    </message>
+    <message>
+        <source>Accepted by the operator on %1.</source>
+        <translation>Acceptée par l&apos;opérateur le %1.</translation>
+    </message>
+    <message>
+        <source>Trusted since %1, rotated from %2.</source>
+        <translation>De confiance depuis le %1, issue de la rotation de %2.</translation>
+    </message>
+    <message>
+        <source>First seen at %1 (version %2).</source>
+        <translation>Vue pour la première fois à %1 (version %2).</translation>
+    </message>
+    <message>
+        <source>None yet. The signer of the first published build set up from a Halvex server is trusted for that server; a later build signed by another key is refused before anything is installed.</source>
+        <translation>Aucun pour l&apos;instant. Le signataire de la première version publiée configurée depuis un serveur Halvex devient de confiance pour ce serveur ; une version ultérieure signée par une autre clé est refusée avant toute installation.</translation>
+    </message>
+    <message>
+        <source>Trusted signer of %1</source>
+        <translation>Signataire de confiance de %1</translation>
+    </message>
+    <message>
+        <source>On %1 a published build (version %2) signed by another key was refused:</source>
+        <translation>Le %1, une version publiée (version %2) signée par une autre clé a été refusée :</translation>
+    </message>
+    <message>
+        <source>Refused signer of %1</source>
+        <translation>Signataire refusé de %1</translation>
+    </message>
+    <message>
+        <source>Trust the new key</source>
+        <translation>Faire confiance à la nouvelle clé</translation>
+    </message>
+    <message>
+        <source>Trust the new key for %1</source>
+        <translation>Faire confiance à la nouvelle clé pour %1</translation>
+    </message>
+    <message>
+        <source>Only if your organization changed its signing key: the builds signed by the key trusted now are refused from then on.</source>
+        <translation>Seulement si votre organisation a changé de clé de signature : les versions signées par la clé de confiance actuelle seront ensuite refusées.</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Oublier</translation>
+    </message>
+    <message>
+        <source>Forget the signer of %1</source>
+        <translation>Oublier le signataire de %1</translation>
+    </message>
+    <message>
+        <source>The next published build set up from this server is trusted, whoever signed it.</source>
+        <translation>La prochaine version publiée configurée depuis ce serveur sera de confiance, quel que soit son signataire.</translation>
     </message>
 </context>
 <context>
@@ -1287,10 +1570,6 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>, no accounts</source>
         <translation>, aucun compte</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>Version %1</translation>
     </message>
     <message>
         <source>Already device owner</source>
