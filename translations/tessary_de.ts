@@ -386,52 +386,6 @@
         <translation>Der Bericht konnte nicht geschrieben werden: </translation>
     </message>
     <message>
-        <source>Turns Android screens into Tessary kiosks. Without a command, opens the window.
-
-Commands:
-  list [--json]                     find screens over USB and Wi-Fi and print them
-  setup SCREEN-ID[=CODE] ...        set up listed screens, --jobs at a time (CODE: the
-                                    6-digit pairing code of a screen waiting to pair)
-  setup --all                       set up every screen attached by USB or connected
-  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
-                                    set up a screen by its addresses
-  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up
-  history [--json | --csv]          the runs recorded on this computer
-
-setup and pair-qr install the Halvex server&apos;s published build unless --apk is given.
-A screen id that begins with &apos;-&apos; goes after &apos;--&apos;: tessary-setup setup -- ID
-Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels every run and still prints
-the reports.
-Exit status: 0 every run succeeded, 1 a run or listing failed or the report could not be
-written, 2 usage error or unknown screen, 130 interrupted.</source>
-        <translation>Macht Android-Bildschirme zu Tessary-Kiosken. Ohne Befehl öffnet sich das Fenster.
-
-Befehle:
-  list [--json]                     Bildschirme über USB und WLAN finden und ausgeben
-  setup SCREEN-ID[=CODE] ...        die genannten Bildschirme einrichten, --jobs zugleich (CODE:
-                                    6-stelliger Kopplungscode eines Bildschirms, der wartet)
-  setup --all                       jeden per USB angeschlossenen oder verbundenen
-                                    Bildschirm einrichten
-  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
-                                    einen Bildschirm über seine Adressen einrichten
-  pair-qr [--timeout SECONDS]       einen QR-Code zum Scannen zeigen, dann den Bildschirm
-                                    einrichten
-  history [--json | --csv]          die auf diesem Computer aufgezeichneten Durchläufe
-
-setup und pair-qr installieren den veröffentlichten Build des Halvex-Servers, außer
-mit --apk. Eine Bildschirm-ID, die mit &apos;-&apos; beginnt, steht nach &apos;--&apos;:
-tessary-setup setup -- ID
-Strg+C (SIGINT), SIGTERM, SIGHUP, SIGQUIT oder SIGUSR1 bricht alle Durchläufe ab und
-gibt die Berichte trotzdem aus.
-Exit-Status: 0 alle Durchläufe erfolgreich, 1 ein Durchlauf oder die Auflistung ist
-fehlgeschlagen oder der Bericht konnte nicht geschrieben werden, 2 Aufruffehler oder
-unbekannter Bildschirm, 130 abgebrochen.</translation>
-    </message>
-    <message>
-        <source>list, setup, pair-qr or history</source>
-        <translation>list, setup, pair-qr oder history</translation>
-    </message>
-    <message>
         <source>Print JSON on standard output instead of text.</source>
         <translation>JSON statt Text auf der Standardausgabe ausgeben.</translation>
     </message>
@@ -476,16 +430,8 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <translation>Bildschirm-IDs, die mit &apos;-&apos; beginnen, stehen nach &apos;--&apos;: tessary-setup setup -- ID</translation>
     </message>
     <message>
-        <source>missing command (list, setup, pair-qr or history); see --help</source>
-        <translation>Befehl fehlt (list, setup, pair-qr oder history); siehe --help</translation>
-    </message>
-    <message>
         <source>options go after the command, as in: tessary-setup setup %1</source>
         <translation>Optionen stehen nach dem Befehl, etwa so: tessary-setup setup %1</translation>
-    </message>
-    <message>
-        <source>unknown command: %1 (list, setup, pair-qr or history)</source>
-        <translation>unbekannter Befehl: %1 (list, setup, pair-qr oder history)</translation>
     </message>
     <message>
         <source>%1 does not take --%2</source>
@@ -515,6 +461,72 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
         <source>cancelled</source>
         <translation>abgebrochen</translation>
     </message>
+    <message>
+        <source>Enrollment QR code</source>
+        <translation>QR-Code zur Registrierung</translation>
+    </message>
+    <message>
+        <source>made, without Wi-Fi</source>
+        <translation>erstellt, ohne WLAN</translation>
+    </message>
+    <message>
+        <source>made for Wi-Fi %1</source>
+        <translation>erstellt für WLAN %1</translation>
+    </message>
+    <message>
+        <source>Turns Android screens into Tessary kiosks. Without a command, opens the window.
+
+Commands:
+  list [--json]                     find screens over USB and Wi-Fi and print them
+  setup SCREEN-ID[=CODE] ...        set up listed screens, --jobs at a time (CODE: the
+                                    6-digit pairing code of a screen waiting to pair)
+  setup --all                       set up every screen attached by USB or connected
+  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
+                                    set up a screen by its addresses
+  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up
+  history [--json | --csv]          the runs recorded on this computer
+%1
+setup, pair-qr and enroll-qr use the Halvex server&apos;s published build unless --apk is given.
+A screen id that begins with &apos;-&apos; goes after &apos;--&apos;: tessary-setup setup -- ID
+Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels every run and still prints
+the reports.
+Exit status: 0 every run succeeded, 1 a run or listing failed or the report could not be
+written, 2 usage error or unknown screen, 130 interrupted.</source>
+        <translation>Macht Android-Bildschirme zu Tessary-Kiosken. Ohne Befehl öffnet sich das Fenster.
+
+Befehle:
+  list [--json]                     Bildschirme über USB und WLAN finden und ausgeben
+  setup SCREEN-ID[=CODE] ...        die genannten Bildschirme einrichten, --jobs zugleich (CODE:
+                                    6-stelliger Kopplungscode eines Bildschirms, der wartet)
+  setup --all                       jeden per USB angeschlossenen oder verbundenen
+                                    Bildschirm einrichten
+  setup --pair-address HOST:PORT [--code CODE] [--connect-address HOST:PORT]
+                                    einen Bildschirm über seine Adressen einrichten
+  pair-qr [--timeout SECONDS]       einen QR-Code zum Scannen zeigen, dann den Bildschirm
+                                    einrichten
+  history [--json | --csv]          die auf diesem Computer aufgezeichneten Durchläufe
+%1
+setup, pair-qr und enroll-qr verwenden den veröffentlichten Build des Halvex-Servers,
+außer mit --apk. Eine Bildschirm-ID, die mit &apos;-&apos; beginnt, steht nach &apos;--&apos;:
+tessary-setup setup -- ID
+Strg+C (SIGINT), SIGTERM, SIGHUP, SIGQUIT oder SIGUSR1 bricht alle Durchläufe ab und
+gibt die Berichte trotzdem aus.
+Exit-Status: 0 alle Durchläufe erfolgreich, 1 ein Durchlauf oder die Auflistung ist
+fehlgeschlagen oder der Bericht konnte nicht geschrieben werden, 2 Aufruffehler oder
+unbekannter Bildschirm, 130 abgebrochen.</translation>
+    </message>
+    <message>
+        <source>list, setup, pair-qr, enroll-qr or history</source>
+        <translation>list, setup, pair-qr, enroll-qr oder history</translation>
+    </message>
+    <message>
+        <source>missing command (list, setup, pair-qr, enroll-qr or history); see --help</source>
+        <translation>Befehl fehlt (list, setup, pair-qr, enroll-qr oder history); siehe --help</translation>
+    </message>
+    <message>
+        <source>unknown command: %1 (list, setup, pair-qr, enroll-qr or history)</source>
+        <translation>unbekannter Befehl: %1 (list, setup, pair-qr, enroll-qr oder history)</translation>
+    </message>
 </context>
 <context>
     <name>Discovery</name>
@@ -529,6 +541,388 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>adb could not list the screens: %1. The list shows what it last saw.</source>
         <translation>adb konnte die Bildschirme nicht auflisten: %1. Die Liste zeigt, was zuletzt gefunden wurde.</translation>
+    </message>
+</context>
+<context>
+    <name>EnrollQrCommand</name>
+    <message>
+        <source>Wi-Fi password for %1: </source>
+        <translation>WLAN-Passwort für %1: </translation>
+    </message>
+    <message>
+        <source>--%1 needs --wifi</source>
+        <translation>--%1 braucht --wifi</translation>
+    </message>
+    <message>
+        <source>--wifi needs the network&apos;s name</source>
+        <translation>--wifi braucht den Namen des Netzes</translation>
+    </message>
+    <message>
+        <source>--wifi-security is one of WPA, WEP, NONE or EAP</source>
+        <translation>--wifi-security ist WPA, WEP, NONE oder EAP</translation>
+    </message>
+    <message>
+        <source>the password of Wi-Fi %1 goes on standard input (%2)</source>
+        <translation>das Passwort des WLANs %1 kommt über die Standardeingabe (%2)</translation>
+    </message>
+    <message>
+        <source>enroll-qr: where screens download the --apk file from (http or https).</source>
+        <translation>enroll-qr: woher die Bildschirme die --apk-Datei laden (http oder https).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the Wi-Fi screens join to download the app (password on stdin).</source>
+        <translation>enroll-qr: das WLAN, über das die Bildschirme die App laden (Passwort über stdin).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: WPA (default), WEP, NONE or EAP.</source>
+        <translation>enroll-qr: WPA (Standard), WEP, NONE oder EAP.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the Wi-Fi doesn&apos;t announce its name.</source>
+        <translation>enroll-qr: das WLAN sendet seinen Namen nicht.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the screens&apos; language, such as de_DE (default: this computer&apos;s).</source>
+        <translation>enroll-qr: die Sprache der Bildschirme, etwa de_DE (Standard: die dieses Computers).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the screens&apos; time zone, such as Europe/Berlin (default: this computer&apos;s).</source>
+        <translation>enroll-qr: die Zeitzone der Bildschirme, etwa Europe/Berlin (Standard: die dieses Computers).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: a JSON object handed to the app as its admin extras.</source>
+        <translation>enroll-qr: ein JSON-Objekt, das die App als Admin-Extras erhält.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: ask the screens not to encrypt their storage.</source>
+        <translation>enroll-qr: die Bildschirme bitten, ihren Speicher nicht zu verschlüsseln.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: keep the screens&apos; system apps enabled.</source>
+        <translation>enroll-qr: die System-Apps der Bildschirme aktiviert lassen.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: also save the code as a PNG only you can read.</source>
+        <translation>enroll-qr: den Code auch als PNG speichern, das nur Sie lesen können.</translation>
+    </message>
+    <message>
+        <source>  enroll-qr [--apk FILE --apk-url URL | --server URL] [--wifi SSID] ...
+                                    show the QR code that enrolls factory-fresh screens
+                                    without adb (Wi-Fi password on standard input)
+</source>
+        <translation>  enroll-qr [--apk FILE --apk-url URL | --server URL] [--wifi SSID] ...
+                                    den QR-Code zeigen, der werksneue Bildschirme ohne adb
+                                    registriert (WLAN-Passwort über die Standardeingabe)
+</translation>
+    </message>
+    <message>
+        <source>enroll-qr takes no arguments</source>
+        <translation>enroll-qr nimmt keine Argumente</translation>
+    </message>
+    <message>
+        <source>--apk and --apk-url go together: the file to read and where screens download it</source>
+        <translation>--apk und --apk-url gehören zusammen: die zu lesende Datei und woher die Bildschirme sie laden</translation>
+    </message>
+    <message>
+        <source>give --apk with --apk-url, or --server, not both</source>
+        <translation>entweder --apk mit --apk-url oder --server, nicht beides</translation>
+    </message>
+    <message>
+        <source>no such APK file: %1</source>
+        <translation>keine solche APK-Datei: %1</translation>
+    </message>
+    <message>
+        <source>not a readable file: %1</source>
+        <translation>keine lesbare Datei: %1</translation>
+    </message>
+    <message>
+        <source>Getting the published app from %1…</source>
+        <translation>Die veröffentlichte App wird von %1 geholt…</translation>
+    </message>
+    <message>
+        <source>interrupted before the QR code was made</source>
+        <translation>abgebrochen, bevor der QR-Code erstellt war</translation>
+    </message>
+    <message>
+        <source>Warning: </source>
+        <translation>Warnung: </translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save %1: %2</source>
+        <translation>%1 konnte nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>On each factory-fresh screen: tap the welcome screen six times, scan this code, and wait while it joins the Wi-Fi, downloads Tessary and makes it device owner; it then shows the kiosk.</source>
+        <translation>Auf jedem werksneuen Bildschirm: sechsmal auf den Willkommensbildschirm tippen, diesen Code scannen und warten, bis er sich mit dem WLAN verbindet, Tessary lädt und als Geräteinhaber einrichtet; danach zeigt er den Kiosk.</translation>
+    </message>
+    <message>
+        <source>App: %1 %2, signer %3</source>
+        <translation>App: %1 %2, Signierer %3</translation>
+    </message>
+    <message>
+        <source>The code holds (Wi-Fi password masked):</source>
+        <translation>Der Code enthält (WLAN-Passwort maskiert):</translation>
+    </message>
+</context>
+<context>
+    <name>Enrollment</name>
+    <message>
+        <source>The APK declares no device admin receiver (a receiver with BIND_DEVICE_ADMIN, device_admin meta-data and DEVICE_ADMIN_ENABLED), so Android can&apos;t make it device owner.</source>
+        <translation>Die APK deklariert keinen Geräteadministrator-Receiver (einen Receiver mit BIND_DEVICE_ADMIN, device_admin-Metadaten und DEVICE_ADMIN_ENABLED), daher kann Android sie nicht zum Geräteinhaber machen.</translation>
+    </message>
+    <message>
+        <source>The APK has no signer, so there is no checksum for the QR code.</source>
+        <translation>Die APK hat keinen Signierer, daher gibt es keine Prüfsumme für den QR-Code.</translation>
+    </message>
+    <message>
+        <source>The APK&apos;s signature doesn&apos;t verify, and Android would refuse it: %1</source>
+        <translation>Die Signatur der APK lässt sich nicht bestätigen, und Android würde sie ablehnen: %1</translation>
+    </message>
+    <message>
+        <source>The APK address &quot;%1&quot; is not an absolute http or https address with a host, which is all screens can download from.</source>
+        <translation>Die APK-Adresse „%1“ ist keine absolute http- oder https-Adresse mit Host, und nur von solchen können Bildschirme laden.</translation>
+    </message>
+    <message>
+        <source>The APK address holds a user name or password, which would be printed in the QR code for anyone to read. Give an address that screens can download from without signing in.</source>
+        <translation>Die APK-Adresse enthält einen Benutzernamen oder ein Passwort, die im QR-Code für alle lesbar wären. Geben Sie eine Adresse an, von der Bildschirme ohne Anmeldung laden können.</translation>
+    </message>
+    <message>
+        <source>The APK has no activity for GET_PROVISIONING_MODE or ADMIN_POLICY_COMPLIANCE: screens with Android 12 or newer refuse it with &quot;Can&apos;t set up device&quot;. Older screens still take it.</source>
+        <translation>Die APK hat keine Activity für GET_PROVISIONING_MODE oder ADMIN_POLICY_COMPLIANCE: Bildschirme mit Android 12 oder neuer lehnen sie mit „Gerät kann nicht eingerichtet werden“ („Can&apos;t set up device“) ab. Ältere Bildschirme nehmen sie noch an.</translation>
+    </message>
+    <message>
+        <source>The APK address is http: anyone on the network could swap the download (Android still refuses a file that doesn&apos;t match the signer checksum). https is recommended.</source>
+        <translation>Die APK-Adresse ist http: jeder im Netz könnte den Download austauschen (Android lehnt eine Datei, die nicht zur Signierer-Prüfsumme passt, trotzdem ab). https wird empfohlen.</translation>
+    </message>
+    <message>
+        <source>The APK&apos;s admin receiver %1 is not Tessary&apos;s (%2): the screens get that app as device owner.</source>
+        <translation>Der Admin-Receiver %1 der APK ist nicht der von Tessary (%2): die Bildschirme erhalten diese App als Geräteinhaber.</translation>
+    </message>
+    <message>
+        <source>The APK is marked test-only: Android&apos;s setup wizard may refuse to install it.</source>
+        <translation>Die APK ist als „nur zum Testen“ markiert: der Einrichtungsassistent von Android installiert sie möglicherweise nicht.</translation>
+    </message>
+    <message>
+        <source>EAP networks also need a method and an identity, which this QR code doesn&apos;t carry: screens may fail to join. A WPA network or an open one for the first start is safer.</source>
+        <translation>EAP-Netze brauchen außerdem eine Methode und eine Identität, die dieser QR-Code nicht enthält: die Bildschirme können sich womöglich nicht verbinden. Ein WPA-Netz oder ein offenes für den ersten Start ist sicherer.</translation>
+    </message>
+    <message>
+        <source>a locale is a language and country code such as en_US or de_DE</source>
+        <translation>eine Sprache ist ein Sprach- und Ländercode wie en_US oder de_DE</translation>
+    </message>
+    <message>
+        <source>a time zone is an IANA name such as Europe/Berlin or America/New_York</source>
+        <translation>eine Zeitzone ist ein IANA-Name wie Europe/Berlin oder America/New_York</translation>
+    </message>
+    <message>
+        <source>a Wi-Fi password needs a Wi-Fi name</source>
+        <translation>ein WLAN-Passwort braucht einen WLAN-Namen</translation>
+    </message>
+    <message>
+        <source>an open Wi-Fi network has no password</source>
+        <translation>ein offenes WLAN hat kein Passwort</translation>
+    </message>
+    <message>
+        <source>a WPA password has 8 to 63 characters</source>
+        <translation>ein WPA-Passwort hat 8 bis 63 Zeichen</translation>
+    </message>
+    <message>
+        <source>this Wi-Fi security needs a password</source>
+        <translation>diese WLAN-Sicherheit braucht ein Passwort</translation>
+    </message>
+    <message>
+        <source>the admin extras must be one JSON object: %1</source>
+        <translation>die Admin-Extras müssen ein einziges JSON-Objekt sein: %1</translation>
+    </message>
+    <message>
+        <source>the admin extras must be one JSON object</source>
+        <translation>die Admin-Extras müssen ein einziges JSON-Objekt sein</translation>
+    </message>
+    <message>
+        <source>The QR code&apos;s contents are too large for a QR code. Shorten the admin extras.</source>
+        <translation>Der Inhalt ist zu groß für einen QR-Code. Kürzen Sie die Admin-Extras.</translation>
+    </message>
+</context>
+<context>
+    <name>EnrollmentApk</name>
+    <message>
+        <source>The screens download the APK without the Halvex server&apos;s user name and password: the download address must be open to them.</source>
+        <translation>Die Bildschirme laden die APK ohne Benutzernamen und Passwort des Halvex-Servers: die Download-Adresse muss für sie offen sein.</translation>
+    </message>
+    <message>
+        <source>The Halvex server published no SHA-256 for this APK, so nothing proves it is the build the server meant. The QR code names the signer of the file downloaded now.</source>
+        <translation>Der Halvex-Server hat für diese APK kein SHA-256 veröffentlicht, daher belegt nichts, dass es der gemeinte Build ist. Der QR-Code nennt den Signierer der jetzt geladenen Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>EnrollmentDialog</name>
+    <message>
+        <source>Enroll new screens with a QR code</source>
+        <translation>Neue Bildschirme per QR-Code registrieren</translation>
+    </message>
+    <message>
+        <source>On each screen:
+1. Factory reset it (or take it new out of the box).
+2. On the first welcome screen, tap the same spot six times: a QR reader opens (on Android 8 and older it first asks for Wi-Fi to download one).
+3. Scan this code.
+4. Wait: it joins the Wi-Fi, downloads Tessary, makes it device owner and then shows the kiosk.</source>
+        <translation>Auf jedem Bildschirm:
+1. Auf Werkseinstellungen zurücksetzen (oder neu aus der Verpackung nehmen).
+2. Auf dem ersten Willkommensbildschirm sechsmal auf dieselbe Stelle tippen: ein QR-Leser öffnet sich (unter Android 8 und älter fragt er zuerst nach WLAN, um einen zu laden).
+3. Diesen Code scannen.
+4. Warten: der Bildschirm verbindet sich mit dem WLAN, lädt Tessary, macht es zum Geräteinhaber und zeigt dann den Kiosk.</translation>
+    </message>
+    <message>
+        <source>Download address:</source>
+        <translation>Download-Adresse:</translation>
+    </message>
+    <message>
+        <source>Hidden network</source>
+        <translation>Verborgenes Netz</translation>
+    </message>
+    <message>
+        <source>Remember the password in the desktop&apos;s secret store</source>
+        <translation>Passwort im Schlüsselbund des Desktops merken</translation>
+    </message>
+    <message>
+        <source>Leave the screens&apos; system apps enabled</source>
+        <translation>System-Apps der Bildschirme aktiviert lassen</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken…</translation>
+    </message>
+    <message>
+        <source>Save as PNG…</source>
+        <translation>Als PNG speichern…</translation>
+    </message>
+    <message>
+        <source>Address the screens download the APK from</source>
+        <translation>Adresse, von der die Bildschirme die APK laden</translation>
+    </message>
+    <message>
+        <source>Wi-Fi name</source>
+        <translation>WLAN-Name</translation>
+    </message>
+    <message>
+        <source>none: the screen joins a network itself</source>
+        <translation>keiner: der Bildschirm verbindet sich selbst</translation>
+    </message>
+    <message>
+        <source>Wi-Fi name:</source>
+        <translation>WLAN-Name:</translation>
+    </message>
+    <message>
+        <source>WPA/WPA2/WPA3 Personal</source>
+        <translation>WPA/WPA2/WPA3 Personal</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>Open (no password)</source>
+        <translation>Offen (kein Passwort)</translation>
+    </message>
+    <message>
+        <source>EAP (Enterprise)</source>
+        <translation>EAP (Enterprise)</translation>
+    </message>
+    <message>
+        <source>Wi-Fi security</source>
+        <translation>WLAN-Sicherheit</translation>
+    </message>
+    <message>
+        <source>Security:</source>
+        <translation>Sicherheit:</translation>
+    </message>
+    <message>
+        <source>Wi-Fi password</source>
+        <translation>WLAN-Passwort</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Language of the screens</source>
+        <translation>Sprache der Bildschirme</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Time zone of the screens</source>
+        <translation>Zeitzone der Bildschirme</translation>
+    </message>
+    <message>
+        <source>Time zone:</source>
+        <translation>Zeitzone:</translation>
+    </message>
+    <message>
+        <source>What the code holds (password masked)</source>
+        <translation>Was der Code enthält (Passwort maskiert)</translation>
+    </message>
+    <message>
+        <source>What the code holds</source>
+        <translation>Was der Code enthält</translation>
+    </message>
+    <message>
+        <source>Enrollment QR code</source>
+        <translation>QR-Code zur Registrierung</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>App: the local APK %1, which the screens download from the address below.</source>
+        <translation>App: die lokale APK %1, die die Bildschirme von der Adresse unten laden.</translation>
+    </message>
+    <message>
+        <source>App: the build %1 publishes, downloaded and checked now.</source>
+        <translation>App: der Build, den %1 veröffentlicht, jetzt geladen und geprüft.</translation>
+    </message>
+    <message>
+        <source>Reading the APK…</source>
+        <translation>Die APK wird gelesen…</translation>
+    </message>
+    <message>
+        <source>Wi-Fi: %1</source>
+        <translation>WLAN: %1</translation>
+    </message>
+    <message>
+        <source>Language: %1</source>
+        <translation>Sprache: %1</translation>
+    </message>
+    <message>
+        <source>Time zone: %1</source>
+        <translation>Zeitzone: %1</translation>
+    </message>
+    <message>
+        <source>Type the address the screens download the APK from.</source>
+        <translation>Geben Sie die Adresse ein, von der die Bildschirme die APK laden.</translation>
+    </message>
+    <message>
+        <source>%1 %2, signer %3</source>
+        <translation>%1 %2, Signierer %3</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save %1: %2</source>
+        <translation>%1 konnte nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Saved to %1, readable by you only: it holds the Wi-Fi password.</source>
+        <translation>Gespeichert in %1, nur für Sie lesbar: die Datei enthält das WLAN-Passwort.</translation>
+    </message>
+    <message>
+        <source>Save the enrollment QR code</source>
+        <translation>QR-Code zur Registrierung speichern</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
     </message>
 </context>
 <context>
@@ -654,6 +1048,18 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
             <numerusform>%n beschädigte Zeilen in %1 wurden übersprungen.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>QR code made, without Wi-Fi</source>
+        <translation>QR-Code erstellt, ohne WLAN</translation>
+    </message>
+    <message>
+        <source>QR code made for Wi-Fi %1</source>
+        <translation>QR-Code erstellt für WLAN %1</translation>
+    </message>
+    <message>
+        <source>Enrollment QR code</source>
+        <translation>QR-Code zur Registrierung</translation>
+    </message>
 </context>
 <context>
     <name>Identify</name>
@@ -734,6 +1140,10 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Their setup is cancelled; a screen may be left partly set up and can be set up again later.</source>
         <translation>Ihre Einrichtung wird abgebrochen; ein Bildschirm bleibt dann womöglich nur teilweise eingerichtet und kann später erneut eingerichtet werden.</translation>
+    </message>
+    <message>
+        <source>Enroll new screens with a QR code…</source>
+        <translation>Neue Bildschirme per QR-Code registrieren…</translation>
     </message>
 </context>
 <context>
@@ -1474,6 +1884,18 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
         <source>The screen shows a notification, or lights up</source>
         <translation>Der Bildschirm zeigt eine Benachrichtigung oder leuchtet auf</translation>
     </message>
+    <message>
+        <source>Enroll with QR code…</source>
+        <translation>Per QR-Code registrieren…</translation>
+    </message>
+    <message>
+        <source>Enroll new screens with a QR code</source>
+        <translation>Neue Bildschirme per QR-Code registrieren</translation>
+    </message>
+    <message>
+        <source>A code for factory-fresh screens to scan on their welcome screen; no adb needed (Ctrl+E)</source>
+        <translation>Ein Code, den werksneue Bildschirme auf ihrem Willkommensbildschirm scannen; kein adb nötig (Strg+E)</translation>
+    </message>
 </context>
 <context>
     <name>ScreenRow</name>
@@ -1553,6 +1975,33 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     </message>
 </context>
 <context>
+    <name>ServerAddress</name>
+    <message>
+        <source>Enter the Halvex server&apos;s address, such as https://halvex.example.com.</source>
+        <translation>Geben Sie die Adresse des Halvex-Servers ein, etwa https://halvex.example.com.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address must be a web address that begins with https:// or http://.</source>
+        <translation>Die Adresse des Halvex-Servers muss eine Webadresse sein, die mit https:// oder http:// beginnt.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address holds a character that a web address can&apos;t, such as a space or a line break.</source>
+        <translation>Die Adresse des Halvex-Servers enthält ein Zeichen, das in einer Webadresse nicht stehen darf, etwa ein Leerzeichen oder einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address needs a host name after https:// or http://.</source>
+        <translation>Die Adresse des Halvex-Servers braucht nach https:// oder http:// einen Hostnamen.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address can&apos;t contain a query (from &quot;?&quot; on). Give the server&apos;s base address only.</source>
+        <translation>Die Adresse des Halvex-Servers darf keine Abfrage enthalten (ab „?“). Geben Sie nur die Basisadresse des Servers an.</translation>
+    </message>
+    <message>
+        <source>The Halvex server&apos;s address can&apos;t contain a fragment (from &quot;#&quot; on). Give the server&apos;s base address only.</source>
+        <translation>Die Adresse des Halvex-Servers darf keinen Fragmentteil enthalten (ab „#“). Geben Sie nur die Basisadresse des Servers an.</translation>
+    </message>
+</context>
+<context>
     <name>ServerAddressEditor</name>
     <message>
         <source>%1 did not answer as a Halvex server: %2</source>
@@ -1601,33 +2050,6 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     <message>
         <source>Published version: %1</source>
         <translation>Veröffentlichte Version: %1</translation>
-    </message>
-</context>
-<context>
-    <name>ServerAddress</name>
-    <message>
-        <source>Enter the Halvex server&apos;s address, such as https://halvex.example.com.</source>
-        <translation>Geben Sie die Adresse des Halvex-Servers ein, etwa https://halvex.example.com.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address must be a web address that begins with https:// or http://.</source>
-        <translation>Die Adresse des Halvex-Servers muss eine Webadresse sein, die mit https:// oder http:// beginnt.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address holds a character that a web address can&apos;t, such as a space or a line break.</source>
-        <translation>Die Adresse des Halvex-Servers enthält ein Zeichen, das in einer Webadresse nicht stehen darf, etwa ein Leerzeichen oder einen Zeilenumbruch.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address needs a host name after https:// or http://.</source>
-        <translation>Die Adresse des Halvex-Servers braucht nach https:// oder http:// einen Hostnamen.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address can&apos;t contain a query (from &quot;?&quot; on). Give the server&apos;s base address only.</source>
-        <translation>Die Adresse des Halvex-Servers darf keine Abfrage enthalten (ab „?“). Geben Sie nur die Basisadresse des Servers an.</translation>
-    </message>
-    <message>
-        <source>The Halvex server&apos;s address can&apos;t contain a fragment (from &quot;#&quot; on). Give the server&apos;s base address only.</source>
-        <translation>Die Adresse des Halvex-Servers darf keinen Fragmentteil enthalten (ab „#“). Geben Sie nur die Basisadresse des Servers an.</translation>
     </message>
 </context>
 <context>

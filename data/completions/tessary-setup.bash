@@ -26,7 +26,19 @@ _tessary_setup()
             _filedir apk
             return
             ;;
-        --code | --jobs | --server | --timeout | --pair-address | --connect-address)
+        --extras)
+            _filedir json
+            return
+            ;;
+        --png)
+            _filedir png
+            return
+            ;;
+        --wifi-security)
+            COMPREPLY=($(compgen -W 'WPA WEP NONE EAP' -- "$cur"))
+            return
+            ;;
+        --code | --jobs | --server | --timeout | --pair-address | --connect-address | --apk-url | --wifi | --locale | --time-zone)
             return
             ;;
     esac
@@ -34,7 +46,8 @@ _tessary_setup()
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --apk | --code | --jobs | --server | --timeout | --pair-address | --connect-address)
+            --apk | --code | --jobs | --server | --timeout | --pair-address | --connect-address | --apk-url | --wifi | \
+                --wifi-security | --locale | --time-zone | --extras | --png)
                 ((i++))
                 ;;
             -*) ;;
@@ -51,13 +64,15 @@ _tessary_setup()
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W '--help --help-all --version' -- "$cur"))
             else
-                COMPREPLY=($(compgen -W 'list setup pair-qr history' -- "$cur"))
+                COMPREPLY=($(compgen -W 'list setup pair-qr enroll-qr history' -- "$cur"))
             fi
             return
             ;;
         list) options='--json' ;;
         setup) options='--all --code --jobs --pair-address --connect-address --apk --server --json' ;;
         pair-qr) options='--timeout --apk --server --json' ;;
+        enroll-qr) options='--apk --apk-url --server --wifi --wifi-security --wifi-hidden --locale --time-zone --extras
+                            --skip-encryption --leave-system-apps --png --json' ;;
         history) options='--json --csv' ;;
         *) return ;;
     esac

@@ -34,6 +34,12 @@ QString outcomeName(Outcome outcome); // "succeeded", "failed", "cancelled"
 // the operator's language now (the best such a line allows).
 Outcome outcome(const QJsonObject &entry);
 
+// What a line records: a screen's run (lines without a "kind", as every line before kinds
+// were) or another kind, such as an enrollment QR code made ("enrollmentQr"). Readers that
+// count or match runs skip the other kinds.
+QString kind(const QJsonObject &entry); // "run" for a line without one
+bool isRun(const QJsonObject &entry);
+
 // The newest successful run of the screen whose ro.serialno or adb serial is `serial`.
 std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial);
 
@@ -48,6 +54,7 @@ inline const QStringList csvColumns = {
     QStringLiteral("apkSha256"), QStringLiteral("success"),   QStringLiteral("message"),
     // Added later, so that a script reading the columns by position finds the older ones where they were.
     QStringLiteral("apkVerified"), QStringLiteral("outcome"), QStringLiteral("reason"),
+    QStringLiteral("kind"),
 };
 
 } // namespace History

@@ -55,6 +55,8 @@ public:
     const Preferences &preferences() const { return m_preferences; }
     // The Halvex server address, its password and the check of a new address.
     ServerSetting *serverSetting() const { return m_server; }
+    // Where secrets are kept (the server's password, a Wi-Fi password the operator asked to remember).
+    const std::shared_ptr<SecretStore> &secrets() const { return m_secrets; }
 
     const std::optional<QString> &adbPath() const { return m_adbPath; }
     const QList<Screen> &screens() const { return m_discovery->screens(); }
@@ -175,6 +177,7 @@ private:
     RunQueue *m_runs;
     PublishedApkFetcher *m_apkFetcher;
     ServerSetting *m_server;
+    std::shared_ptr<SecretStore> m_secrets;
     // The latest server check: running, failed (the next run asks again) or passed.
     std::shared_ptr<ServerCheck> m_serverCheck;
     QSet<QString> m_identifying;

@@ -1,5 +1,6 @@
 #include "ui/historysheet.h"
 
+#include "enroll/enrollmentrecord.h"
 #include "setup/history.h"
 #include "setup/messages.h"
 #include "ui/textstyles.h"
@@ -63,6 +64,11 @@ int widestFitting(const QList<int> &columns, const QList<int> &natural, int room
 
 QString resultText(const QJsonObject &entry)
 {
+    if (EnrollmentRecord::is(entry)) {
+        const QString wifi = text(entry, QStringLiteral("wifiSsid"));
+        return wifi.isEmpty() ? QCoreApplication::translate("HistorySheet", "QR code made, without Wi-Fi")
+                              : QCoreApplication::translate("HistorySheet", "QR code made for Wi-Fi %1").arg(wifi);
+    }
     if (History::outcome(entry) == History::Outcome::succeeded)
         return QCoreApplication::translate("HistorySheet", "Set up");
     // A cancelled run is no failure: it has its own word, in grey.
@@ -199,7 +205,7 @@ void HistorySheet::fill()
         const QStringList cells = {
             finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
                                : text(entry, QStringLiteral("finished")),
-            text(entry, QStringLiteral("screen")),
+            EnrollmentRecord::is(entry) ? tr("Enrollment QR code") : text(entry, QStringLiteral("screen")),
             text(entry, QStringLiteral("serialNumber")),
             text(entry, QStringLiteral("model")),
             text(entry, QStringLiteral("android")),

@@ -38,6 +38,11 @@ MainWindow::MainWindow(SetupModel *model, QWidget *parent)
     connect(preferences, &QAction::triggered, this, &MainWindow::openPreferences);
     addAction(preferences);
     connect(m_content->screenListPane(), &ScreenListPane::preferencesRequested, this, &MainWindow::openPreferences);
+    // The route without adb, reachable whatever the screen list shows.
+    auto *enroll = new QAction(tr("Enroll new screens with a QR code…"), this);
+    enroll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(enroll, &QAction::triggered, m_content, &ContentView::openEnrollmentDialog);
+    addAction(enroll);
     setCentralWidget(m_content);
     fitToScreen();
 

@@ -21,9 +21,13 @@ public:
     // A code that no longer works: drawn faint so that no one tries to scan it.
     void setDimmed(bool dimmed);
     bool dimmed() const { return m_dimmed; }
+    // Grows with the room its layout gives it (a square as large as fits), from minimumSide.
+    void setScalable(bool scalable);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_scalable; }
+    int heightForWidth(int width) const override { return width; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,4 +37,5 @@ private:
 
     std::optional<QrMatrix> m_matrix;
     bool m_dimmed = false;
+    bool m_scalable = false;
 };

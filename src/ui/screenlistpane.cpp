@@ -72,11 +72,17 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     m_qrButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(m_manualButton, &QPushButton::clicked, this, &ScreenListPane::manualEntryRequested);
     connect(m_qrButton, &QPushButton::clicked, this, &ScreenListPane::qrPairingRequested);
+    // The route without adb: the setup wizard of a factory-fresh screen scans a code.
+    m_enrollButton = new QPushButton(tr("Enroll with QR code…"), this);
+    m_enrollButton->setAccessibleName(tr("Enroll new screens with a QR code"));
+    m_enrollButton->setToolTip(tr("A code for factory-fresh screens to scan on their welcome screen; no adb needed (Ctrl+E)"));
+    connect(m_enrollButton, &QPushButton::clicked, this, &ScreenListPane::enrollmentRequested);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addWidget(m_manualButton);
     buttons->addWidget(m_qrButton);
     buttons->addStretch();
+    buttons->addWidget(m_enrollButton);
     layout->addLayout(buttons);
 
     connect(m_model, &SetupModel::adbWarningChanged, this, &ScreenListPane::showListState);

@@ -4,6 +4,7 @@
 #include "apk/apksigner.h"
 
 #include "support/apkbuilder.h"
+#include "support/apksigning.h"
 
 #include <QFile>
 #include <QProcess>
@@ -20,15 +21,6 @@ namespace {
 constexpr quint32 nameId = 0x01010003;
 constexpr quint32 permissionId = 0x01010006;
 
-// What `apksigner verify --print-certs -v` said about a file.
-struct Verdict
-{
-    bool verifies = false;
-    QString sha256; // Signer #1
-    QString subject;
-    QString output;
-};
-
 } // namespace
 
 // The reader against APKs built here and signed by Debian's apksigner, and against broken ones.
@@ -37,56 +29,14 @@ class TestApkReader : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_apksigner;
-    QString m_openssl;
+    ApkSigning m_signing{m_dir.path()};
+    QString m_apksigner = m_signing.apksigner();
 
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    // Runs a tool to its end; on failure the test fails with what it printed.
-    bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        const bool finished = process.waitForFinished(120000);
-        const QString text = QString::fromLocal8Bit(process.readAll());
-        if (output)
-            *output = text;
-        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            qWarning().noquote() << "$" << program << arguments.join(QLatin1Char(' ')) << "\n" << text;
-            return false;
-        }
-        return true;
-    }
-
-    bool makeKey(const QString &name, const QStringList &keyOptions, const QString &subject)
-    {
-        return run(m_openssl, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + keyOptions
-                                  + QStringList{QStringLiteral("-nodes"), QStringLiteral("-keyout"), path(name + QStringLiteral(".pem")),
-                                                QStringLiteral("-out"), path(name + QStringLiteral(".x509.pem")),
-                                                QStringLiteral("-subj"), subject, QStringLiteral("-days"), QStringLiteral("3650")})
-            && run(m_openssl, {QStringLiteral("pkcs8"), QStringLiteral("-topk8"), QStringLiteral("-nocrypt"),
-                               QStringLiteral("-in"), path(name + QStringLiteral(".pem")), QStringLiteral("-outform"),
-                               QStringLiteral("DER"), QStringLiteral("-out"), path(name + QStringLiteral(".pk8"))});
-    }
-
-    QStringList signer(const QString &key) const
-    {
-        return {QStringLiteral("--key"), path(key + QStringLiteral(".pk8")), QStringLiteral("--cert"),
-                path(key + QStringLiteral(".x509.pem"))};
-    }
-
-    static bool write(const QString &file, const QByteArray &bytes)
-    {
-        QFile out(file);
-        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-    }
-
-    static QByteArray contents(const QString &file)
-    {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
+    QString path(const QString &name) const { return m_signing.path(name); }
+    static bool run(const QString &program, const QStringList &arguments) { return ApkSigning::run(program, arguments); }
+    QStringList signer(const QString &key) const { return m_signing.signer(key); }
+    static bool write(const QString &file, const QByteArray &bytes) { return ApkSigning::write(file, bytes); }
+    static QByteArray contents(const QString &file) { return ApkSigning::contents(file); }
 
     static QByteArray unsignedApk()
     {
@@ -95,38 +45,16 @@ class TestApkReader : public QObject
                     {QStringLiteral("res/raw/blob.bin"), QByteArray(3 << 20, 'x'), false}});
     }
 
-    Verdict apksignerVerdict(const QString &file)
-    {
-        Verdict verdict;
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(m_apksigner, {QStringLiteral("verify"), QStringLiteral("--print-certs"), QStringLiteral("-v"), file});
-        process.waitForFinished(120000);
-        verdict.output = QString::fromLocal8Bit(process.readAll());
-        verdict.verifies = process.exitCode() == 0 && verdict.output.startsWith(QLatin1String("Verifies"));
-        const QRegularExpressionMatch digest =
-            QRegularExpression(QStringLiteral("^Signer #1 certificate SHA-256 digest: ([0-9a-f]{64})$"),
-                               QRegularExpression::MultilineOption)
-                .match(verdict.output);
-        verdict.sha256 = digest.captured(1);
-        verdict.subject = QRegularExpression(QStringLiteral("^Signer #1 certificate DN: (.*)$"),
-                                             QRegularExpression::MultilineOption)
-                              .match(verdict.output)
-                              .captured(1);
-        return verdict;
-    }
+    ApkSigning::Verdict apksignerVerdict(const QString &file) const { return m_signing.verdict(file); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_apksigner = QStandardPaths::findExecutable(QStringLiteral("apksigner"));
-        m_openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-        if (m_apksigner.isEmpty() || m_openssl.isEmpty())
+        if (!m_signing.available())
             return;
-        QVERIFY(makeKey(QStringLiteral("rsa"), {QStringLiteral("-newkey"), QStringLiteral("rsa:2048")},
-                        QStringLiteral("/CN=Kiosk Test/O=Example, Inc./C=DE")));
-        QVERIFY(makeKey(QStringLiteral("ec"),
+        QVERIFY(m_signing.makeRsaKey(QStringLiteral("rsa"), QStringLiteral("/CN=Kiosk Test/O=Example, Inc./C=DE")));
+        QVERIFY(m_signing.makeKey(QStringLiteral("ec"),
                         {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                          QStringLiteral("ec_paramgen_curve:P-256")},
                         QStringLiteral("/CN=Kiosk Rotated")));
@@ -255,8 +183,8 @@ private Q_SLOTS:
         QFETCH(QStringList, signArguments);
         QFETCH(QString, scheme);
         QFETCH(QString, signerKey);
-        if (m_apksigner.isEmpty() || m_openssl.isEmpty())
-            QSKIP("needs Debian's apksigner and openssl (scripts/bootstrap.sh test installs them)");
+        if (!m_signing.available())
+            QSKIP(ApkSigning::skipReason);
 
         const QString output = path(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))
                                     + QStringLiteral(".apk"));
@@ -276,7 +204,7 @@ private Q_SLOTS:
         arguments += signArguments;
         arguments += {QStringLiteral("--out"), output, path(input)};
         QVERIFY(run(m_apksigner, arguments));
-        const Verdict verdict = apksignerVerdict(output);
+        const ApkSigning::Verdict verdict = apksignerVerdict(output);
         QVERIFY2(verdict.verifies, qPrintable(verdict.output));
 
         const ApkResult<ApkInfo> info = ApkReader::read(output);
@@ -322,8 +250,8 @@ private Q_SLOTS:
         QFETCH(QString, what);
         QFETCH(QString, schemes);
         QFETCH(QString, problem);
-        if (m_apksigner.isEmpty() || m_openssl.isEmpty())
-            QSKIP("needs Debian's apksigner and openssl (scripts/bootstrap.sh test installs them)");
+        if (!m_signing.available())
+            QSKIP(ApkSigning::skipReason);
         const QString signedApk = path(QStringLiteral("tamper-%1.apk").arg(schemes));
         if (!QFile::exists(signedApk)) {
             QStringList only;

@@ -768,7 +768,7 @@ private Q_SLOTS:
         QCOMPARE(csv.exitCode, 0);
         QVERIFY(csv.out.startsWith(History::csvColumns.join(QLatin1Char(',')) + QStringLiteral("\r\n")));
         // A successful run with a local APK: nothing verified against a published digest, no reason.
-        QVERIFY2(csv.out.trimmed().endsWith(QStringLiteral(",,succeeded,none")), qPrintable(csv.out));
+        QVERIFY2(csv.out.trimmed().endsWith(QStringLiteral(",,succeeded,none,run")), qPrintable(csv.out));
 
         // Text output names each screen once several run; one failure makes the exit status 1.
         QJsonArray failing{FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("0123456789ABCDEF"), QStringLiteral("shell"),

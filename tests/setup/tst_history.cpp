@@ -253,6 +253,12 @@ private Q_SLOTS:
             entry(QStringLiteral("2024-05-05T08:00:00.000Z"), QStringLiteral("FAILED1"), false),
             // A run that never learned the serial number has an empty one: no match for "".
             entry(QStringLiteral("2024-05-06T08:00:00.000Z"), {}, true),
+            // Another kind of line, whatever it holds, is no run of a screen.
+            [] {
+                QJsonObject other = entry(QStringLiteral("2024-05-07T08:00:00.000Z"), QStringLiteral("R58M123ABCD"), true);
+                other.insert(QStringLiteral("kind"), QStringLiteral("enrollmentQr"));
+                return other;
+            }(),
         };
         const std::optional<QDateTime> found = History::lastSuccess(entries, serial);
         if (newest.isEmpty())
@@ -321,18 +327,20 @@ private Q_SLOTS:
         }
         const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
         QCOMPARE(History::outcomeName(History::outcome(entries.first())), outcome);
-        // The export gives older lines their outcome too: the last column but one (the message
-        // before it may hold commas).
-        QCOMPARE(History::csvColumns.indexOf(QStringLiteral("outcome")), History::csvColumns.size() - 2);
+        // The export gives older lines their outcome too, counted from the end (the message
+        // before it may hold commas), and every line without a kind is a run.
+        QCOMPARE(History::csvColumns.indexOf(QStringLiteral("outcome")), History::csvColumns.size() - 3);
         const QStringList row = History::toCsv(entries).split(QStringLiteral("\r\n")).at(1).split(QLatin1Char(','));
-        QCOMPARE(row.at(row.size() - 2), outcome);
+        QCOMPARE(row.at(row.size() - 3), outcome);
+        QCOMPARE(row.last(), QStringLiteral("run"));
+        QVERIFY(History::isRun(entries.first()));
     }
 
     void csvHeader()
     {
         QCOMPARE(History::toCsv({}),
                  QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message,"
-                                "apkVerified,outcome,reason\r\n"));
+                                "apkVerified,outcome,reason,kind\r\n"));
     }
 
     // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
@@ -382,9 +390,9 @@ private Q_SLOTS:
             row.insert(QStringLiteral("message"), message);
         const QString csv = History::toCsv({row});
         const QString header = QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message,"
-                                              "apkVerified,outcome,reason\r\n");
+                                              "apkVerified,outcome,reason,kind\r\n");
         QCOMPARE(csv, header + QStringLiteral("2024-05-01T10:00:00.000Z,\"Panel A10, lobby\",,,,,ab12,false,") + cell
-                          + QStringLiteral(",,failed,\r\n"));
+                          + QStringLiteral(",,failed,,run\r\n"));
     }
 };
 
