@@ -1884,18 +1884,6 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
         <source>The screen shows a notification, or lights up</source>
         <translation>Der Bildschirm zeigt eine Benachrichtigung oder leuchtet auf</translation>
     </message>
-    <message>
-        <source>Enroll with QR code…</source>
-        <translation>Per QR-Code registrieren…</translation>
-    </message>
-    <message>
-        <source>Enroll new screens with a QR code</source>
-        <translation>Neue Bildschirme per QR-Code registrieren</translation>
-    </message>
-    <message>
-        <source>A code for factory-fresh screens to scan on their welcome screen; no adb needed (Ctrl+E)</source>
-        <translation>Ein Code, den werksneue Bildschirme auf ihrem Willkommensbildschirm scannen; kein adb nötig (Strg+E)</translation>
-    </message>
 </context>
 <context>
     <name>ScreenRow</name>
@@ -1972,6 +1960,18 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     <message>
         <source>Finding screens</source>
         <translation>Bildschirme finden</translation>
+    </message>
+    <message>
+        <source>Enroll with QR code…</source>
+        <translation>Per QR-Code registrieren…</translation>
+    </message>
+    <message>
+        <source>Enroll new screens with a QR code</source>
+        <translation>Neue Bildschirme per QR-Code registrieren</translation>
+    </message>
+    <message>
+        <source>A code for factory-fresh screens to scan on their welcome screen; no adb needed (Ctrl+E)</source>
+        <translation>Ein Code, den werksneue Bildschirme auf ihrem Willkommensbildschirm scannen; kein adb nötig (Strg+E)</translation>
     </message>
 </context>
 <context>

@@ -1882,18 +1882,6 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
         <source>The screen shows a notification, or lights up</source>
         <translation>L&apos;écran affiche une notification ou s&apos;allume</translation>
     </message>
-    <message>
-        <source>Enroll with QR code…</source>
-        <translation>Enrôler par code QR…</translation>
-    </message>
-    <message>
-        <source>Enroll new screens with a QR code</source>
-        <translation>Enrôler de nouveaux écrans avec un code QR</translation>
-    </message>
-    <message>
-        <source>A code for factory-fresh screens to scan on their welcome screen; no adb needed (Ctrl+E)</source>
-        <translation>Un code que les écrans neufs scannent sur leur écran d&apos;accueil ; sans adb (Ctrl+E)</translation>
-    </message>
 </context>
 <context>
     <name>ScreenRow</name>
@@ -1970,6 +1958,18 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
     <message>
         <source>Finding screens</source>
         <translation>Recherche des écrans</translation>
+    </message>
+    <message>
+        <source>Enroll with QR code…</source>
+        <translation>Enrôler par code QR…</translation>
+    </message>
+    <message>
+        <source>Enroll new screens with a QR code</source>
+        <translation>Enrôler de nouveaux écrans avec un code QR</translation>
+    </message>
+    <message>
+        <source>A code for factory-fresh screens to scan on their welcome screen; no adb needed (Ctrl+E)</source>
+        <translation>Un code que les écrans neufs scannent sur leur écran d&apos;accueil ; sans adb (Ctrl+E)</translation>
     </message>
 </context>
 <context>

@@ -232,15 +232,16 @@ void ContentView::openQrPairSheet()
 
 void ContentView::openEnrollmentDialog()
 {
-    if (m_enrollmentDialog) {
-        m_enrollmentDialog->raise();
-        m_enrollmentDialog->activateWindow();
+    // One that was closed lingers until its deferred deletion: a new one takes its place.
+    if (EnrollmentDialog *open = enrollmentDialog()) {
+        open->raise();
+        open->activateWindow();
         return;
     }
     if (sheetOpen())
         return;
     whenApkChosen([this] {
-        if (sheetOpen() || m_enrollmentDialog)
+        if (sheetOpen() || enrollmentDialog())
             return;
         m_enrollmentDialog = new EnrollmentDialog(m_model, window());
         m_enrollmentDialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -50,6 +50,8 @@ public:
     QPushButton *printButton() const { return m_print; }
     QPushButton *saveButton() const { return m_save; }
 
+    // The APK once read (or why it could not be); nothing while it is being fetched or read.
+    const std::optional<EnrollmentApk> &apk() const { return m_apk; }
     // The code shown, when there is one.
     const std::optional<EnrollmentQr> &shown() const { return m_qr; }
     // Writes the code as a PNG only its owner can read; false with the reason in status().

@@ -61,6 +61,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     m_header = new ScreensHeader(model, m_list, this);
     connect(m_header, &ScreensHeader::setUpAllRequested, this, &ScreenListPane::setUpAll);
     connect(m_header, &ScreensHeader::chooseAdbRequested, this, &ScreenListPane::preferencesRequested);
+    connect(m_header, &ScreensHeader::enrollmentRequested, this, &ScreenListPane::enrollmentRequested);
     layout->addWidget(m_header);
     layout->addWidget(buildScreenList(), 1);
 
@@ -72,17 +73,11 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     m_qrButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(m_manualButton, &QPushButton::clicked, this, &ScreenListPane::manualEntryRequested);
     connect(m_qrButton, &QPushButton::clicked, this, &ScreenListPane::qrPairingRequested);
-    // The route without adb: the setup wizard of a factory-fresh screen scans a code.
-    m_enrollButton = new QPushButton(tr("Enroll with QR code…"), this);
-    m_enrollButton->setAccessibleName(tr("Enroll new screens with a QR code"));
-    m_enrollButton->setToolTip(tr("A code for factory-fresh screens to scan on their welcome screen; no adb needed (Ctrl+E)"));
-    connect(m_enrollButton, &QPushButton::clicked, this, &ScreenListPane::enrollmentRequested);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addWidget(m_manualButton);
     buttons->addWidget(m_qrButton);
     buttons->addStretch();
-    buttons->addWidget(m_enrollButton);
     layout->addLayout(buttons);
 
     connect(m_model, &SetupModel::adbWarningChanged, this, &ScreenListPane::showListState);
@@ -358,7 +353,7 @@ void ScreenListPane::updateTabOrder()
 {
     // Rows come and go after the buttons below them exist; keep the chain in layout order.
     QList<QWidget *> chain{m_instructions->toggle()};
-    chain << m_appSource->tabChain() << m_header->setUpAllButton();
+    chain << m_appSource->tabChain() << m_header->enrollButton() << m_header->setUpAllButton();
     for (ScreenRow *row : std::as_const(m_rowOrder))
         chain << row << row->setUpButton();
     chain << m_manualButton << m_qrButton;
@@ -416,6 +411,8 @@ QWidget *ScreenListPane::instructions() const
 {
     return m_instructions->steps();
 }
+
+QPushButton *ScreenListPane::enrollButton() const { return m_header->enrollButton(); }
 
 QPushButton *ScreenListPane::setUpAllButton() const
 {

@@ -58,7 +58,7 @@ public:
     // The pane's title, which gives way on a short window.
     QLabel *title() const { return m_title; }
     ScreensHeader *header() const { return m_header; }
-    QPushButton *enrollButton() const { return m_enrollButton; }
+    QPushButton *enrollButton() const;
     AppSourceBox *appSource() const { return m_appSource; }
 
 Q_SIGNALS:
@@ -67,7 +67,7 @@ Q_SIGNALS:
     void setUpAllRequested(const QList<Screen> &screens);
     void manualEntryRequested();
     void qrPairingRequested();
-    // "Enroll with QR code…": factory-fresh screens, no adb.
+    // "Enroll with QR code…" (beside "Set up all"): factory-fresh screens, no adb.
     void enrollmentRequested();
     // The adb is too old for Wi-Fi: the operator wants to choose another.
     void preferencesRequested();
@@ -118,5 +118,4 @@ private:
     QList<ScreenRow *> m_rowOrder;
     QPushButton *m_manualButton = nullptr;
     QPushButton *m_qrButton = nullptr;
-    QPushButton *m_enrollButton = nullptr;
 };

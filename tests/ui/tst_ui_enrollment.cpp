@@ -63,8 +63,9 @@ class TestEnrollmentDialog : public QObject
         EnrollmentDialog *dialog = window.contentView()->enrollmentDialog();
         if (!dialog)
             return nullptr;
-        QSignalSpy read(dialog, &EnrollmentDialog::apkRead);
-        if (!read.wait(30000))
+        // A small file may be read before the dialog is even shown.
+        QPointer<EnrollmentDialog> guarded(dialog);
+        if (!QTest::qWaitFor([&] { return !guarded || guarded->apk().has_value(); }, 30000) || !guarded)
             return nullptr;
         return dialog;
     }
