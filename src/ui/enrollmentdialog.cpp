@@ -142,9 +142,12 @@ EnrollmentDialog::EnrollmentDialog(SetupModel *model, QWidget *parent)
     m_status->setWordWrap(true);
     m_status->setTextFormat(Qt::PlainText);
     apply(m_status, Style::callout);
+    // The texts keep their room; the code takes the rest.
+    m_status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     right->addWidget(m_status);
     auto *steps = plainLabel(stepsText(), Style::body, this);
     steps->setWordWrap(true);
+    steps->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     right->addWidget(steps);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *button : {m_print, m_save}) {
@@ -277,9 +280,11 @@ void EnrollmentDialog::update()
         m_code->setText(m_qr->payload.qrText());
         m_code->setDimmed(false);
         const ApkSigner *signer = m_apk->info.currentSigner();
+        // The fingerprint may break after any pair: a zero-width space after each colon.
+        const QString fingerprint = signer ? ApkSigner::fingerprint(signer->certificateSha256) : QString();
         m_status->setText(tr("%1 %2, signer %3")
                               .arg(m_apk->info.packageName, m_apk->info.versionName,
-                                   signer ? ApkSigner::fingerprint(signer->certificateSha256) : QString()));
+                                   QString(fingerprint).replace(QLatin1Char(':'), QStringLiteral(":\u200B"))));
         Colors::setForeground(m_status, palette().color(QPalette::WindowText));
         m_contents->setPlainText(m_qr->payload.maskedText());
     } else {

@@ -51,8 +51,8 @@ QSize wholeModules(int across, int side)
 
 QSize QrCodeWidget::sizeHint() const
 {
-    // A scalable code asks for room to be read from across a desk.
-    return wholeModules(modulesAcross(), m_scalable ? 2 * minimumSide : minimumSide);
+    // A scalable code takes what its layout has left once the texts beside it have their room.
+    return wholeModules(modulesAcross(), minimumSide);
 }
 
 QSize QrCodeWidget::minimumSizeHint() const

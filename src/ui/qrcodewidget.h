@@ -21,13 +21,12 @@ public:
     // A code that no longer works: drawn faint so that no one tries to scan it.
     void setDimmed(bool dimmed);
     bool dimmed() const { return m_dimmed; }
-    // Grows with the room its layout gives it (a square as large as fits), from minimumSide.
+    // Grows with the room its layout gives it, from minimumSide: the code is drawn as the
+    // largest square of whole modules that fits, centred.
     void setScalable(bool scalable);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return m_scalable; }
-    int heightForWidth(int width) const override { return width; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
