@@ -692,6 +692,388 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
 </context>
 <context>
+    <name>EnrollQrCommand</name>
+    <message>
+        <source>Wi-Fi password for %1: </source>
+        <translation>WLAN-Passwort für %1: </translation>
+    </message>
+    <message>
+        <source>--%1 needs --wifi</source>
+        <translation>--%1 braucht --wifi</translation>
+    </message>
+    <message>
+        <source>--wifi needs the network&apos;s name</source>
+        <translation>--wifi braucht den Namen des Netzes</translation>
+    </message>
+    <message>
+        <source>--wifi-security is one of WPA, WEP, NONE or EAP</source>
+        <translation>--wifi-security ist WPA, WEP, NONE oder EAP</translation>
+    </message>
+    <message>
+        <source>the password of Wi-Fi %1 goes on standard input (%2)</source>
+        <translation>das Passwort des WLANs %1 kommt über die Standardeingabe (%2)</translation>
+    </message>
+    <message>
+        <source>enroll-qr: where screens download the --apk file from (http or https).</source>
+        <translation>enroll-qr: woher die Bildschirme die --apk-Datei laden (http oder https).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the Wi-Fi screens join to download the app (password on stdin).</source>
+        <translation>enroll-qr: das WLAN, über das die Bildschirme die App laden (Passwort über stdin).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: WPA (default), WEP, NONE or EAP.</source>
+        <translation>enroll-qr: WPA (Standard), WEP, NONE oder EAP.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the Wi-Fi doesn&apos;t announce its name.</source>
+        <translation>enroll-qr: das WLAN sendet seinen Namen nicht.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the screens&apos; language, such as de_DE (default: this computer&apos;s).</source>
+        <translation>enroll-qr: die Sprache der Bildschirme, etwa de_DE (Standard: die dieses Computers).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the screens&apos; time zone, such as Europe/Berlin (default: this computer&apos;s).</source>
+        <translation>enroll-qr: die Zeitzone der Bildschirme, etwa Europe/Berlin (Standard: die dieses Computers).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: a JSON object handed to the app as its admin extras.</source>
+        <translation>enroll-qr: ein JSON-Objekt, das die App als Admin-Extras erhält.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: ask the screens not to encrypt their storage.</source>
+        <translation>enroll-qr: die Bildschirme bitten, ihren Speicher nicht zu verschlüsseln.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: keep the screens&apos; system apps enabled.</source>
+        <translation>enroll-qr: die System-Apps der Bildschirme aktiviert lassen.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: also save the code as a PNG only you can read.</source>
+        <translation>enroll-qr: den Code auch als PNG speichern, das nur Sie lesen können.</translation>
+    </message>
+    <message>
+        <source>  enroll-qr [--apk FILE --apk-url URL | --server URL] [--wifi SSID] ...
+                                    show the QR code that enrolls factory-fresh screens
+                                    without adb (Wi-Fi password on standard input)
+</source>
+        <translation>  enroll-qr [--apk FILE --apk-url URL | --server URL] [--wifi SSID] ...
+                                    den QR-Code zeigen, der werksneue Bildschirme ohne adb
+                                    registriert (WLAN-Passwort über die Standardeingabe)
+</translation>
+    </message>
+    <message>
+        <source>enroll-qr takes no arguments</source>
+        <translation>enroll-qr nimmt keine Argumente</translation>
+    </message>
+    <message>
+        <source>--apk and --apk-url go together: the file to read and where screens download it</source>
+        <translation>--apk und --apk-url gehören zusammen: die zu lesende Datei und woher die Bildschirme sie laden</translation>
+    </message>
+    <message>
+        <source>give --apk with --apk-url, or --server, not both</source>
+        <translation>entweder --apk mit --apk-url oder --server, nicht beides</translation>
+    </message>
+    <message>
+        <source>no such APK file: %1</source>
+        <translation>keine solche APK-Datei: %1</translation>
+    </message>
+    <message>
+        <source>not a readable file: %1</source>
+        <translation>keine lesbare Datei: %1</translation>
+    </message>
+    <message>
+        <source>Getting the published app from %1…</source>
+        <translation>Die veröffentlichte App wird von %1 geholt…</translation>
+    </message>
+    <message>
+        <source>interrupted before the QR code was made</source>
+        <translation>abgebrochen, bevor der QR-Code erstellt war</translation>
+    </message>
+    <message>
+        <source>Warning: </source>
+        <translation>Warnung: </translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save %1: %2</source>
+        <translation>%1 konnte nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>On each factory-fresh screen: tap the welcome screen six times, scan this code, and wait while it joins the Wi-Fi, downloads Tessary and makes it device owner; it then shows the kiosk.</source>
+        <translation>Auf jedem werksneuen Bildschirm: sechsmal auf den Willkommensbildschirm tippen, diesen Code scannen und warten, bis er sich mit dem WLAN verbindet, Tessary lädt und als Geräteinhaber einrichtet; danach zeigt er den Kiosk.</translation>
+    </message>
+    <message>
+        <source>App: %1 %2, signer %3</source>
+        <translation>App: %1 %2, Signierer %3</translation>
+    </message>
+    <message>
+        <source>The code holds (Wi-Fi password masked):</source>
+        <translation>Der Code enthält (WLAN-Passwort maskiert):</translation>
+    </message>
+</context>
+<context>
+    <name>Enrollment</name>
+    <message>
+        <source>The APK declares no device admin receiver (a receiver with BIND_DEVICE_ADMIN, device_admin meta-data and DEVICE_ADMIN_ENABLED), so Android can&apos;t make it device owner.</source>
+        <translation>Die APK deklariert keinen Geräteadministrator-Receiver (einen Receiver mit BIND_DEVICE_ADMIN, device_admin-Metadaten und DEVICE_ADMIN_ENABLED), daher kann Android sie nicht zum Geräteinhaber machen.</translation>
+    </message>
+    <message>
+        <source>The APK has no signer, so there is no checksum for the QR code.</source>
+        <translation>Die APK hat keinen Signierer, daher gibt es keine Prüfsumme für den QR-Code.</translation>
+    </message>
+    <message>
+        <source>The APK&apos;s signature doesn&apos;t verify, and Android would refuse it: %1</source>
+        <translation>Die Signatur der APK lässt sich nicht bestätigen, und Android würde sie ablehnen: %1</translation>
+    </message>
+    <message>
+        <source>The APK address &quot;%1&quot; is not an absolute http or https address with a host, which is all screens can download from.</source>
+        <translation>Die APK-Adresse „%1“ ist keine absolute http- oder https-Adresse mit Host, und nur von solchen können Bildschirme laden.</translation>
+    </message>
+    <message>
+        <source>The APK address holds a user name or password, which would be printed in the QR code for anyone to read. Give an address that screens can download from without signing in.</source>
+        <translation>Die APK-Adresse enthält einen Benutzernamen oder ein Passwort, die im QR-Code für alle lesbar wären. Geben Sie eine Adresse an, von der Bildschirme ohne Anmeldung laden können.</translation>
+    </message>
+    <message>
+        <source>The APK has no activity for GET_PROVISIONING_MODE or ADMIN_POLICY_COMPLIANCE: screens with Android 12 or newer refuse it with &quot;Can&apos;t set up device&quot;. Older screens still take it.</source>
+        <translation>Die APK hat keine Activity für GET_PROVISIONING_MODE oder ADMIN_POLICY_COMPLIANCE: Bildschirme mit Android 12 oder neuer lehnen sie mit „Gerät kann nicht eingerichtet werden“ („Can&apos;t set up device“) ab. Ältere Bildschirme nehmen sie noch an.</translation>
+    </message>
+    <message>
+        <source>The APK address is http: anyone on the network could swap the download (Android still refuses a file that doesn&apos;t match the signer checksum). https is recommended.</source>
+        <translation>Die APK-Adresse ist http: jeder im Netz könnte den Download austauschen (Android lehnt eine Datei, die nicht zur Signierer-Prüfsumme passt, trotzdem ab). https wird empfohlen.</translation>
+    </message>
+    <message>
+        <source>The APK&apos;s admin receiver %1 is not Tessary&apos;s (%2): the screens get that app as device owner.</source>
+        <translation>Der Admin-Receiver %1 der APK ist nicht der von Tessary (%2): die Bildschirme erhalten diese App als Geräteinhaber.</translation>
+    </message>
+    <message>
+        <source>The APK is marked test-only: Android&apos;s setup wizard may refuse to install it.</source>
+        <translation>Die APK ist als „nur zum Testen“ markiert: der Einrichtungsassistent von Android installiert sie möglicherweise nicht.</translation>
+    </message>
+    <message>
+        <source>EAP networks also need a method and an identity, which this QR code doesn&apos;t carry: screens may fail to join. A WPA network or an open one for the first start is safer.</source>
+        <translation>EAP-Netze brauchen außerdem eine Methode und eine Identität, die dieser QR-Code nicht enthält: die Bildschirme können sich womöglich nicht verbinden. Ein WPA-Netz oder ein offenes für den ersten Start ist sicherer.</translation>
+    </message>
+    <message>
+        <source>a locale is a language and country code such as en_US or de_DE</source>
+        <translation>eine Sprache ist ein Sprach- und Ländercode wie en_US oder de_DE</translation>
+    </message>
+    <message>
+        <source>a time zone is an IANA name such as Europe/Berlin or America/New_York</source>
+        <translation>eine Zeitzone ist ein IANA-Name wie Europe/Berlin oder America/New_York</translation>
+    </message>
+    <message>
+        <source>a Wi-Fi password needs a Wi-Fi name</source>
+        <translation>ein WLAN-Passwort braucht einen WLAN-Namen</translation>
+    </message>
+    <message>
+        <source>an open Wi-Fi network has no password</source>
+        <translation>ein offenes WLAN hat kein Passwort</translation>
+    </message>
+    <message>
+        <source>a WPA password has 8 to 63 characters</source>
+        <translation>ein WPA-Passwort hat 8 bis 63 Zeichen</translation>
+    </message>
+    <message>
+        <source>this Wi-Fi security needs a password</source>
+        <translation>diese WLAN-Sicherheit braucht ein Passwort</translation>
+    </message>
+    <message>
+        <source>the admin extras must be one JSON object: %1</source>
+        <translation>die Admin-Extras müssen ein einziges JSON-Objekt sein: %1</translation>
+    </message>
+    <message>
+        <source>the admin extras must be one JSON object</source>
+        <translation>die Admin-Extras müssen ein einziges JSON-Objekt sein</translation>
+    </message>
+    <message>
+        <source>The QR code&apos;s contents are too large for a QR code. Shorten the admin extras.</source>
+        <translation>Der Inhalt ist zu groß für einen QR-Code. Kürzen Sie die Admin-Extras.</translation>
+    </message>
+</context>
+<context>
+    <name>EnrollmentApk</name>
+    <message>
+        <source>The screens download the APK without the Halvex server&apos;s user name and password: the download address must be open to them.</source>
+        <translation>Die Bildschirme laden die APK ohne Benutzernamen und Passwort des Halvex-Servers: die Download-Adresse muss für sie offen sein.</translation>
+    </message>
+    <message>
+        <source>The Halvex server published no SHA-256 for this APK, so nothing proves it is the build the server meant. The QR code names the signer of the file downloaded now.</source>
+        <translation>Der Halvex-Server hat für diese APK kein SHA-256 veröffentlicht, daher belegt nichts, dass es der gemeinte Build ist. Der QR-Code nennt den Signierer der jetzt geladenen Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>EnrollmentDialog</name>
+    <message>
+        <source>Enroll new screens with a QR code</source>
+        <translation>Neue Bildschirme per QR-Code registrieren</translation>
+    </message>
+    <message>
+        <source>On each screen:
+1. Factory reset it (or take it new out of the box).
+2. On the first welcome screen, tap the same spot six times: a QR reader opens (on Android 8 and older it first asks for Wi-Fi to download one).
+3. Scan this code.
+4. Wait: it joins the Wi-Fi, downloads Tessary, makes it device owner and then shows the kiosk.</source>
+        <translation>Auf jedem Bildschirm:
+1. Auf Werkseinstellungen zurücksetzen (oder neu aus der Verpackung nehmen).
+2. Auf dem ersten Willkommensbildschirm sechsmal auf dieselbe Stelle tippen: ein QR-Leser öffnet sich (unter Android 8 und älter fragt er zuerst nach WLAN, um einen zu laden).
+3. Diesen Code scannen.
+4. Warten: der Bildschirm verbindet sich mit dem WLAN, lädt Tessary, macht es zum Geräteinhaber und zeigt dann den Kiosk.</translation>
+    </message>
+    <message>
+        <source>Download address:</source>
+        <translation>Download-Adresse:</translation>
+    </message>
+    <message>
+        <source>Hidden network</source>
+        <translation>Verborgenes Netz</translation>
+    </message>
+    <message>
+        <source>Remember the password in the desktop&apos;s secret store</source>
+        <translation>Passwort im Schlüsselbund des Desktops merken</translation>
+    </message>
+    <message>
+        <source>Leave the screens&apos; system apps enabled</source>
+        <translation>System-Apps der Bildschirme aktiviert lassen</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken…</translation>
+    </message>
+    <message>
+        <source>Save as PNG…</source>
+        <translation>Als PNG speichern…</translation>
+    </message>
+    <message>
+        <source>Address the screens download the APK from</source>
+        <translation>Adresse, von der die Bildschirme die APK laden</translation>
+    </message>
+    <message>
+        <source>Wi-Fi name</source>
+        <translation>WLAN-Name</translation>
+    </message>
+    <message>
+        <source>none: the screen joins a network itself</source>
+        <translation>keiner: der Bildschirm verbindet sich selbst</translation>
+    </message>
+    <message>
+        <source>Wi-Fi name:</source>
+        <translation>WLAN-Name:</translation>
+    </message>
+    <message>
+        <source>WPA/WPA2/WPA3 Personal</source>
+        <translation>WPA/WPA2/WPA3 Personal</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>Open (no password)</source>
+        <translation>Offen (kein Passwort)</translation>
+    </message>
+    <message>
+        <source>EAP (Enterprise)</source>
+        <translation>EAP (Enterprise)</translation>
+    </message>
+    <message>
+        <source>Wi-Fi security</source>
+        <translation>WLAN-Sicherheit</translation>
+    </message>
+    <message>
+        <source>Security:</source>
+        <translation>Sicherheit:</translation>
+    </message>
+    <message>
+        <source>Wi-Fi password</source>
+        <translation>WLAN-Passwort</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Language of the screens</source>
+        <translation>Sprache der Bildschirme</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Time zone of the screens</source>
+        <translation>Zeitzone der Bildschirme</translation>
+    </message>
+    <message>
+        <source>Time zone:</source>
+        <translation>Zeitzone:</translation>
+    </message>
+    <message>
+        <source>What the code holds (password masked)</source>
+        <translation>Was der Code enthält (Passwort maskiert)</translation>
+    </message>
+    <message>
+        <source>What the code holds</source>
+        <translation>Was der Code enthält</translation>
+    </message>
+    <message>
+        <source>Enrollment QR code</source>
+        <translation>QR-Code zur Registrierung</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>App: the local APK %1, which the screens download from the address below.</source>
+        <translation>App: die lokale APK %1, die die Bildschirme von der Adresse unten laden.</translation>
+    </message>
+    <message>
+        <source>App: the build %1 publishes, downloaded and checked now.</source>
+        <translation>App: der Build, den %1 veröffentlicht, jetzt geladen und geprüft.</translation>
+    </message>
+    <message>
+        <source>Reading the APK…</source>
+        <translation>Die APK wird gelesen…</translation>
+    </message>
+    <message>
+        <source>Wi-Fi: %1</source>
+        <translation>WLAN: %1</translation>
+    </message>
+    <message>
+        <source>Language: %1</source>
+        <translation>Sprache: %1</translation>
+    </message>
+    <message>
+        <source>Time zone: %1</source>
+        <translation>Zeitzone: %1</translation>
+    </message>
+    <message>
+        <source>Type the address the screens download the APK from.</source>
+        <translation>Geben Sie die Adresse ein, von der die Bildschirme die APK laden.</translation>
+    </message>
+    <message>
+        <source>%1 %2, signer %3</source>
+        <translation>%1 %2, Signierer %3</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save %1: %2</source>
+        <translation>%1 konnte nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Saved to %1, readable by you only: it holds the Wi-Fi password.</source>
+        <translation>Gespeichert in %1, nur für Sie lesbar: die Datei enthält das WLAN-Passwort.</translation>
+    </message>
+    <message>
+        <source>Save the enrollment QR code</source>
+        <translation>QR-Code zur Registrierung speichern</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
+    </message>
+</context>
+<context>
     <name>History</name>
     <message>
         <source>Could not create the folder of %1: %2</source>
@@ -813,6 +1195,18 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
             <numerusform>%n beschädigte Zeile in %1 wurde übersprungen.</numerusform>
             <numerusform>%n beschädigte Zeilen in %1 wurden übersprungen.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>QR code made, without Wi-Fi</source>
+        <translation>QR-Code erstellt, ohne WLAN</translation>
+    </message>
+    <message>
+        <source>QR code made for Wi-Fi %1</source>
+        <translation>QR-Code erstellt für WLAN %1</translation>
+    </message>
+    <message>
+        <source>Enrollment QR code</source>
+        <translation>QR-Code zur Registrierung</translation>
     </message>
 </context>
 <context>
@@ -936,6 +1330,10 @@ unbekannter Bildschirm, 130 abgebrochen.</translation>
     <message>
         <source>Stop set-up and quit</source>
         <translation>Einrichtung abbrechen und beenden</translation>
+    </message>
+    <message>
+        <source>Enroll new screens with a QR code…</source>
+        <translation>Neue Bildschirme per QR-Code registrieren…</translation>
     </message>
 </context>
 <context>

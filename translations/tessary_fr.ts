@@ -690,6 +690,388 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     </message>
 </context>
 <context>
+    <name>EnrollQrCommand</name>
+    <message>
+        <source>Wi-Fi password for %1: </source>
+        <translation>Mot de passe Wi-Fi de %1 : </translation>
+    </message>
+    <message>
+        <source>--%1 needs --wifi</source>
+        <translation>--%1 demande --wifi</translation>
+    </message>
+    <message>
+        <source>--wifi needs the network&apos;s name</source>
+        <translation>--wifi demande le nom du réseau</translation>
+    </message>
+    <message>
+        <source>--wifi-security is one of WPA, WEP, NONE or EAP</source>
+        <translation>--wifi-security vaut WPA, WEP, NONE ou EAP</translation>
+    </message>
+    <message>
+        <source>the password of Wi-Fi %1 goes on standard input (%2)</source>
+        <translation>le mot de passe du Wi-Fi %1 se donne sur l&apos;entrée standard (%2)</translation>
+    </message>
+    <message>
+        <source>enroll-qr: where screens download the --apk file from (http or https).</source>
+        <translation>enroll-qr : d&apos;où les écrans téléchargent le fichier --apk (http ou https).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the Wi-Fi screens join to download the app (password on stdin).</source>
+        <translation>enroll-qr : le Wi-Fi que les écrans rejoignent pour télécharger l&apos;app (mot de passe sur stdin).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: WPA (default), WEP, NONE or EAP.</source>
+        <translation>enroll-qr : WPA (par défaut), WEP, NONE ou EAP.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the Wi-Fi doesn&apos;t announce its name.</source>
+        <translation>enroll-qr : le Wi-Fi n&apos;annonce pas son nom.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the screens&apos; language, such as de_DE (default: this computer&apos;s).</source>
+        <translation>enroll-qr : la langue des écrans, par exemple fr_FR (par défaut : celle de cet ordinateur).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: the screens&apos; time zone, such as Europe/Berlin (default: this computer&apos;s).</source>
+        <translation>enroll-qr : le fuseau horaire des écrans, par exemple Europe/Paris (par défaut : celui de cet ordinateur).</translation>
+    </message>
+    <message>
+        <source>enroll-qr: a JSON object handed to the app as its admin extras.</source>
+        <translation>enroll-qr : un objet JSON remis à l&apos;app comme extras d&apos;administration.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: ask the screens not to encrypt their storage.</source>
+        <translation>enroll-qr : demander aux écrans de ne pas chiffrer leur stockage.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: keep the screens&apos; system apps enabled.</source>
+        <translation>enroll-qr : garder les apps système des écrans activées.</translation>
+    </message>
+    <message>
+        <source>enroll-qr: also save the code as a PNG only you can read.</source>
+        <translation>enroll-qr : enregistrer aussi le code en PNG lisible par vous seul.</translation>
+    </message>
+    <message>
+        <source>  enroll-qr [--apk FILE --apk-url URL | --server URL] [--wifi SSID] ...
+                                    show the QR code that enrolls factory-fresh screens
+                                    without adb (Wi-Fi password on standard input)
+</source>
+        <translation>  enroll-qr [--apk FILE --apk-url URL | --server URL] [--wifi SSID] ...
+                                    afficher le code QR qui enrôle des écrans neufs sans adb
+                                    (mot de passe Wi-Fi sur l&apos;entrée standard)
+</translation>
+    </message>
+    <message>
+        <source>enroll-qr takes no arguments</source>
+        <translation>enroll-qr ne prend pas d&apos;argument</translation>
+    </message>
+    <message>
+        <source>--apk and --apk-url go together: the file to read and where screens download it</source>
+        <translation>--apk et --apk-url vont ensemble : le fichier à lire et l&apos;adresse d&apos;où les écrans le téléchargent</translation>
+    </message>
+    <message>
+        <source>give --apk with --apk-url, or --server, not both</source>
+        <translation>donnez --apk avec --apk-url, ou --server, pas les deux</translation>
+    </message>
+    <message>
+        <source>no such APK file: %1</source>
+        <translation>fichier APK introuvable : %1</translation>
+    </message>
+    <message>
+        <source>not a readable file: %1</source>
+        <translation>fichier illisible : %1</translation>
+    </message>
+    <message>
+        <source>Getting the published app from %1…</source>
+        <translation>Récupération de l&apos;app publiée sur %1…</translation>
+    </message>
+    <message>
+        <source>interrupted before the QR code was made</source>
+        <translation>interrompu avant la création du code QR</translation>
+    </message>
+    <message>
+        <source>Warning: </source>
+        <translation>Attention : </translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save %1: %2</source>
+        <translation>Impossible d&apos;enregistrer %1 : %2</translation>
+    </message>
+    <message>
+        <source>On each factory-fresh screen: tap the welcome screen six times, scan this code, and wait while it joins the Wi-Fi, downloads Tessary and makes it device owner; it then shows the kiosk.</source>
+        <translation>Sur chaque écran neuf : touchez six fois l&apos;écran d&apos;accueil, scannez ce code et attendez qu&apos;il rejoigne le Wi-Fi, télécharge Tessary et en fasse le propriétaire de l&apos;appareil ; il affiche ensuite la borne.</translation>
+    </message>
+    <message>
+        <source>App: %1 %2, signer %3</source>
+        <translation>App : %1 %2, signataire %3</translation>
+    </message>
+    <message>
+        <source>The code holds (Wi-Fi password masked):</source>
+        <translation>Le code contient (mot de passe Wi-Fi masqué) :</translation>
+    </message>
+</context>
+<context>
+    <name>Enrollment</name>
+    <message>
+        <source>The APK declares no device admin receiver (a receiver with BIND_DEVICE_ADMIN, device_admin meta-data and DEVICE_ADMIN_ENABLED), so Android can&apos;t make it device owner.</source>
+        <translation>L&apos;APK ne déclare aucun récepteur d&apos;administration de l&apos;appareil (un récepteur avec BIND_DEVICE_ADMIN, les métadonnées device_admin et DEVICE_ADMIN_ENABLED) : Android ne peut pas en faire le propriétaire de l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>The APK has no signer, so there is no checksum for the QR code.</source>
+        <translation>L&apos;APK n&apos;a pas de signataire : le code QR n&apos;a donc pas de somme de contrôle.</translation>
+    </message>
+    <message>
+        <source>The APK&apos;s signature doesn&apos;t verify, and Android would refuse it: %1</source>
+        <translation>La signature de l&apos;APK ne se vérifie pas, et Android la refuserait : %1</translation>
+    </message>
+    <message>
+        <source>The APK address &quot;%1&quot; is not an absolute http or https address with a host, which is all screens can download from.</source>
+        <translation>L&apos;adresse de l&apos;APK « %1 » n&apos;est pas une adresse http ou https absolue avec un hôte, seules adresses d&apos;où les écrans peuvent télécharger.</translation>
+    </message>
+    <message>
+        <source>The APK address holds a user name or password, which would be printed in the QR code for anyone to read. Give an address that screens can download from without signing in.</source>
+        <translation>L&apos;adresse de l&apos;APK contient un nom d&apos;utilisateur ou un mot de passe, qui serait lisible par tous dans le code QR. Donnez une adresse d&apos;où les écrans peuvent télécharger sans se connecter.</translation>
+    </message>
+    <message>
+        <source>The APK has no activity for GET_PROVISIONING_MODE or ADMIN_POLICY_COMPLIANCE: screens with Android 12 or newer refuse it with &quot;Can&apos;t set up device&quot;. Older screens still take it.</source>
+        <translation>L&apos;APK n&apos;a pas d&apos;activité pour GET_PROVISIONING_MODE ou ADMIN_POLICY_COMPLIANCE : les écrans sous Android 12 ou plus récent la refusent avec « Impossible de configurer l&apos;appareil » (« Can&apos;t set up device »). Les écrans plus anciens l&apos;acceptent encore.</translation>
+    </message>
+    <message>
+        <source>The APK address is http: anyone on the network could swap the download (Android still refuses a file that doesn&apos;t match the signer checksum). https is recommended.</source>
+        <translation>L&apos;adresse de l&apos;APK est en http : n&apos;importe qui sur le réseau pourrait remplacer le téléchargement (Android refuse quand même un fichier qui ne correspond pas à la somme de contrôle du signataire). https est recommandé.</translation>
+    </message>
+    <message>
+        <source>The APK&apos;s admin receiver %1 is not Tessary&apos;s (%2): the screens get that app as device owner.</source>
+        <translation>Le récepteur d&apos;administration %1 de l&apos;APK n&apos;est pas celui de Tessary (%2) : les écrans auront cette app comme propriétaire de l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>The APK is marked test-only: Android&apos;s setup wizard may refuse to install it.</source>
+        <translation>L&apos;APK est marquée « test uniquement » : l&apos;assistant de configuration d&apos;Android risque de refuser de l&apos;installer.</translation>
+    </message>
+    <message>
+        <source>EAP networks also need a method and an identity, which this QR code doesn&apos;t carry: screens may fail to join. A WPA network or an open one for the first start is safer.</source>
+        <translation>Les réseaux EAP demandent aussi une méthode et une identité, que ce code QR ne contient pas : les écrans risquent de ne pas s&apos;y connecter. Un réseau WPA ou ouvert pour le premier démarrage est plus sûr.</translation>
+    </message>
+    <message>
+        <source>a locale is a language and country code such as en_US or de_DE</source>
+        <translation>une langue est un code de langue et de pays comme en_US ou fr_FR</translation>
+    </message>
+    <message>
+        <source>a time zone is an IANA name such as Europe/Berlin or America/New_York</source>
+        <translation>un fuseau horaire est un nom IANA comme Europe/Paris ou America/New_York</translation>
+    </message>
+    <message>
+        <source>a Wi-Fi password needs a Wi-Fi name</source>
+        <translation>un mot de passe Wi-Fi demande un nom de Wi-Fi</translation>
+    </message>
+    <message>
+        <source>an open Wi-Fi network has no password</source>
+        <translation>un réseau Wi-Fi ouvert n&apos;a pas de mot de passe</translation>
+    </message>
+    <message>
+        <source>a WPA password has 8 to 63 characters</source>
+        <translation>un mot de passe WPA compte de 8 à 63 caractères</translation>
+    </message>
+    <message>
+        <source>this Wi-Fi security needs a password</source>
+        <translation>cette sécurité Wi-Fi demande un mot de passe</translation>
+    </message>
+    <message>
+        <source>the admin extras must be one JSON object: %1</source>
+        <translation>les extras d&apos;administration doivent être un seul objet JSON : %1</translation>
+    </message>
+    <message>
+        <source>the admin extras must be one JSON object</source>
+        <translation>les extras d&apos;administration doivent être un seul objet JSON</translation>
+    </message>
+    <message>
+        <source>The QR code&apos;s contents are too large for a QR code. Shorten the admin extras.</source>
+        <translation>Le contenu est trop grand pour un code QR. Raccourcissez les extras d&apos;administration.</translation>
+    </message>
+</context>
+<context>
+    <name>EnrollmentApk</name>
+    <message>
+        <source>The screens download the APK without the Halvex server&apos;s user name and password: the download address must be open to them.</source>
+        <translation>Les écrans téléchargent l&apos;APK sans le nom d&apos;utilisateur ni le mot de passe du serveur Halvex : l&apos;adresse de téléchargement doit leur être ouverte.</translation>
+    </message>
+    <message>
+        <source>The Halvex server published no SHA-256 for this APK, so nothing proves it is the build the server meant. The QR code names the signer of the file downloaded now.</source>
+        <translation>Le serveur Halvex n&apos;a publié aucun SHA-256 pour cette APK : rien ne prouve que c&apos;est la version voulue. Le code QR nomme le signataire du fichier téléchargé maintenant.</translation>
+    </message>
+</context>
+<context>
+    <name>EnrollmentDialog</name>
+    <message>
+        <source>Enroll new screens with a QR code</source>
+        <translation>Enrôler de nouveaux écrans avec un code QR</translation>
+    </message>
+    <message>
+        <source>On each screen:
+1. Factory reset it (or take it new out of the box).
+2. On the first welcome screen, tap the same spot six times: a QR reader opens (on Android 8 and older it first asks for Wi-Fi to download one).
+3. Scan this code.
+4. Wait: it joins the Wi-Fi, downloads Tessary, makes it device owner and then shows the kiosk.</source>
+        <translation>Sur chaque écran :
+1. Rétablissez la configuration d&apos;usine (ou sortez-le neuf de sa boîte).
+2. Sur le premier écran d&apos;accueil, touchez six fois le même endroit : un lecteur QR s&apos;ouvre (sous Android 8 et plus ancien, il demande d&apos;abord un Wi-Fi pour en télécharger un).
+3. Scannez ce code.
+4. Attendez : l&apos;écran rejoint le Wi-Fi, télécharge Tessary, en fait le propriétaire de l&apos;appareil, puis affiche la borne.</translation>
+    </message>
+    <message>
+        <source>Download address:</source>
+        <translation>Adresse de téléchargement :</translation>
+    </message>
+    <message>
+        <source>Hidden network</source>
+        <translation>Réseau masqué</translation>
+    </message>
+    <message>
+        <source>Remember the password in the desktop&apos;s secret store</source>
+        <translation>Retenir le mot de passe dans le trousseau du bureau</translation>
+    </message>
+    <message>
+        <source>Leave the screens&apos; system apps enabled</source>
+        <translation>Laisser les apps système des écrans activées</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Imprimer…</translation>
+    </message>
+    <message>
+        <source>Save as PNG…</source>
+        <translation>Enregistrer en PNG…</translation>
+    </message>
+    <message>
+        <source>Address the screens download the APK from</source>
+        <translation>Adresse d&apos;où les écrans téléchargent l&apos;APK</translation>
+    </message>
+    <message>
+        <source>Wi-Fi name</source>
+        <translation>Nom du Wi-Fi</translation>
+    </message>
+    <message>
+        <source>none: the screen joins a network itself</source>
+        <translation>aucun : l&apos;écran rejoint un réseau lui-même</translation>
+    </message>
+    <message>
+        <source>Wi-Fi name:</source>
+        <translation>Nom du Wi-Fi :</translation>
+    </message>
+    <message>
+        <source>WPA/WPA2/WPA3 Personal</source>
+        <translation>WPA/WPA2/WPA3 Personnel</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>Open (no password)</source>
+        <translation>Ouvert (sans mot de passe)</translation>
+    </message>
+    <message>
+        <source>EAP (Enterprise)</source>
+        <translation>EAP (Entreprise)</translation>
+    </message>
+    <message>
+        <source>Wi-Fi security</source>
+        <translation>Sécurité du Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Security:</source>
+        <translation>Sécurité :</translation>
+    </message>
+    <message>
+        <source>Wi-Fi password</source>
+        <translation>Mot de passe Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Language of the screens</source>
+        <translation>Langue des écrans</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Langue :</translation>
+    </message>
+    <message>
+        <source>Time zone of the screens</source>
+        <translation>Fuseau horaire des écrans</translation>
+    </message>
+    <message>
+        <source>Time zone:</source>
+        <translation>Fuseau horaire :</translation>
+    </message>
+    <message>
+        <source>What the code holds (password masked)</source>
+        <translation>Ce que contient le code (mot de passe masqué)</translation>
+    </message>
+    <message>
+        <source>What the code holds</source>
+        <translation>Ce que contient le code</translation>
+    </message>
+    <message>
+        <source>Enrollment QR code</source>
+        <translation>Code QR d&apos;enrôlement</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>App: the local APK %1, which the screens download from the address below.</source>
+        <translation>App : l&apos;APK locale %1, que les écrans téléchargent depuis l&apos;adresse ci-dessous.</translation>
+    </message>
+    <message>
+        <source>App: the build %1 publishes, downloaded and checked now.</source>
+        <translation>App : la version publiée par %1, téléchargée et vérifiée maintenant.</translation>
+    </message>
+    <message>
+        <source>Reading the APK…</source>
+        <translation>Lecture de l&apos;APK…</translation>
+    </message>
+    <message>
+        <source>Wi-Fi: %1</source>
+        <translation>Wi-Fi : %1</translation>
+    </message>
+    <message>
+        <source>Language: %1</source>
+        <translation>Langue : %1</translation>
+    </message>
+    <message>
+        <source>Time zone: %1</source>
+        <translation>Fuseau horaire : %1</translation>
+    </message>
+    <message>
+        <source>Type the address the screens download the APK from.</source>
+        <translation>Saisissez l&apos;adresse d&apos;où les écrans téléchargent l&apos;APK.</translation>
+    </message>
+    <message>
+        <source>%1 %2, signer %3</source>
+        <translation>%1 %2, signataire %3</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save %1: %2</source>
+        <translation>Impossible d&apos;enregistrer %1 : %2</translation>
+    </message>
+    <message>
+        <source>Saved to %1, readable by you only: it holds the Wi-Fi password.</source>
+        <translation>Enregistré dans %1, lisible par vous seul : il contient le mot de passe Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Save the enrollment QR code</source>
+        <translation>Enregistrer le code QR d&apos;enrôlement</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>Images PNG (*.png)</translation>
+    </message>
+</context>
+<context>
     <name>History</name>
     <message>
         <source>Could not create the folder of %1: %2</source>
@@ -811,6 +1193,18 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
             <numerusform>%n ligne endommagée de %1 a été ignorée.</numerusform>
             <numerusform>%n lignes endommagées de %1 ont été ignorées.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>QR code made, without Wi-Fi</source>
+        <translation>Code QR créé, sans Wi-Fi</translation>
+    </message>
+    <message>
+        <source>QR code made for Wi-Fi %1</source>
+        <translation>Code QR créé pour le Wi-Fi %1</translation>
+    </message>
+    <message>
+        <source>Enrollment QR code</source>
+        <translation>Code QR d&apos;enrôlement</translation>
     </message>
 </context>
 <context>
@@ -934,6 +1328,10 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
     <message>
         <source>Stop set-up and quit</source>
         <translation>Arrêter la configuration et quitter</translation>
+    </message>
+    <message>
+        <source>Enroll new screens with a QR code…</source>
+        <translation>Enrôler de nouveaux écrans avec un code QR…</translation>
     </message>
 </context>
 <context>

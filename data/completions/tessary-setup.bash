@@ -26,7 +26,19 @@ _tessary_setup()
             _filedir apk
             return
             ;;
-        --code | --jobs | --server | --timeout | --pair-address | --connect-address | --accept-signer)
+        --extras)
+            _filedir json
+            return
+            ;;
+        --png)
+            _filedir png
+            return
+            ;;
+        --wifi-security)
+            COMPREPLY=($(compgen -W 'WPA WEP NONE EAP' -- "$cur"))
+            return
+            ;;
+        --code | --jobs | --server | --timeout | --pair-address | --connect-address | --apk-url | --wifi | --locale | --time-zone | --accept-signer)
             return
             ;;
     esac
@@ -34,7 +46,8 @@ _tessary_setup()
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --apk | --code | --jobs | --server | --timeout | --pair-address | --connect-address | --accept-signer)
+            --apk | --code | --jobs | --server | --timeout | --pair-address | --connect-address | --apk-url | --wifi | \
+                --wifi-security | --locale | --time-zone | --extras | --png | --accept-signer)
                 ((i++))
                 ;;
             -*) ;;
@@ -51,13 +64,15 @@ _tessary_setup()
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W '--help --help-all --version' -- "$cur"))
             else
-                COMPREPLY=($(compgen -W 'list setup pair-qr history inspect' -- "$cur"))
+                COMPREPLY=($(compgen -W 'list setup pair-qr enroll-qr history inspect' -- "$cur"))
             fi
             return
             ;;
         list) options='--json' ;;
         setup) options='--all --code --jobs --pair-address --connect-address --apk --server --accept-signer --json' ;;
         pair-qr) options='--timeout --apk --server --accept-signer --json' ;;
+        enroll-qr) options='--apk --apk-url --server --wifi --wifi-security --wifi-hidden --locale --time-zone --extras
+                            --skip-encryption --leave-system-apps --png --json' ;;
         history) options='--json --csv' ;;
         inspect)
             if [[ $cur == -* ]]; then

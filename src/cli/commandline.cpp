@@ -1,9 +1,11 @@
 #include "cli/commandline.h"
 
 #include "cli/inspectcommand.h"
+#include "cli/enrollqrcommand.h"
 #include "cli/interruption.h"
 #include "cli/terminalqr.h"
 #include "cli/terminaltext.h"
+#include "enroll/enrollmentrecord.h"
 #include "qr/qrmatrix.h"
 #include "setup/apkchecks.h"
 #include "setup/history.h"
@@ -293,10 +295,18 @@ int showHistory(bool json, bool csv)
     for (const QJsonObject &entry : entries) {
         const QDateTime finished =
             QDateTime::fromString(entry.value(QStringLiteral("finished")).toString(), Qt::ISODateWithMs);
-        rows << QStringList{finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                               : QStringLiteral("-"),
-                            text(entry, "screen"), text(entry, "serialNumber"), Messages::shownVersion(text(entry, "apkVersion")),
-                            result(entry)};
+        const QString when = finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                                : QStringLiteral("-");
+        const QString version = Messages::shownVersion(text(entry, "apkVersion"));
+        if (EnrollmentRecord::is(entry)) {
+            const QString wifi = entry.value(QStringLiteral("wifiSsid")).toString();
+            rows << QStringList{when, tr("Enrollment QR code"), QStringLiteral("-"), version,
+                                wifi.isEmpty() ? tr("made, without Wi-Fi") : tr("made for Wi-Fi %1").arg(safe(wifi))};
+            continue;
+        }
+        if (!History::isRun(entry))
+            continue;
+        rows << QStringList{when, text(entry, "screen"), text(entry, "serialNumber"), version, result(entry)};
     }
     printTable(rows);
     return success;
@@ -770,18 +780,19 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
         "  pair-qr [--timeout SECONDS]       show a QR code to scan on the screen, then set it up\n"
         "  history [--json | --csv]          the runs recorded on this computer\n"
         "  inspect FILE.apk [--json]         what an APK is, who signed it, and whether it can\n"
-        "                                    become device owner (exit 0 yes, 1 no)\n\n"
-        "setup and pair-qr install the Halvex server's published build unless --apk is given.\n"
+        "                                    become device owner (exit 0 yes, 1 no)\n"
+        "%1\n"
+        "setup, pair-qr and enroll-qr use the Halvex server's published build unless --apk is given.\n"
         "A published build signed by another key than the one trusted for its server is refused\n"
         "before install; --accept-signer DIGEST trusts that key for the server from then on.\n"
         "A screen id that begins with '-' goes after '--': tessary-setup setup -- ID\n"
         "Ctrl-C (SIGINT), SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels every run and still prints\n"
         "the reports.\n"
         "Exit status: 0 every run succeeded, 1 a run or listing failed or the report could not be\n"
-        "written, 2 usage error or unknown screen, 130 interrupted."));
+        "written, 2 usage error or unknown screen, 130 interrupted.").arg(EnrollQrCommand::helpLine()));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), tr("list, setup, pair-qr, history or inspect"));
+    parser.addPositionalArgument(QStringLiteral("command"), tr("list, setup, pair-qr, enroll-qr, history or inspect"));
     const QList<QCommandLineOption> options = {
         {QStringLiteral("json"), tr("Print JSON on standard output instead of text.")},
         {QStringLiteral("csv"), tr("history: print RFC 4180 CSV with a header row.")},
@@ -802,12 +813,14 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
          QStringLiteral("SECONDS")},
     };
     parser.addOptions(options);
+    parser.addOptions(EnrollQrCommand::options());
 
     if (!parser.parse(arguments)) {
         QStringList optionNames = {QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help"),
                                    QStringLiteral("help-all"), QStringLiteral("v"), QStringLiteral("version")};
         for (const QCommandLineOption &option : options)
             optionNames << option.names();
+        optionNames << EnrollQrCommand::optionNames();
         if (!parser.unknownOptionNames().isEmpty() && screenIdTakenForOptions(arguments, optionNames))
             return usageError(tr("Screen ids that begin with '-' go after '--': tessary-setup setup -- ID"));
         return usageError(parser.errorText());
@@ -823,7 +836,7 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(tr("missing command (list, setup, pair-qr, history or inspect); see --help"));
+        return usageError(tr("missing command (list, setup, pair-qr, enroll-qr, history or inspect); see --help"));
     if (arguments.size() > 1 && arguments[1].startsWith(QLatin1Char('-')))
         return usageError(tr("options go after the command, as in: tessary-setup setup %1").arg(safe(arguments[1])));
     const QString command = positional.first();
@@ -840,9 +853,10 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
         {QStringLiteral("pair-qr"), runOptions + QStringList{QStringLiteral("timeout")}},
         {QStringLiteral("history"), {QStringLiteral("json"), QStringLiteral("csv")}},
         {QStringLiteral("inspect"), {QStringLiteral("json")}},
+        {QStringLiteral("enroll-qr"), runOptions + EnrollQrCommand::optionNames()},
     };
     if (!accepted.contains(command))
-        return usageError(tr("unknown command: %1 (list, setup, pair-qr, history or inspect)").arg(safe(command)));
+        return usageError(tr("unknown command: %1 (list, setup, pair-qr, enroll-qr, history or inspect)").arg(safe(command)));
     for (const QString &option : parser.optionNames()) {
         if (!accepted.value(command).contains(option))
             return usageError(tr("%1 does not take --%2").arg(command, option));
@@ -868,6 +882,10 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
             return usageError(tr("give --json or --csv, not both"));
         return showHistory(json, parser.isSet(QStringLiteral("csv")));
     }
+
+    // Needs no adb; it reads its Wi-Fi password before a signal to stop is caught.
+    if (command == QLatin1String("enroll-qr"))
+        return EnrollQrCommand::run(parser, adbCandidates, out(), err());
 
     // From here on a signal to stop ends the command in order, with its reports.
     Interruption interruption;

@@ -201,7 +201,7 @@ std::optional<QJsonObject> ScreenListModel::newestRecord(const Screen &screen,
     if (serials.isEmpty())
         return std::nullopt;
     for (auto it = m_history.crbegin(); it != m_history.crend(); ++it) {
-        if (!wanted(*it))
+        if (!History::isRun(*it) || !wanted(*it))
             continue;
         if (serials.contains(jsonText(*it, QStringLiteral("serialNumber")))
             || serials.contains(jsonText(*it, QStringLiteral("adbSerial"))))
@@ -424,7 +424,9 @@ bool ScreenListModel::anyScreenSetUp() const
 {
     // The history holds this session's finished runs too.
     return std::any_of(m_history.cbegin(), m_history.cend(),
-                       [](const QJsonObject &entry) { return entry.value(QStringLiteral("success")).toBool(); });
+                       [](const QJsonObject &entry) {
+                           return History::isRun(entry) && entry.value(QStringLiteral("success")).toBool();
+                       });
 }
 
 int ScreenListModel::screensWaitingToPair() const

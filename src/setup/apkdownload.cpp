@@ -515,16 +515,13 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::work()
             co_return PublishedApk::failure(Messages::downloadCancelled);
         if (cached == expected) {
             log(QStringLiteral("Using cached ") + QFileInfo(destination).fileName());
-            co_return PublishedApk{destination, version, *cached, {}, 0, {}, true, shown(apkUrl)};
+            co_return PublishedApk{destination, version, *cached, {}, 0, {}, true, apkUrl};
         }
     }
 
     log(QStringLiteral("Downloading ") + shown(apkUrl));
     QCoro::Task<PublishedApk> downloading = download(apkUrl, destination, expected, version);
-    PublishedApk downloaded = co_await downloading;
-    if (downloaded.ok())
-        downloaded.location = shown(apkUrl);
-    co_return downloaded;
+    co_return co_await downloading;
 }
 
 QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString destination,
@@ -671,7 +668,7 @@ QCoro::Task<PublishedApk> PublishedApkFetcher::Job::download(QUrl url, QString d
     if (!expected)
         log(QStringLiteral("Not verified: the server published no SHA-256 for this APK, so nothing proves it is the "
                            "build the server meant."));
-    co_return PublishedApk{destination, version, written.digest, {}, 0, {}, expected.has_value()};
+    co_return PublishedApk{destination, version, written.digest, {}, 0, {}, expected.has_value(), url};
 }
 
 PublishedApkFetcher::PublishedApkFetcher(QNetworkAccessManager *network, QString cacheFolder, QObject *parent)

@@ -30,8 +30,9 @@ struct PublishedApk
     QString errorDescription;
     // The file's digest matched the one the server published; false when it published none.
     bool verified = false;
-    // Where the server said the APK is, as it may be shown (no password).
-    QString location = QString();
+    // Where the server said the APK lies, the version endpoint's address resolved against it
+    // (password included when the server address had one); also set for a cached copy.
+    QUrl location;
 
     bool ok() const { return errorDescription.isEmpty(); }
     static PublishedApk failure(QString description, QString domain = {}, int code = 0)

@@ -130,13 +130,21 @@ Outcome outcome(const QJsonObject &entry)
     return cancelled ? Outcome::cancelled : Outcome::failed;
 }
 
+QString kind(const QJsonObject &entry)
+{
+    const QString stored = entry.value(QStringLiteral("kind")).toString();
+    return stored.isEmpty() ? QStringLiteral("run") : stored;
+}
+
+bool isRun(const QJsonObject &entry) { return kind(entry) == QLatin1String("run"); }
+
 std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial)
 {
     std::optional<QDateTime> newest;
     if (serial.isEmpty())
         return newest;
     for (const QJsonObject &entry : entries) {
-        if (!entry.value(QStringLiteral("success")).toBool())
+        if (!isRun(entry) || !entry.value(QStringLiteral("success")).toBool())
             continue;
         if (entry.value(QStringLiteral("serialNumber")).toString() != serial
             && entry.value(QStringLiteral("adbSerial")).toString() != serial)
@@ -209,6 +217,7 @@ QString toCsv(const QList<QJsonObject> &entries)
         for (const QString &column : csvColumns)
             fields << csvField(column == QLatin1String("outcome")  ? QJsonValue(outcomeName(outcome(entry)))
                                : column == QLatin1String("screen") ? QJsonValue(names[i])
+                               : column == QLatin1String("kind")   ? QJsonValue(kind(entry))
                                                                    : entry.value(column));
         csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }

@@ -34,6 +34,12 @@ QString outcomeName(Outcome outcome); // "succeeded", "failed", "cancelled"
 // the operator's language now (the best such a line allows).
 Outcome outcome(const QJsonObject &entry);
 
+// What a line records: a screen's run (lines without a "kind", as every line before kinds
+// were) or another kind, such as an enrollment QR code made ("enrollmentQr"). Readers that
+// count or match runs skip the other kinds.
+QString kind(const QJsonObject &entry); // "run" for a line without one
+bool isRun(const QJsonObject &entry);
+
 // The newest successful run of the screen whose ro.serialno or adb serial is `serial`.
 std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial);
 
@@ -56,6 +62,7 @@ inline const QStringList csvColumns = {
     // What the APK said of itself and who signed it (empty in lines written before).
     QStringLiteral("apkPackage"), QStringLiteral("apkVersionCode"), QStringLiteral("apkSigner"),
     QStringLiteral("apkSignatureVerified"),
+    QStringLiteral("kind"),
 };
 
 } // namespace History

@@ -4,6 +4,7 @@
 #include "setup/apkchecks.h"
 #include "setup/messages.h"
 #include "setup/portprobe.h"
+#include "setup/serveraddress.h"
 #include "setup/sha256.h"
 
 #include <QCoro/QCoroFuture>
@@ -230,7 +231,7 @@ std::optional<Verdict> checkPublishedSigner(StepContext &context, const ApkInfo 
     seen.server = server;
     seen.sha256 = signer->certificateSha256;
     seen.subject = signer->subject;
-    seen.from = apk.location;
+    seen.from = ServerAddress::shown(apk.location);
     seen.version = ApkChecks::versionText(info);
     const std::optional<SignerPin> trusted = pins->find(server);
     if (!trusted) {

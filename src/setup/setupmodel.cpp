@@ -76,8 +76,9 @@ SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates, Prefer
     , m_discovery(new Discovery(adbChannel(), m_timings.passDelay, this))
     , m_runs(new RunQueue(historyFile(), m_preferences.maxParallelRuns(), this))
     , m_apkFetcher(new PublishedApkFetcher(new QNetworkAccessManager(this), apkCacheFolder(), this))
-    , m_server(new ServerSetting(&m_preferences, std::move(secrets), m_apkFetcher, this))
+    , m_server(new ServerSetting(&m_preferences, secrets, m_apkFetcher, this))
     , m_signerPins(new SignerPins(this))
+    , m_secrets(std::move(secrets))
 {
     m_discovery->setServiceBrowser(ServiceBrowser::create(m_timings.systemBusAnswer));
     // A file moved or deleted since the last session: fall back rather than fail a run. The

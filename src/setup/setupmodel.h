@@ -61,6 +61,8 @@ public:
     ServerSetting *serverSetting() const { return m_server; }
     // The signer trusted per server for its published builds (written by the runs too).
     SignerPins *signerPins() const { return m_signerPins; }
+    // Where secrets are kept (the server's password, a Wi-Fi password the operator asked to remember).
+    const std::shared_ptr<SecretStore> &secrets() const { return m_secrets; }
 
     const std::optional<QString> &adbPath() const { return m_adbPath; }
     const QList<Screen> &screens() const { return m_discovery->screens(); }
@@ -182,6 +184,7 @@ private:
     PublishedApkFetcher *m_apkFetcher;
     ServerSetting *m_server;
     SignerPins *m_signerPins;
+    std::shared_ptr<SecretStore> m_secrets;
     // The latest server check: running, failed (the next run asks again) or passed.
     std::shared_ptr<ServerCheck> m_serverCheck;
     QSet<QString> m_identifying;

@@ -6,6 +6,7 @@
 #include "setup/screenstatus.h"
 #include "setup/setupmodel.h"
 #include "ui/appsourcebox.h"
+#include "ui/enrollmentdialog.h"
 #include "ui/historysheet.h"
 #include "ui/keyboardsupport.h"
 #include "ui/manualsheet.h"
@@ -97,6 +98,7 @@ ContentView::ContentView(SetupModel *model, QWidget *parent)
     connect(m_left, &ScreenListPane::manualEntryRequested, this, &ContentView::openManualSheet);
     connect(m_left, &ScreenListPane::qrPairingRequested, this, &ContentView::openQrPairSheet);
     connect(m_right, &ProgressPane::historyRequested, this, &ContentView::openHistorySheet);
+    connect(m_left, &ScreenListPane::enrollmentRequested, this, &ContentView::openEnrollmentDialog);
 }
 
 QSize ContentView::comfortableSize() const
@@ -139,6 +141,7 @@ PairSheet *ContentView::pairSheet() const { return ifOpen(m_pairSheet); }
 ManualSheet *ContentView::manualSheet() const { return ifOpen(m_manualSheet); }
 QrPairSheet *ContentView::qrPairSheet() const { return ifOpen(m_qrSheet); }
 HistorySheet *ContentView::historySheet() const { return ifOpen(m_historySheet); }
+EnrollmentDialog *ContentView::enrollmentDialog() const { return ifOpen(m_enrollmentDialog); }
 
 bool ContentView::sheetOpen() const
 {
@@ -234,6 +237,25 @@ void ContentView::openQrPairSheet()
             return;
         m_qrSheet = new QrPairSheet(m_model, window(), m_qrPatience);
         m_qrSheet->open();
+    });
+}
+
+void ContentView::openEnrollmentDialog()
+{
+    // One that was closed lingers until its deferred deletion: a new one takes its place.
+    if (EnrollmentDialog *open = enrollmentDialog()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    if (sheetOpen())
+        return;
+    whenApkChosen([this] {
+        if (sheetOpen() || enrollmentDialog())
+            return;
+        m_enrollmentDialog = new EnrollmentDialog(m_model, window());
+        m_enrollmentDialog->setAttribute(Qt::WA_DeleteOnClose);
+        m_enrollmentDialog->show();
     });
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class EnrollmentDialog;
 class HistorySheet;
 class ManualSheet;
 class PairSheet;
@@ -46,6 +47,7 @@ public:
     ManualSheet *manualSheet() const;
     QrPairSheet *qrPairSheet() const;
     HistorySheet *historySheet() const;
+    EnrollmentDialog *enrollmentDialog() const;
 
     // How long the QR sheet waits for a scan; tests shorten it.
     void setQrPatience(std::chrono::milliseconds patience) { m_qrPatience = patience; }
@@ -59,6 +61,9 @@ public:
     void openManualSheet();
     void openQrPairSheet();
     void openHistorySheet();
+    // "Enroll new screens with a QR code…": needs no adb; with a local APK source it asks for
+    // the file first. Brought forward when it is open.
+    void openEnrollmentDialog();
 
 private:
     bool sheetOpen() const;
@@ -80,5 +85,6 @@ private:
     std::optional<QStringList> m_lastManualEntry;
     QPointer<QrPairSheet> m_qrSheet;
     QPointer<HistorySheet> m_historySheet;
+    QPointer<EnrollmentDialog> m_enrollmentDialog;
     std::chrono::milliseconds m_qrPatience;
 };

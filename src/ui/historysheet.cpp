@@ -1,5 +1,6 @@
 #include "ui/historysheet.h"
 
+#include "enroll/enrollmentrecord.h"
 #include "setup/history.h"
 #include "setup/messages.h"
 #include "ui/textstyles.h"
@@ -63,6 +64,11 @@ int widestFitting(const QList<int> &columns, const QList<int> &natural, int room
 
 QString resultText(const QJsonObject &entry)
 {
+    if (EnrollmentRecord::is(entry)) {
+        const QString wifi = text(entry, QStringLiteral("wifiSsid"));
+        return wifi.isEmpty() ? QCoreApplication::translate("HistorySheet", "QR code made, without Wi-Fi")
+                              : QCoreApplication::translate("HistorySheet", "QR code made for Wi-Fi %1").arg(wifi);
+    }
     if (History::outcome(entry) == History::Outcome::succeeded)
         return QCoreApplication::translate("HistorySheet", "Set up");
     // A cancelled run is no failure: it has its own word, in grey.
@@ -208,7 +214,7 @@ void HistorySheet::fill()
                                 : finished.toLocalTime().toString(QStringLiteral(" – yyyy-MM-dd HH:mm")));
         const QStringList cells = {
             time,
-            names[i],
+            EnrollmentRecord::is(entry) ? tr("Enrollment QR code") : names[i],
             text(entry, QStringLiteral("serialNumber")),
             text(entry, QStringLiteral("model")),
             text(entry, QStringLiteral("android")),

@@ -82,6 +82,11 @@ void MainWindow::buildMenus()
     });
     manual->setShortcutContext(Qt::WidgetShortcut);
     qr->setShortcutContext(Qt::WidgetShortcut);
+    // The route without adb, open whatever the screen list shows.
+    screens->addSeparator();
+    QAction *enroll = screens->addAction(tr("Enroll new screens with a QR code…"), m_content,
+                                         &ContentView::openEnrollmentDialog);
+    enroll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
 QSize MainWindow::fittedMinimum(const QSize &comfortable, const QSize &available, const QMargins &frame)

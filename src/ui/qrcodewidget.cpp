@@ -18,6 +18,13 @@ void QrCodeWidget::setText(const QString &text)
     update();
 }
 
+void QrCodeWidget::setScalable(bool scalable)
+{
+    m_scalable = scalable;
+    setSizePolicy(scalable ? QSizePolicy::Expanding : QSizePolicy::Fixed, scalable ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    updateGeometry();
+}
+
 void QrCodeWidget::setDimmed(bool dimmed)
 {
     m_dimmed = dimmed;
@@ -29,19 +36,28 @@ int QrCodeWidget::modulesAcross() const
     return m_matrix ? m_matrix->size() + 2 * QrMatrix::quietZone : 0;
 }
 
+namespace {
+
+// The smallest square of whole modules that reaches `side`.
+QSize wholeModules(int across, int side)
+{
+    if (across == 0)
+        return {side, side};
+    const int module = (side + across - 1) / across;
+    return {module * across, module * across};
+}
+
+} // namespace
+
 QSize QrCodeWidget::sizeHint() const
 {
-    const int across = modulesAcross();
-    if (across == 0)
-        return {minimumSide, minimumSide};
-    // The smallest whole module size that reaches the minimum side.
-    const int module = (minimumSide + across - 1) / across;
-    return {module * across, module * across};
+    // A scalable code takes what its layout has left once the texts beside it have their room.
+    return wholeModules(modulesAcross(), minimumSide);
 }
 
 QSize QrCodeWidget::minimumSizeHint() const
 {
-    return sizeHint();
+    return wholeModules(modulesAcross(), minimumSide);
 }
 
 void QrCodeWidget::paintEvent(QPaintEvent *)

@@ -21,6 +21,9 @@ public:
     // A code that no longer works: drawn faint so that no one tries to scan it.
     void setDimmed(bool dimmed);
     bool dimmed() const { return m_dimmed; }
+    // Grows with the room its layout gives it, from minimumSide: the code is drawn as the
+    // largest square of whole modules that fits, centred.
+    void setScalable(bool scalable);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,4 +36,5 @@ private:
 
     std::optional<QrMatrix> m_matrix;
     bool m_dimmed = false;
+    bool m_scalable = false;
 };

@@ -64,6 +64,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     connect(m_header, &ScreensHeader::setUpAllRequested, this, &ScreenListPane::setUpAll);
     connect(m_header, &ScreensHeader::setUpAllLosesFocus, this, &ScreenListPane::keepFocusOnSelection);
     connect(m_header, &ScreensHeader::chooseAdbRequested, this, &ScreenListPane::preferencesRequested);
+    connect(m_header, &ScreensHeader::enrollmentRequested, this, &ScreenListPane::enrollmentRequested);
     layout->addWidget(m_header);
     layout->addWidget(buildScreenList(), 1);
 
@@ -338,7 +339,7 @@ void ScreenListPane::updateTabOrder()
 {
     // Rows come and go after the buttons below them exist; keep the chain in layout order.
     QList<QWidget *> chain{m_instructions->toggle()};
-    chain << m_appSource->tabChain() << m_header->setUpAllButton();
+    chain << m_appSource->tabChain() << m_header->enrollButton() << m_header->setUpAllButton();
     for (ScreenRow *row : std::as_const(m_rowOrder))
         chain << row << row->setUpButton();
     chain << m_manualButton << m_qrButton;
@@ -396,6 +397,8 @@ QWidget *ScreenListPane::instructions() const
 {
     return m_instructions->steps();
 }
+
+QPushButton *ScreenListPane::enrollButton() const { return m_header->enrollButton(); }
 
 QPushButton *ScreenListPane::setUpAllButton() const
 {

@@ -58,6 +58,7 @@ public:
     // The pane's title, which gives way on a short window.
     QLabel *title() const { return m_title; }
     ScreensHeader *header() const { return m_header; }
+    QPushButton *enrollButton() const;
     AppSourceBox *appSource() const { return m_appSource; }
 
 Q_SIGNALS:
@@ -66,6 +67,8 @@ Q_SIGNALS:
     void setUpAllRequested(const QList<Screen> &screens);
     void manualEntryRequested();
     void qrPairingRequested();
+    // "Enroll with QR code…" (beside "Set up all"): factory-fresh screens, no adb.
+    void enrollmentRequested();
     // The adb is too old for Wi-Fi: the operator wants to choose another.
     void preferencesRequested();
 

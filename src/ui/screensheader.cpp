@@ -61,6 +61,13 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
     m_summary = plainLabel(QString(), Style::callout, this);
     m_summary->setAccessibleName(tr("Summary"));
     summaryRow->addWidget(m_summary, 1);
+    // Beside "Set up all", the route for screens that adb never sees: the setup wizard of a
+    // factory-fresh screen scans a code.
+    m_enroll = new QPushButton(tr("Enroll with QR code…"), this);
+    m_enroll->setAccessibleName(tr("Enroll new screens with a QR code"));
+    m_enroll->setToolTip(tr("A code for factory-fresh screens to scan on their welcome screen; no adb needed (Ctrl+E)"));
+    connect(m_enroll, &QPushButton::clicked, this, &ScreensHeader::enrollmentRequested);
+    summaryRow->addWidget(m_enroll);
     m_setUpAll = new QPushButton(tr("Set up all"), this);
     m_setUpAll->setAccessibleName(m_setUpAll->text());
     connect(m_setUpAll, &QPushButton::clicked, this, &ScreensHeader::setUpAllRequested);

@@ -28,6 +28,8 @@ public:
     Spinner *spinner() const { return m_spinner; }
     QLabel *summaryLine() const { return m_summary; }
     QPushButton *setUpAllButton() const { return m_setUpAll; }
+    // "Enroll with QR code…": factory-fresh screens, no adb; enabled whatever adb can do.
+    QPushButton *enrollButton() const { return m_enroll; }
     QLabel *setUpAllNote() const { return m_setUpAllNote; }
     QLabel *noticeLine() const { return m_notice; }
 
@@ -35,6 +37,7 @@ Q_SIGNALS:
     void setUpAllRequested();
     // "Set up all" has the focus and is about to be disabled: the focus must go somewhere.
     void setUpAllLosesFocus();
+    void enrollmentRequested();
     // The adb is too old for Wi-Fi: the operator wants to choose another.
     void chooseAdbRequested();
 
@@ -59,5 +62,6 @@ private:
     QLabel *m_notice = nullptr;
     QLabel *m_summary = nullptr;
     QPushButton *m_setUpAll = nullptr;
+    QPushButton *m_enroll = nullptr;
     QLabel *m_setUpAllNote = nullptr;
 };

@@ -929,7 +929,7 @@ private Q_SLOTS:
         const QString lastRow = csv.out.trimmed().section(QStringLiteral("\r\n"), -1);
         QVERIFY2(lastRow.contains(QStringLiteral(",,succeeded,none,"))
                      && lastRow.endsWith(QStringLiteral(",com.tessary.app,231,")
-                                         + TestApks::Key::named(QStringLiteral("tessary")).sha256() + QStringLiteral(",true")),
+                                         + TestApks::Key::named(QStringLiteral("tessary")).sha256() + QStringLiteral(",true,run")),
                  qPrintable(csv.out));
 
         // Text output names each screen once several run; one failure makes the exit status 1.

@@ -210,7 +210,9 @@ class BashCompletion(unittest.TestCase):
 
     def test_completes(self):
         cases = [
-            (("",), ["history", "inspect", "list", "pair-qr", "setup"]),
+            (("",), ["enroll-qr", "history", "inspect", "list", "pair-qr", "setup"]),
+            (("enroll-qr", "--wifi-s"), ["--wifi-security"]),
+            (("enroll-qr", "--wifi-security", ""), ["EAP", "NONE", "WEP", "WPA"]),
             (("se",), ["setup"]),
             (("--v",), ["--version"]),
             (("list", "--"), ["--json"]),

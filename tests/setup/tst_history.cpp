@@ -253,6 +253,12 @@ private Q_SLOTS:
             entry(QStringLiteral("2024-05-05T08:00:00.000Z"), QStringLiteral("FAILED1"), false),
             // A run that never learned the serial number has an empty one: no match for "".
             entry(QStringLiteral("2024-05-06T08:00:00.000Z"), {}, true),
+            // Another kind of line, whatever it holds, is no run of a screen.
+            [] {
+                QJsonObject other = entry(QStringLiteral("2024-05-07T08:00:00.000Z"), QStringLiteral("R58M123ABCD"), true);
+                other.insert(QStringLiteral("kind"), QStringLiteral("enrollmentQr"));
+                return other;
+            }(),
         };
         const std::optional<QDateTime> found = History::lastSuccess(entries, serial);
         if (newest.isEmpty())
@@ -327,6 +333,8 @@ private Q_SLOTS:
         QVERIFY(History::csvColumns.indexOf(QStringLiteral("message")) < History::csvColumns.indexOf(QStringLiteral("outcome")));
         const QStringList row = History::toCsv(entries).split(QStringLiteral("\r\n")).at(1).split(QLatin1Char(','));
         QCOMPARE(row.at(row.size() - fromEnd), outcome);
+        QCOMPARE(row.last(), QStringLiteral("run"));
+        QVERIFY(History::isRun(entries.first()));
     }
 
     void csvHeader()
@@ -334,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(History::toCsv({}),
                  QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message,"
                                 "apkVerified,outcome,reason,started,usbPort,apkSource,apkFile,apkPackage,apkVersionCode,"
-                                "apkSigner,apkSignatureVerified\r\n"));
+                                "apkSigner,apkSignatureVerified,kind\r\n"));
     }
 
     // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
@@ -386,10 +394,10 @@ private Q_SLOTS:
         const QString header = QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message,"
                                               "apkVerified,outcome,reason,started,usbPort,apkSource,apkFile,apkPackage,"
                                               "apkVersionCode,apkSigner,"
-                                              "apkSignatureVerified\r\n");
+                                              "apkSignatureVerified,kind\r\n");
         // A line from before the APK was read has empty cells for what it said of itself.
         QCOMPARE(csv, header + QStringLiteral("2024-05-01T10:00:00.000Z,\"Panel A10, lobby\",,,,,ab12,false,") + cell
-                          + QStringLiteral(",,failed,,,,,,,,,\r\n"));
+                          + QStringLiteral(",,failed,,,,,,,,,,run\r\n"));
     }
 
     // The APK's own facts go last, in the order of the record; a large version code in full.
@@ -404,7 +412,7 @@ private Q_SLOTS:
                               {QStringLiteral("apkSigner"), signer},
                               {QStringLiteral("apkSignatureVerified"), true}};
         const QStringList lines = History::toCsv({row}).split(QStringLiteral("\r\n"));
-        QVERIFY2(lines.at(1).endsWith(QStringLiteral(",succeeded,,,,,,com.tessary.app,2030100,") + signer + QStringLiteral(",true")),
+        QVERIFY2(lines.at(1).endsWith(QStringLiteral(",succeeded,,,,,,com.tessary.app,2030100,") + signer + QStringLiteral(",true,run")),
                  qPrintable(lines.at(1)));
     }
 };
