@@ -605,6 +605,26 @@
         <translation>--accept-signer gilt für den veröffentlichten Build; eine lokale --apk ist an keinen Signierer gebunden</translation>
     </message>
     <message>
+        <source>Trust the key with this SHA-256 (64 hex digits, colons allowed) for the server&apos;s published builds from now on (stored).</source>
+        <translation>Dem Schlüssel mit dieser SHA-256 (64 Hex-Ziffern, Doppelpunkte erlaubt) für die veröffentlichten Builds des Servers ab jetzt vertrauen (wird gespeichert).</translation>
+    </message>
+    <message>
+        <source>inspect takes one APK file</source>
+        <translation>inspect nimmt genau eine APK-Datei</translation>
+    </message>
+    <message>
+        <source>Enrollment QR code</source>
+        <translation>QR-Code zur Registrierung</translation>
+    </message>
+    <message>
+        <source>made, without Wi-Fi</source>
+        <translation>erstellt, ohne WLAN</translation>
+    </message>
+    <message>
+        <source>made for Wi-Fi %1</source>
+        <translation>erstellt für WLAN %1</translation>
+    </message>
+    <message>
         <source>Turns Android screens into Tessary kiosks. Without a command, opens the window.
 
 Commands:
@@ -618,8 +638,8 @@ Commands:
   history [--json | --csv]          the runs recorded on this computer
   inspect FILE.apk [--json]         what an APK is, who signed it, and whether it can
                                     become device owner (exit 0 yes, 1 no)
-
-setup and pair-qr install the Halvex server&apos;s published build unless --apk is given.
+%1
+setup, pair-qr and enroll-qr use the Halvex server&apos;s published build unless --apk is given.
 A published build signed by another key than the one trusted for its server is refused
 before install; --accept-signer DIGEST trusts that key for the server from then on.
 A screen id that begins with &apos;-&apos; goes after &apos;--&apos;: tessary-setup setup -- ID
@@ -642,9 +662,9 @@ Befehle:
   history [--json | --csv]          die auf diesem Computer aufgezeichneten Durchläufe
   inspect FILE.apk [--json]         was eine APK ist, wer sie signiert hat und ob sie
                                     Geräteeigentümer werden kann (Exit 0 ja, 1 nein)
-
-setup und pair-qr installieren den veröffentlichten Build des Halvex-Servers, außer
-mit --apk. Ein veröffentlichter Build, der mit einem anderen Schlüssel signiert ist als dem,
+%1
+setup, pair-qr und enroll-qr verwenden den veröffentlichten Build des Halvex-Servers,
+außer mit --apk. Ein veröffentlichter Build, der mit einem anderen Schlüssel signiert ist als dem,
 dem für seinen Server vertraut wird, wird vor der Installation abgelehnt; --accept-signer
 DIGEST vertraut diesem Schlüssel für den Server ab dann.
 Eine Bildschirm-ID, die mit &apos;-&apos; beginnt, steht nach &apos;--&apos;:
@@ -656,24 +676,16 @@ fehlgeschlagen oder der Bericht konnte nicht geschrieben werden, 2 Aufruffehler 
 unbekannter Bildschirm, 130 abgebrochen.</translation>
     </message>
     <message>
-        <source>list, setup, pair-qr, history or inspect</source>
-        <translation>list, setup, pair-qr, history oder inspect</translation>
+        <source>list, setup, pair-qr, enroll-qr, history or inspect</source>
+        <translation>list, setup, pair-qr, enroll-qr, history oder inspect</translation>
     </message>
     <message>
-        <source>Trust the key with this SHA-256 (64 hex digits, colons allowed) for the server&apos;s published builds from now on (stored).</source>
-        <translation>Dem Schlüssel mit dieser SHA-256 (64 Hex-Ziffern, Doppelpunkte erlaubt) für die veröffentlichten Builds des Servers ab jetzt vertrauen (wird gespeichert).</translation>
+        <source>missing command (list, setup, pair-qr, enroll-qr, history or inspect); see --help</source>
+        <translation>Befehl fehlt (list, setup, pair-qr, enroll-qr, history oder inspect); siehe --help</translation>
     </message>
     <message>
-        <source>missing command (list, setup, pair-qr, history or inspect); see --help</source>
-        <translation>Befehl fehlt (list, setup, pair-qr, history oder inspect); siehe --help</translation>
-    </message>
-    <message>
-        <source>unknown command: %1 (list, setup, pair-qr, history or inspect)</source>
-        <translation>unbekannter Befehl: %1 (list, setup, pair-qr, history oder inspect)</translation>
-    </message>
-    <message>
-        <source>inspect takes one APK file</source>
-        <translation>inspect nimmt genau eine APK-Datei</translation>
+        <source>unknown command: %1 (list, setup, pair-qr, enroll-qr, history or inspect)</source>
+        <translation>unbekannter Befehl: %1 (list, setup, pair-qr, enroll-qr, history oder inspect)</translation>
     </message>
 </context>
 <context>
@@ -2287,6 +2299,18 @@ Open &quot;Pair device with pairing code&quot; on the screen.</source>
     <message>
         <source>Screens on USB</source>
         <translation>Bildschirme an USB</translation>
+    </message>
+    <message>
+        <source>Enroll with QR code…</source>
+        <translation>Per QR-Code registrieren…</translation>
+    </message>
+    <message>
+        <source>Enroll new screens with a QR code</source>
+        <translation>Neue Bildschirme per QR-Code registrieren</translation>
+    </message>
+    <message>
+        <source>A code for factory-fresh screens to scan on their welcome screen; no adb needed (Ctrl+E)</source>
+        <translation>Ein Code, den werksneue Bildschirme auf ihrem Willkommensbildschirm scannen; kein adb nötig (Strg+E)</translation>
     </message>
 </context>
 <context>

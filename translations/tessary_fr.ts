@@ -605,6 +605,26 @@
         <translation>--accept-signer concerne la version publiée ; un --apk local n&apos;est lié à aucun signataire</translation>
     </message>
     <message>
+        <source>Trust the key with this SHA-256 (64 hex digits, colons allowed) for the server&apos;s published builds from now on (stored).</source>
+        <translation>Faire désormais confiance à la clé de ce SHA-256 (64 chiffres hexadécimaux, deux-points permis) pour les versions publiées du serveur (enregistré).</translation>
+    </message>
+    <message>
+        <source>inspect takes one APK file</source>
+        <translation>inspect prend un seul fichier APK</translation>
+    </message>
+    <message>
+        <source>Enrollment QR code</source>
+        <translation>Code QR d&apos;enrôlement</translation>
+    </message>
+    <message>
+        <source>made, without Wi-Fi</source>
+        <translation>créé, sans Wi-Fi</translation>
+    </message>
+    <message>
+        <source>made for Wi-Fi %1</source>
+        <translation>créé pour le Wi-Fi %1</translation>
+    </message>
+    <message>
         <source>Turns Android screens into Tessary kiosks. Without a command, opens the window.
 
 Commands:
@@ -618,8 +638,8 @@ Commands:
   history [--json | --csv]          the runs recorded on this computer
   inspect FILE.apk [--json]         what an APK is, who signed it, and whether it can
                                     become device owner (exit 0 yes, 1 no)
-
-setup and pair-qr install the Halvex server&apos;s published build unless --apk is given.
+%1
+setup, pair-qr and enroll-qr use the Halvex server&apos;s published build unless --apk is given.
 A published build signed by another key than the one trusted for its server is refused
 before install; --accept-signer DIGEST trusts that key for the server from then on.
 A screen id that begins with &apos;-&apos; goes after &apos;--&apos;: tessary-setup setup -- ID
@@ -641,8 +661,8 @@ Commandes :
   history [--json | --csv]          les exécutions enregistrées sur cet ordinateur
   inspect FILE.apk [--json]         ce qu&apos;est un APK, qui l&apos;a signé et s&apos;il peut devenir
                                     propriétaire de l&apos;appareil (sortie 0 oui, 1 non)
-
-setup et pair-qr installent la version publiée par le serveur Halvex, sauf avec --apk.
+%1
+setup, pair-qr et enroll-qr utilisent la version publiée par le serveur Halvex, sauf avec --apk.
 Une version publiée signée par une autre clé que celle de confiance pour son serveur est
 refusée avant l&apos;installation ; --accept-signer DIGEST fait désormais confiance à cette clé
 pour le serveur.
@@ -654,24 +674,16 @@ Code de sortie : 0 toutes les exécutions ont réussi, 1 une exécution ou la re
 130 interrompu.</translation>
     </message>
     <message>
-        <source>list, setup, pair-qr, history or inspect</source>
-        <translation>list, setup, pair-qr, history ou inspect</translation>
+        <source>list, setup, pair-qr, enroll-qr, history or inspect</source>
+        <translation>list, setup, pair-qr, enroll-qr, history ou inspect</translation>
     </message>
     <message>
-        <source>Trust the key with this SHA-256 (64 hex digits, colons allowed) for the server&apos;s published builds from now on (stored).</source>
-        <translation>Faire désormais confiance à la clé de ce SHA-256 (64 chiffres hexadécimaux, deux-points permis) pour les versions publiées du serveur (enregistré).</translation>
+        <source>missing command (list, setup, pair-qr, enroll-qr, history or inspect); see --help</source>
+        <translation>commande manquante (list, setup, pair-qr, enroll-qr, history ou inspect) ; voir --help</translation>
     </message>
     <message>
-        <source>missing command (list, setup, pair-qr, history or inspect); see --help</source>
-        <translation>commande manquante (list, setup, pair-qr, history ou inspect) ; voir --help</translation>
-    </message>
-    <message>
-        <source>unknown command: %1 (list, setup, pair-qr, history or inspect)</source>
-        <translation>commande inconnue : %1 (list, setup, pair-qr, history ou inspect)</translation>
-    </message>
-    <message>
-        <source>inspect takes one APK file</source>
-        <translation>inspect prend un seul fichier APK</translation>
+        <source>unknown command: %1 (list, setup, pair-qr, enroll-qr, history or inspect)</source>
+        <translation>commande inconnue : %1 (list, setup, pair-qr, enroll-qr, history ou inspect)</translation>
     </message>
 </context>
 <context>
@@ -2285,6 +2297,18 @@ Ouvrez « Associer l&apos;appareil avec un code d&apos;association » sur l&apos
     <message>
         <source>Screens on USB</source>
         <translation>Écrans en USB</translation>
+    </message>
+    <message>
+        <source>Enroll with QR code…</source>
+        <translation>Enrôler par code QR…</translation>
+    </message>
+    <message>
+        <source>Enroll new screens with a QR code</source>
+        <translation>Enrôler de nouveaux écrans avec un code QR</translation>
+    </message>
+    <message>
+        <source>A code for factory-fresh screens to scan on their welcome screen; no adb needed (Ctrl+E)</source>
+        <translation>Un code que les écrans neufs scannent sur leur écran d&apos;accueil ; sans adb (Ctrl+E)</translation>
     </message>
 </context>
 <context>

@@ -853,7 +853,9 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates)
         {QStringLiteral("pair-qr"), runOptions + QStringList{QStringLiteral("timeout")}},
         {QStringLiteral("history"), {QStringLiteral("json"), QStringLiteral("csv")}},
         {QStringLiteral("inspect"), {QStringLiteral("json")}},
-        {QStringLiteral("enroll-qr"), runOptions + EnrollQrCommand::optionNames()},
+        // A code is no run: no signer to accept for one.
+        {QStringLiteral("enroll-qr"),
+         QStringList{QStringLiteral("json"), QStringLiteral("apk"), QStringLiteral("server")} + EnrollQrCommand::optionNames()},
     };
     if (!accepted.contains(command))
         return usageError(tr("unknown command: %1 (list, setup, pair-qr, enroll-qr, history or inspect)").arg(safe(command)));
