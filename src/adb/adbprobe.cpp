@@ -3,13 +3,20 @@
 #include "adb/adbcommands.h"
 #include "adb/adbrunner.h"
 
+#include <QPointer>
 #include <QStringList>
 
-QCoro::Task<AdbProbe> AdbProbe::run(QString path)
+QCoro::Task<AdbProbe> AdbProbe::run(QString path, QObject *owner)
 {
     AdbProbe probe;
+    const QPointer<QObject> guard(owner);
+    const auto options = [&guard] {
+        RunOptions runOptions;
+        runOptions.owner = guard;
+        return runOptions;
+    };
     const AdbCommand version = AdbCommands::version();
-    const CommandResult answer = co_await Adb::run(path, version.arguments, version.timeoutSeconds);
+    const CommandResult answer = co_await Adb::run(path, version.arguments, version.timeoutSeconds, options());
     const QString firstLine = answer.output.section(QLatin1Char('\n'), 0, 0).trimmed();
     if (!answer.finished() || !answer.output.contains(QLatin1String("Android Debug Bridge"))) {
         probe.refusal = answer.finished()
@@ -18,9 +25,11 @@ QCoro::Task<AdbProbe> AdbProbe::run(QString path)
         co_return probe;
     }
     probe.isAdb = true;
+    if (owner && !guard)
+        co_return probe;
     probe.versionLine = firstLine;
     const AdbCommand mdns = AdbCommands::mdnsCheck();
-    const CommandResult mdnsAnswer = co_await Adb::run(path, mdns.arguments, mdns.timeoutSeconds);
+    const CommandResult mdnsAnswer = co_await Adb::run(path, mdns.arguments, mdns.timeoutSeconds, options());
     probe.abilities = AdbAbilities::fromAnswers(answer.output, mdnsAnswer.output);
     co_return probe;
 }

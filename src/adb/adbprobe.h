@@ -18,7 +18,8 @@ public:
     AdbAbilities abilities;
     QString refusal; // why it is no adb; empty when it is one
 
-    static QCoro::Task<AdbProbe> run(QString path);
+    // The children die with `owner`, and the probe then ends.
+    static QCoro::Task<AdbProbe> run(QString path, QObject *owner = nullptr);
     // "Version 35.0.2 · pairs · finds screens itself", as the preferences show it.
     QString description() const;
 };

@@ -216,7 +216,7 @@ QCoro::Task<> PreferencesDialog::describeAdb()
 {
     const QString path = m_model->adbPath().value_or(QString());
     QPointer<PreferencesDialog> self(this);
-    const AdbProbe probe = co_await AdbProbe::run(path);
+    const AdbProbe probe = co_await AdbProbe::run(path, this);
     // The dialog may have closed, or another adb been chosen, meanwhile.
     if (!self || m_model->adbPath().value_or(QString()) != path)
         co_return;
