@@ -1,6 +1,6 @@
 #include "fuzztext.h"
 
-#include "adb/adbrunner.h"
+#include "adb/cleanoutput.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "fuzztext.h"
 
-#include "setup/manualentry.h"
+#include "discovery/manualentry.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "fuzztext.h"
 
-#include "setup/ownerchecks.h"
+#include "run/ownerchecks.h"
 
 // Every owner check over the same text; none may crash or count Tessary among the others.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -1,6 +1,6 @@
 #include "fuzztext.h"
 
-#include "setup/versionanswer.h"
+#include "server/versioninfo.h"
 
 // The Halvex server's version answer: any bytes decode to a record or to one sentence why not.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

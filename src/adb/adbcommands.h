@@ -1,5 +1,7 @@
 #pragma once
 
+#include "adb/adbcommand.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,21 +10,6 @@
 // the code asks for a command by purpose. Decisions are taken from fixed fragments of
 // the output text, never from exit statuses: adb connect, old adb pair and Android 7-11
 // dpm all exit 0 on failure.
-struct AdbCommand
-{
-    // What a command is for: pairing answers with a prompt that is not output; listings are
-    // never logged.
-    enum class Kind { listing, pairing, connecting, read, change };
-
-    QStringList arguments;
-    double timeoutSeconds = 0;
-    // Written to adb's stdin; a secret goes here rather than onto the process list.
-    QByteArray input;
-    Kind kind = Kind::read;
-    // The input is a secret (a pairing code): never shown, only its length as asterisks.
-    bool secretInput = false;
-};
-
 namespace AdbCommands {
 
 inline const QString packageName = QStringLiteral("com.tessary.app");

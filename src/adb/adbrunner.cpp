@@ -1,7 +1,8 @@
 #include "adb/adbrunner.h"
 
-#include "adb/signalwait.h"
-#include "adb/waker.h"
+#include "adb/cleanoutput.h"
+#include "async/signalwait.h"
+#include "async/waker.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "adb/cancellation.h"
+#include "adb/commandresult.h"
+#include "adb/runoptions.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -12,51 +13,6 @@ class QProcess;
 
 #include <chrono>
 #include <optional>
-
-// Outcome of one adb run. Commands never fail by throwing: a launch failure or a
-// time-out comes back in here, so callers read how it ended, the exit code and the output.
-struct CommandResult
-{
-    enum class Ending {
-        finished,     // the child exited by itself: exitCode is its status
-        couldNotStart,
-        timedOut,     // ended by the runner after its time limit
-        cut,          // its owner went away while it ran
-        cancelled,
-    };
-
-    Ending ending = Ending::finished;
-    qint32 exitCode = 0;
-    // Standard output and standard error as one cleaned text, with the runner's notes
-    // ("(timed out after N s)", "(cancelled)") after it: what the transcript shows.
-    QString output;
-    // The limit that ran out, for an ending of timedOut.
-    double timeLimitSeconds = 0;
-
-    static CommandResult exited(qint32 code, QString output) { return {Ending::finished, code, std::move(output), 0}; }
-    static CommandResult notStarted(QString why) { return {Ending::couldNotStart, -1, std::move(why), 0}; }
-
-    bool finished() const { return ending == Ending::finished; }
-    bool succeeded() const { return ending == Ending::finished && exitCode == 0; }
-
-    friend bool operator==(const CommandResult &, const CommandResult &) = default;
-};
-
-// How one run treats its child beyond the arguments and the time limit.
-struct RunOptions
-{
-    // SIGTERM to SIGKILL, after a time-out or a cancellation.
-    std::chrono::milliseconds killGrace{3000};
-    // Written to stdin, which is then closed; when empty, stdin is the null device.
-    QByteArray input;
-    // Raised: SIGTERM at once, SIGKILL after killGrace; the run ends as cancelled.
-    QPointer<Cancellation> cancellation;
-    // The object the child works for: when it is destroyed, the child is killed at once and
-    // the run ends as cut, so nothing stays suspended on its behalf.
-    QPointer<QObject> owner;
-    // Bytes of output kept; the rest is read and counted, never held.
-    qint64 outputLimit = 1 << 20;
-};
 
 namespace Adb {
 
@@ -86,8 +42,5 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
 
 // What every adb child gets, whoever starts it: the environment the adb server must see.
 void prepareEnvironment(QProcess &process);
-
-// UTF-8 with U+FFFD for bad bytes, every CR dropped, white space trimmed at both ends.
-QString cleanOutput(const QByteArray &bytes);
 
 } // namespace Adb

@@ -1,5 +1,4 @@
-// Apart from the runner so that pure-text users (the fuzz targets) link it without QProcess.
-#include "adb/adbrunner.h"
+#include "adb/cleanoutput.h"
 
 namespace Adb {
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "adb/connecteddevice.h"
+#include "adb/mdnsservice.h"
+#include "adb/trackeddevicelists.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,49 +13,6 @@
 
 // Pure parsers of adb's two listings. Lenient: a line that does not fit is skipped
 // without a word; neither ever fails.
-
-// One advertised adb service from `adb mdns services`.
-struct MdnsService
-{
-    enum class Kind { pairing, connect, legacy };
-
-    QString instance;
-    Kind kind = Kind::connect;
-    QString host;
-    qint64 port = 0;
-
-    static QList<MdnsService> parse(const QString &output);
-};
-
-// One attached, ready device from `adb devices -l`.
-struct ConnectedDevice
-{
-    QString serial;
-    std::optional<QString> model;
-    // The USB port adb names the device by ("1-4" of "usb:1-4"), for devices attached by USB.
-    std::optional<QString> usbPort;
-    // The host of a device attached over the network: one that adb lists without a "usb:"
-    // field under an address as its serial (AdbText::addressHost()). Nothing otherwise: a
-    // USB device, or one named after its mDNS service.
-    std::optional<QString> networkHost;
-
-    static QList<ConnectedDevice> parse(const QString &output);
-};
-
-// The stream `adb track-devices` writes: each time the server's device list changes, the
-// whole list again, as four hexadecimal digits giving its length in bytes, then the list
-// ("SERIAL\tSTATE\n" lines). Bytes go in as they arrive; whole lists come out.
-class TrackedDeviceLists
-{
-public:
-    // The lists completed by `bytes`, oldest first; nothing when the stream does not
-    // follow that form (from then on every call returns nothing).
-    std::optional<QList<QByteArray>> feed(const QByteArray &bytes);
-
-private:
-    QByteArray m_pending;
-    bool m_broken = false;
-};
 
 namespace AdbText {
 

@@ -1,8 +1,8 @@
 #include "cli/inspectcommand.h"
 
 #include "apk/apkinfo.h"
-#include "cli/terminaltext.h"
-#include "setup/apkchecks.h"
+#include "base/terminaltext.h"
+#include "run/apkchecks.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "apk/apkinfo.h"
 #include "enroll/enrollmentmessages.h"
-#include "setup/serveraddress.h"
+#include "server/serveraddress.h"
 
 #include <QUrl>
 

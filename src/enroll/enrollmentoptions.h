@@ -1,5 +1,7 @@
 #pragma once
 
+#include "enroll/wifinetwork.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -7,23 +9,6 @@
 
 // What the operator chooses for the screens beside the APK: the Wi-Fi they join to download
 // it, their language and time zone, and the setup wizard's choices.
-enum class WifiSecurity { none, wpa, wep, eap };
-
-struct WifiNetwork
-{
-    QString ssid;
-    WifiSecurity security = WifiSecurity::wpa;
-    QString password; // never shown, logged or stored outside the secret store
-    bool hidden = false;
-
-    // "NONE", "WPA", "WEP", "EAP": the words Android's payload takes.
-    static QString securityName(WifiSecurity security);
-    // The same words in any letter case; nothing for any other.
-    static std::optional<WifiSecurity> securityFromName(const QString &name);
-    // Why these values can't go into a QR code; nothing when they can.
-    std::optional<QString> problem() const;
-};
-
 struct EnrollmentOptions
 {
     std::optional<WifiNetwork> wifi;

@@ -1,10 +1,10 @@
 #include "models/screenlistmodel.h"
 
-#include "setup/history.h"
-#include "setup/pluraltext.h"
-#include "setup/screennames.h"
-#include "setup/provisioningrun.h"
-#include "setup/screenstatus.h"
+#include "history/history.h"
+#include "base/pluraltext.h"
+#include "discovery/screennames.h"
+#include "run/provisioningrun.h"
+#include "discovery/screenstatus.h"
 #include "setup/setupmodel.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "setup/setupmodel.h"
 
 #include "adb/adbprobe.h"
-#include "setup/identify.h"
-#include "setup/serveraddress.h"
-#include "setup/manualentry.h"
+#include "discovery/identify.h"
+#include "server/serveraddress.h"
+#include "discovery/manualentry.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "adb/adbrunner.h"
-#include "setup/apkdownload.h"
-#include "setup/discovery.h"
-#include "setup/messages.h"
-#include "setup/preferences.h"
-#include "setup/provisioningrun.h"
-#include "setup/qrpairing.h"
-#include "setup/records.h"
-#include "setup/runqueue.h"
-#include "setup/secretstore.h"
-#include "setup/serversetting.h"
-#include "setup/signerpins.h"
-#include "setup/timings.h"
+#include "server/publishedapkfetcher.h"
+#include "discovery/discovery.h"
+#include "base/messages.h"
+#include "settings/preferences.h"
+#include "run/provisioningrun.h"
+#include "run/qrpairing.h"
+#include "discovery/screen.h"
+#include "server/apksource.h"
+#include "run/runqueue.h"
+#include "settings/secretstore.h"
+#include "settings/serversetting.h"
+#include "server/signerpins.h"
+#include "base/timings.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

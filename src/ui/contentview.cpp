@@ -1,9 +1,9 @@
 #include "ui/contentview.h"
 
-#include "setup/manualentry.h"
-#include "setup/messages.h"
-#include "setup/qrpairing.h"
-#include "setup/screenstatus.h"
+#include "discovery/manualentry.h"
+#include "base/messages.h"
+#include "run/qrpairing.h"
+#include "discovery/screenstatus.h"
 #include "setup/setupmodel.h"
 #include "ui/appsourcebox.h"
 #include "ui/enrollmentdialog.h"

@@ -2,7 +2,7 @@
 
 #include "ui/runselection.h"
 
-#include "setup/records.h"
+#include "discovery/screen.h"
 
 #include <QPointer>
 #include <QWidget>

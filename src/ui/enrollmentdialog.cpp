@@ -1,11 +1,11 @@
 #include "ui/enrollmentdialog.h"
 
 #include "adb/adbcommands.h"
-#include "adb/cancellation.h"
+#include "async/cancellation.h"
 #include "enroll/enrollmentmessages.h"
 #include "enroll/enrollmentrecord.h"
 #include "qr/qrimage.h"
-#include "setup/history.h"
+#include "history/history.h"
 #include "setup/setupmodel.h"
 #include "ui/qrcodewidget.h"
 #include "ui/textstyles.h"

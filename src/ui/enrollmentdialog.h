@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enroll/enrollmentqr.h"
-#include "setup/enrollmentapk.h"
+#include "enroll/enrollmentapk.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "ui/historysheet.h"
 
 #include "enroll/enrollmentrecord.h"
-#include "setup/history.h"
-#include "setup/messages.h"
+#include "history/history.h"
+#include "base/messages.h"
 #include "ui/textstyles.h"
 
 #include <QCoreApplication>

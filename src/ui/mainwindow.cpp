@@ -7,8 +7,8 @@
 
 #include <QAction>
 
-#include "setup/pluraltext.h"
-#include "setup/screennames.h"
+#include "base/pluraltext.h"
+#include "discovery/screennames.h"
 #include "setup/setupmodel.h"
 #include "ui/contentview.h"
 

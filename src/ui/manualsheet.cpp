@@ -1,6 +1,6 @@
 #include "ui/manualsheet.h"
 
-#include "setup/manualentry.h"
+#include "discovery/manualentry.h"
 #include "ui/textstyles.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "ui/pairsheet.h"
 
 #include "models/screenlistmodel.h"
-#include "setup/manualentry.h"
+#include "discovery/manualentry.h"
 #include "ui/textstyles.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/records.h"
+#include "discovery/screen.h"
 #include "ui/sheet.h"
 
 class QLabel;

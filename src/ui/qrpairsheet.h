@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/qrpairing.h"
+#include "run/qrpairing.h"
 #include "ui/sheet.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "ui/runselection.h"
 
-#include "setup/screennames.h"
+#include "discovery/screennames.h"
 
 namespace {
 const QList<Step> noSteps;

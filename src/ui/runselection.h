@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/provisioningrun.h"
+#include "run/provisioningrun.h"
 #include "setup/setupmodel.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "ui/screensheader.h"
 
 #include "models/screenlistmodel.h"
-#include "setup/discovery.h"
+#include "discovery/discovery.h"
 #include "setup/setupmodel.h"
 #include "ui/icons.h"
 #include "ui/spinner.h"

@@ -1,8 +1,8 @@
 #include "ui/serveraddresseditor.h"
 
-#include "setup/apkdownload.h"
-#include "setup/messages.h"
-#include "setup/serveraddress.h"
+#include "server/publishedapkfetcher.h"
+#include "base/messages.h"
+#include "server/serveraddress.h"
 #include "setup/setupmodel.h"
 #include "ui/textstyles.h"
 

@@ -1,7 +1,7 @@
 #include "ui/stopquestion.h"
 
-#include "setup/provisioningrun.h"
-#include "setup/screennames.h"
+#include "run/provisioningrun.h"
+#include "discovery/screennames.h"
 
 #include <QPushButton>
 

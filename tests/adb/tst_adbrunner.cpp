@@ -1,5 +1,5 @@
 #include "adb/adbrunner.h"
-#include "adb/cancellation.h"
+#include "async/cancellation.h"
 
 #include "support/testenvironment.h"
 

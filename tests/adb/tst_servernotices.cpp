@@ -1,9 +1,10 @@
 #include "adb/adbcommands.h"
 #include "adb/adbrunner.h"
+#include "adb/cleanoutput.h"
 #include "adb/listingparsers.h"
 #include "adb/servernotices.h"
-#include "setup/ownerchecks.h"
-#include "setup/stepverdicts.h"
+#include "run/ownerchecks.h"
+#include "run/stepverdicts.h"
 
 #include <QTest>
 

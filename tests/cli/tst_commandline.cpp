@@ -1,7 +1,8 @@
-#include "setup/apkchecks.h"
-#include "setup/history.h"
-#include "setup/signerpins.h"
-#include "setup/messages.h"
+#include "run/apkchecks.h"
+#include "history/history.h"
+#include "run/steps.h"
+#include "server/signerpins.h"
+#include "base/messages.h"
 #include "setup/setupmodel.h"
 
 #include "support/apksignertool.h"

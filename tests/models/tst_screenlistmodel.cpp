@@ -1,6 +1,6 @@
 #include "models/screenlistmodel.h"
-#include "setup/history.h"
-#include "setup/screennames.h"
+#include "history/history.h"
+#include "discovery/screennames.h"
 #include "setup/setupmodel.h"
 
 #include "support/fakeadb.h"

@@ -1,5 +1,6 @@
 #include "setup/setupmodel.h"
-#include "setup/serveraddress.h"
+#include "run/steps.h"
+#include "server/serveraddress.h"
 
 #include "support/runview.h"
 #include "support/fakeadb.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 
 // The text of a captured output kept as a file under tests/, byte for byte (no line-ending
-// translation). PATH is relative to tests/ ("setup/data/..."): QFINDTESTDATA finds it there
+// translation). PATH is relative to tests/ ("run/data/..."): QFINDTESTDATA finds it there
 // through the test target's source folder, whatever folder the test runs from.
 #define FIXTURE_TEXT(path) Fixtures::text(QFINDTESTDATA(path), path)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/secretstore.h"
+#include "settings/secretstore.h"
 
 #include <QCoro/QCoroTimer>
 #include <QHash>

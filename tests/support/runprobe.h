@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/provisioningrun.h"
+#include "run/provisioningrun.h"
 #include "setup/setupmodel.h"
 
 // Reaches a run's primitives from tests: a run made without starting it, its steps and log

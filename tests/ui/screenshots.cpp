@@ -6,9 +6,9 @@
 // install-failure, stack.
 
 #include "models/screenlistmodel.h"
-#include "setup/history.h"
-#include "setup/languages.h"
-#include "setup/messages.h"
+#include "history/history.h"
+#include "base/languages.h"
+#include "base/messages.h"
 #include "setup/setupmodel.h"
 #include "ui/contentview.h"
 #include "ui/mainwindow.h"

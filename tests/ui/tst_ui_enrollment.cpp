@@ -1,7 +1,7 @@
 #include "enroll/enrollmentmessages.h"
 #include "enroll/enrollmentpayload.h"
 #include "qr/qrimage.h"
-#include "setup/history.h"
+#include "history/history.h"
 #include "ui/contentview.h"
 #include "ui/enrollmentdialog.h"
 #include "ui/mainwindow.h"

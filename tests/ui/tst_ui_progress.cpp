@@ -2,9 +2,10 @@
 // that follows new lines unless the operator scrolled up.
 
 #include "uirig.h"
+#include "run/steps.h"
 #include "support/runprobe.h"
 
-#include "setup/messages.h"
+#include "base/messages.h"
 #include "support/testenvironment.h"
 #include "ui/progresspane.h"
 #include "ui/stopquestion.h"

@@ -3,11 +3,12 @@
 
 #include "uirig.h"
 
-#include "setup/apkchecks.h"
-#include "setup/messages.h"
-#include "setup/history.h"
-#include "setup/preferences.h"
-#include "setup/records.h"
+#include "run/apkchecks.h"
+#include "base/messages.h"
+#include "history/history.h"
+#include "settings/preferences.h"
+#include "discovery/screen.h"
+#include "server/apksource.h"
 #include "models/screenlistmodel.h"
 #include "support/testenvironment.h"
 #include "ui/appsourcebox.h"
@@ -22,8 +23,8 @@
 #include "ui/spinner.h"
 #include "ui/stopquestion.h"
 #include "adb/adbcommands.h"
-#include "setup/adbchannel.h"
-#include "setup/identify.h"
+#include "adb/adbchannel.h"
+#include "discovery/identify.h"
 #include "ui/textstyles.h"
 
 #include <QCoro/QCoroTask>

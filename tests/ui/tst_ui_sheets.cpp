@@ -3,9 +3,9 @@
 
 #include "uirig.h"
 
-#include "setup/history.h"
-#include "setup/manualentry.h"
-#include "setup/messages.h"
+#include "history/history.h"
+#include "discovery/manualentry.h"
+#include "base/messages.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
 #include "ui/historysheet.h"

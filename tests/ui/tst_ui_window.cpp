@@ -2,7 +2,8 @@
 
 #include "uirig.h"
 
-#include "setup/messages.h"
+#include "base/messages.h"
+#include "run/steps.h"
 #include "support/runprobe.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"

@@ -1,0 +1,227 @@
+#include "history/history.h"
+
+#include "base/terminaltext.h"
+#include "base/filewrite.h"
+#include "base/messages.h"
+#include "discovery/screennames.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace History {
+
+bool append(const QString &filePath, const QJsonObject &entry, QString *error)
+{
+    std::error_code created;
+    std::filesystem::create_directories(std::filesystem::path(QFileInfo(filePath).absolutePath().toStdU16String()),
+                                        created);
+    if (created) {
+        if (error)
+            *error = QCoreApplication::translate("History", "Could not create the folder of %1: %2")
+                         .arg(filePath, QString::fromStdString(created.message()));
+        return false;
+    }
+    QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact);
+    line += '\n';
+    // Append mode is O_APPEND: each write lands whole at the end, whoever else appends.
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (error)
+            *error = QCoreApplication::translate("History", "Could not open %1: %2").arg(filePath, file.errorString());
+        return false;
+    }
+    // A writer that died mid-line left no line feed: start a fresh line, or this entry would
+    // be glued to the torn half and skipped with it.
+    if (file.size() > 0) {
+        QFile tail(filePath);
+        if (tail.open(QIODevice::ReadOnly) && tail.seek(tail.size() - 1) && tail.read(1) != "\n")
+            line.prepend('\n');
+    }
+    QString reason;
+    if (!FileWrite::all(file, line.constData(), line.size(), &reason)) {
+        if (error)
+            *error = QCoreApplication::translate("History", "Could not write %1: %2").arg(filePath, reason);
+        return false;
+    }
+    return true;
+}
+
+QList<QJsonObject> read(const QString &filePath, QStringList *warnings)
+{
+    QString ignored;
+    return read(filePath, warnings, &ignored);
+}
+
+QList<QJsonObject> read(const QString &filePath, QStringList *warnings, QString *error)
+{
+    QList<QJsonObject> entries;
+    error->clear();
+    // Only "no such file" means no history yet; anything else in the way is worth a word.
+    std::error_code looked;
+    const std::filesystem::file_status status =
+        std::filesystem::status(std::filesystem::path(filePath.toStdU16String()), looked);
+    if (looked) {
+        if (looked != std::errc::no_such_file_or_directory)
+            *error = QString::fromStdString(looked.message());
+        return entries;
+    }
+    if (std::filesystem::is_directory(status)) {
+        *error = QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message());
+        return entries;
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return entries;
+    }
+    int lineNumber = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        ++lineNumber;
+        if (line.trimmed().isEmpty())
+            continue;
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+            const QString warning = QStringLiteral("%1:%2: skipped a malformed history line (%3)")
+                                        .arg(filePath)
+                                        .arg(lineNumber)
+                                        .arg(parseError.error != QJsonParseError::NoError
+                                                 ? parseError.errorString()
+                                                 : QStringLiteral("not a JSON object"));
+            std::fprintf(stderr, "%s\n", qPrintable(warning));
+            if (warnings)
+                *warnings << warning;
+            continue;
+        }
+        entries << document.object();
+    }
+    return entries;
+}
+
+QString outcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::succeeded: return QStringLiteral("succeeded");
+    case Outcome::failed: return QStringLiteral("failed");
+    case Outcome::cancelled: return QStringLiteral("cancelled");
+    }
+    return {};
+}
+
+Outcome outcome(const QJsonObject &entry)
+{
+    const QString stored = entry.value(QStringLiteral("outcome")).toString();
+    for (Outcome each : {Outcome::succeeded, Outcome::failed, Outcome::cancelled}) {
+        if (stored == outcomeName(each))
+            return each;
+    }
+    if (entry.value(QStringLiteral("success")).toBool())
+        return Outcome::succeeded;
+    const QString message = entry.value(QStringLiteral("message")).toString();
+    const bool cancelled = message == QString::fromUtf8(Messages::cancelled.english()) || message == Messages::cancelled();
+    return cancelled ? Outcome::cancelled : Outcome::failed;
+}
+
+QString kind(const QJsonObject &entry)
+{
+    const QString stored = entry.value(QStringLiteral("kind")).toString();
+    return stored.isEmpty() ? QStringLiteral("run") : stored;
+}
+
+bool isRun(const QJsonObject &entry) { return kind(entry) == QLatin1String("run"); }
+
+std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial)
+{
+    std::optional<QDateTime> newest;
+    if (serial.isEmpty())
+        return newest;
+    for (const QJsonObject &entry : entries) {
+        if (!isRun(entry) || !entry.value(QStringLiteral("success")).toBool())
+            continue;
+        if (entry.value(QStringLiteral("serialNumber")).toString() != serial
+            && entry.value(QStringLiteral("adbSerial")).toString() != serial)
+            continue;
+        const QDateTime finished =
+            QDateTime::fromString(entry.value(QStringLiteral("finished")).toString(), Qt::ISODateWithMs);
+        if (finished.isValid() && (!newest || finished > *newest))
+            newest = finished;
+    }
+    return newest;
+}
+
+namespace {
+
+// What a spreadsheet reads as the start of a formula, or skips to find one.
+bool startsLikeFormula(const QString &text)
+{
+    static const QString leaders = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && leaders.contains(text.front());
+}
+
+QString csvField(const QJsonValue &value)
+{
+    QString text;
+    if (value.isBool()) {
+        text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    } else if (value.isDouble()) {
+        // Whole numbers (a versionCode) in full, never as 2.0301e+06.
+        const double number = value.toDouble();
+        text = std::abs(number) < 1e15 && number == double(qint64(number)) ? QString::number(qint64(number))
+                                                                              : QString::number(number);
+    } else if (value.isString()) {
+        // Texts come from screens and servers: none may run as a formula or forge a row.
+        const QString raw = value.toString();
+        text = TerminalText::field(raw);
+        if (startsLikeFormula(raw))
+            text.prepend(QLatin1Char('\''));
+    }
+    if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        text = QLatin1Char('"') + text + QLatin1Char('"');
+    }
+    return text;
+}
+
+} // namespace
+
+QStringList screenNames(const QList<QJsonObject> &entries)
+{
+    QList<ScreenNames::Named> named;
+    named.reserve(entries.size());
+    for (const QJsonObject &entry : entries) {
+        QString serial = entry.value(QStringLiteral("serialNumber")).toString();
+        if (serial.isEmpty())
+            serial = entry.value(QStringLiteral("adbSerial")).toString();
+        named << ScreenNames::Named{entry.value(QStringLiteral("screen")).toString(), serial,
+                                    entry.value(QStringLiteral("usbPort")).toString()};
+    }
+    return ScreenNames::distinct(named);
+}
+
+QString toCsv(const QList<QJsonObject> &entries)
+{
+    QString csv = csvColumns.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    const QStringList names = screenNames(entries);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QJsonObject &entry = entries[i];
+        QStringList fields;
+        for (const QString &column : csvColumns)
+            fields << csvField(column == QLatin1String("outcome")  ? QJsonValue(outcomeName(outcome(entry)))
+                               : column == QLatin1String("screen") ? QJsonValue(names[i])
+                               : column == QLatin1String("kind")   ? QJsonValue(kind(entry))
+                                                                   : entry.value(column));
+        csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return csv;
+}
+
+} // namespace History

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "run/screenfacts.h"
+#include "run/runinputs.h"
+#include "run/runenvironment.h"
+#include "run/apkfacts.h"
+#include "async/cancellation.h"
+#include "adb/adbchannel.h"
+#include "server/publishedapkfetcher.h"
+#include "discovery/screen.h"
+#include "run/step.h"
+#include "server/apksource.h"
+#include "server/servercheck.h"
+#include "server/signerpins.h"
+#include "run/stepverdicts.h"
+#include "base/timings.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class StepContext;
+
+// One screen's provisioning, from the moment "Set up" is pressed to its result. It owns
+// what it was started with, its nine steps, its transcript, its result and its adb children
+// (they die with it); nothing outside can change them. The steps themselves are in
+// provisioningsteps.h: the run walks them in order.
+class ProvisioningRun : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { queued, running, finished };
+    using Inputs = RunInputs;
+
+    ProvisioningRun(RunInputs inputs, RunEnvironment environment, QObject *parent = nullptr);
+    ~ProvisioningRun() override;
+
+    const RunInputs &inputs() const { return m_inputs; }
+    const Screen &screen() const { return m_inputs.screen; }
+    State state() const { return m_state; }
+    bool isFinished() const { return m_state == State::finished; }
+    const QList<Step> &steps() const { return m_steps; }
+    const QString &log() const { return m_log; }
+    const std::optional<QString> &resultMessage() const { return m_resultMessage; }
+    bool succeeded() const { return m_succeeded; }
+    bool wasCancelled() const { return m_cancellation.isCancelled(); }
+    // Why the run failed (Reason::none while it runs or when it succeeded).
+    StepVerdicts::Reason failureReason() const { return m_failureReason; }
+    // The screen's label, then "<model> • Android <version>" once the screen is identified.
+    const QString &heading() const { return m_heading; }
+    const QDateTime &queuedAt() const { return m_queuedAt; }
+    const QDateTime &startedAt() const { return m_startedAt; }
+    const QDateTime &finishedAt() const { return m_finishedAt; }
+    const ScreenFacts &facts() const { return m_facts; }
+    const ApkFacts &apk() const { return m_apk; }
+    // The step now running, if any.
+    std::optional<int> runningStep() const;
+
+    // Begins the steps (a queued run only); the queue calls it when a slot is free.
+    void start();
+    // Stops the run: a queued run ends at once; a running one ends its adb child (SIGTERM,
+    // then SIGKILL after the grace) or its download, and fails the running step.
+    void cancel();
+    // Cancels and ends the run at once, recorded as cancelled, without waiting for its adb
+    // child to go: for an owner that is itself going away (the child is cut with the run).
+    void cancelNow();
+
+    // What else ran on the screen while or after the run (Identify), added to its transcript.
+    void appendToLog(const QString &text) { appendLog(text); }
+
+    // The run as it ended: one line of history.jsonl, and (a subset of it) the command
+    // line's JSON report. Beside the message it holds the outcome (History::Outcome's word)
+    // and the reason's code (StepVerdicts::reasonCode()), which readers decide on.
+    QJsonObject record() const;
+
+Q_SIGNALS:
+    void stateChanged();
+    void stepsChanged();
+    void logChanged();
+    void resultChanged();
+    void headingChanged();
+    // The run is over (success, failure or cancel); emitted once, after stateChanged().
+    void finished();
+
+private:
+    friend class StepContext; // the steps' one door back: transcript, heading, step details
+    // The tests' window onto the primitives (tests/support/runprobe.h).
+    friend class RunProbe;
+
+    QCoro::Task<> provision();
+    QCoro::Task<> walkSteps(StepContext &context);
+    // After success: the published build's signer becomes trusted for its server when none
+    // was, or takes the place of the key it was rotated from.
+    void trustSigner(const StepContext &context);
+    void setStep(int position, StepState state, const QString &detail = {});
+    void appendLog(const QString &text);
+    void fail(int position, const StepVerdicts::Verdict &verdict);
+    void finishCancelled(int position);
+    void finish(const QString &message, bool success);
+    void setHeading(const QString &heading);
+
+    RunInputs m_inputs;
+    RunEnvironment m_environment;
+    State m_state = State::queued;
+    QList<Step> m_steps;
+    QString m_log;
+    std::optional<QString> m_resultMessage;
+    bool m_succeeded = false;
+    StepVerdicts::Reason m_failureReason = StepVerdicts::Reason::none;
+    QString m_heading;
+    QDateTime m_queuedAt;
+    QDateTime m_startedAt;
+    QDateTime m_finishedAt;
+    ScreenFacts m_facts;
+    ApkFacts m_apk;
+    Cancellation m_cancellation;
+};
