@@ -34,8 +34,8 @@ QString bundledResourceFolder()
 #elif defined(Q_OS_WIN)
     return appDir;
 #else
-    // <prefix>/bin/<binary> -> <prefix>/share/tessary-setup
-    return QDir::cleanPath(appDir + QStringLiteral("/../share/tessary-setup"));
+    // <prefix>/libexec/tessary-setup/<program> (or <prefix>/bin/<program>) -> <prefix>/share/tessary-setup
+    return QDir::cleanPath(appDir + QStringLiteral("/" TESSARY_DATA_FROM_PROGRAM));
 #endif
 }
 

@@ -1,73 +1,13 @@
-#include "adb/adbrunner.h"
+// The window and the command line in one program, where they are not built apart (macOS,
+// Windows): the arguments choose.
+#include "app/adbcandidates.h"
 #include "cli/commandline.h"
-#include "base/languages.h"
-#include "setup/setupmodel.h"
-#include "base/userhome.h"
-#include "ui/icons.h"
-#include "ui/mainwindow.h"
-
-#include "tessary_commit.h"
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <QMessageBox>
-
-#include <memory>
-
-namespace {
-void nameApplication()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("Tessary"));
-    QCoreApplication::setApplicationName(QStringLiteral("TessarySetup"));
-#ifdef TESSARY_COMMIT
-    QCoreApplication::setApplicationVersion(QStringLiteral(TESSARY_VERSION " (" TESSARY_COMMIT ")"));
-#else
-    QCoreApplication::setApplicationVersion(QStringLiteral(TESSARY_VERSION));
-#endif
-}
-
-// The test suite builds a copy of this program that looks for adb only in the SDK that
-// ANDROID_HOME names, so the machine's own adb never answers a test. The installed
-// program is never built that way.
-QStringList adbCandidates()
-{
-#ifdef TESSARY_ADB_FROM_SDK_VARIABLES_ONLY
-    return Adb::sdkCandidatePaths();
-#else
-    return Adb::candidatePaths();
-#endif
-}
-} // namespace
+#include "launcher/programchoice.h"
+#include "ui/windowprogram.h"
 
 int main(int argc, char *argv[])
 {
-    CommandLine::prepareProcess();
-    // Before anything asks for a folder, and before any thread starts.
-    UserHome::settle();
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-
-    if (CommandLine::wantsHeadless(arguments)) {
-        QCoreApplication app(argc, argv);
-        nameApplication();
-        Languages::install();
-        return CommandLine::run(app.arguments(), adbCandidates());
-    }
-
-    QApplication app(argc, argv);
-    nameApplication();
-    Languages::install();
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessary Setup"));
-    // Ties the windows to the installed launcher entry (Wayland app id, taskbar grouping).
-    QGuiApplication::setDesktopFileName(QStringLiteral("app.tessary.Setup"));
-    QApplication::setWindowIcon(Icons::application());
-    if (const std::optional<QString> problem = UserHome::problem()) {
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), *problem);
-        return 1;
-    }
-    SetupModel model(nullptr, adbCandidates());
-    MainWindow window(&model);
-    window.show();
-    return app.exec();
+    if (ProgramChoice::wantsCommandLine(argc, argv))
+        return CommandLine::main(argc, argv, adbCandidates);
+    return WindowProgram::main(argc, argv, adbCandidates);
 }

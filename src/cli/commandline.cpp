@@ -14,6 +14,9 @@
 #include "discovery/screenstatus.h"
 #include "server/serveraddress.h"
 #include "setup/setupmodel.h"
+#include "base/languages.h"
+#include "base/processsetup.h"
+#include "base/programidentity.h"
 #include "base/userhome.h"
 
 #include <QCommandLineParser>
@@ -28,12 +31,10 @@
 #include <QUrl>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #if defined(Q_OS_UNIX)
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 #endif
@@ -147,12 +148,13 @@ QJsonObject screenJson(const Screen &screen)
             {QStringLiteral("isUSB"), screen.isUSB}};
 }
 
-// The JSON report of a run: the fields of its history record an operator's script needs.
+// The JSON report of a run: the fields of its history record an operator's script needs, the
+// outcome as the history holds it among them.
 QJsonObject reportJson(const ProvisioningRun &run)
 {
     const QJsonObject record = run.record();
     QJsonObject report;
-    for (const char *key : {"screen", "success", "message", "steps", "log"})
+    for (const char *key : {"screen", "success", "outcome", "reason", "message", "steps", "log"})
         report.insert(QLatin1String(key), record.value(QLatin1String(key)));
     return report;
 }
@@ -283,10 +285,10 @@ int showHistory(bool json, bool csv)
         return value.isString() && !value.toString().isEmpty() ? safe(value.toString()) : QStringLiteral("-");
     };
     const auto result = [&text](const QJsonObject &entry) {
-        switch (History::outcome(entry)) {
-        case History::Outcome::succeeded: return tr("ok");
-        case History::Outcome::cancelled: return tr("cancelled");
-        case History::Outcome::failed: break;
+        switch (History::outcome(entry).kind) {
+        case Outcome::Kind::succeeded: return tr("ok");
+        case Outcome::Kind::cancelled: return tr("cancelled");
+        case Outcome::Kind::failed: break;
         }
         return tr("failed: ") + text(entry, "message");
     };
@@ -417,7 +419,7 @@ int finishRuns(SetupModel &model, const QList<ProvisioningRun *> &runs, bool jso
     // once, whole.
     QStringList refusedSigners;
     for (const ProvisioningRun *run : runs) {
-        if (run->failureReason() == StepVerdicts::Reason::signerChanged && run->apk().signerSha256
+        if (run->failureReason() == Reason::signerChanged && run->apk().signerSha256
             && !refusedSigners.contains(*run->apk().signerSha256))
             refusedSigners << *run->apk().signerSha256;
     }
@@ -671,34 +673,19 @@ int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json,
         const QString message = interruption.happened()
                                     ? tr("Interrupted before a screen scanned the code.")
                                     : tr("No screen scanned the code within %1 s.").arg(seconds);
-        if (json)
-            printJson(QJsonObject{{QStringLiteral("screen"), QJsonValue::Null},
-                                  {QStringLiteral("success"), false},
-                                  {QStringLiteral("message"), message},
-                                  {QStringLiteral("steps"), QJsonArray()},
-                                  {QStringLiteral("log"), QString()}});
-        else
+        if (json) {
+            QJsonObject report{{QStringLiteral("screen"), QJsonValue::Null},
+                               {QStringLiteral("steps"), QJsonArray()},
+                               {QStringLiteral("log"), QString()}};
+            Outcome::failure(interruption.happened() ? Reason::cancelled : Reason::notScanned, message).writeTo(report);
+            printJson(report);
+        } else
             err() << message << '\n' << Qt::flush;
         return interruption.happened() ? interrupted : failed;
     }
     return finishRuns(model, {run}, json, interruption);
 }
 
-// Qt's own options for a GUI application: these still open the window.
-bool isQtWindowOption(const QString &argument)
-{
-    static const QStringList options = {
-        QStringLiteral("-platform"),  QStringLiteral("-platformpluginpath"), QStringLiteral("-platformtheme"),
-        QStringLiteral("-plugin"),    QStringLiteral("-qwindowgeometry"),    QStringLiteral("-qwindowicon"),
-        QStringLiteral("-qwindowtitle"), QStringLiteral("-reverse"),         QStringLiteral("-session"),
-        QStringLiteral("-style"),     QStringLiteral("-stylesheet"),         QStringLiteral("-widgetcount"),
-        QStringLiteral("-display"),   QStringLiteral("-geometry"),           QStringLiteral("-qmljsdebugger"),
-        QStringLiteral("-nograb"),    QStringLiteral("-dograb"),             QStringLiteral("-name"),
-        QStringLiteral("-title"),     QStringLiteral("-visual"),
-    };
-    const QString name = argument.section(QLatin1Char('='), 0, 0);
-    return options.contains(name) || options.contains(name.mid(1));
-}
 
 // An id like -R58N… that QCommandLineParser took for options, in a setup command line.
 bool screenIdTakenForOptions(const QStringList &arguments, const QStringList &optionNames)
@@ -721,32 +708,15 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates);
 
 } // namespace
 
-bool wantsHeadless(const QStringList &arguments)
+int main(int argc, char *argv[], QStringList (*adbCandidates)())
 {
-    if (arguments.size() < 2)
-        return false;
-    // Anything but Qt's window options goes to the command line, where an unknown option is
-    // a usage error rather than a window opened by mistake.
-    return !isQtWindowOption(arguments[1]);
-}
-
-void prepareProcess()
-{
-#if defined(Q_OS_UNIX)
-    // A reader that went away makes writes fail with EPIPE instead of ending the process,
-    // so runs under way finish and are recorded. Children get the default back from QProcess.
-    std::signal(SIGPIPE, SIG_IGN);
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        // The lowest free descriptor is this one.
-        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-        if (null != fd && null >= 0)
-            ::close(null);
-        if (fd == STDOUT_FILENO)
-            stdoutWasClosed = true;
-    }
-#endif
+    ProcessSetup::prepare(&stdoutWasClosed);
+    // Before anything asks for a folder, and before any thread starts.
+    UserHome::settle();
+    QCoreApplication app(argc, argv);
+    ProgramIdentity::apply();
+    Languages::install();
+    return run(app.arguments(), adbCandidates());
 }
 
 int run(const QStringList &arguments) { return run(arguments, Adb::candidatePaths()); }

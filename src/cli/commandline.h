@@ -4,13 +4,10 @@
 
 namespace CommandLine {
 
-// First thing in main(), for the window too: SIGPIPE ignored, so that a reader that went away
-// fails a write instead of ending the process; closed standard descriptors reopened on the
-// null device, so that no file opened later becomes standard output.
-void prepareProcess();
-
-// True when the arguments ask for the headless front end (a subcommand, --help, --version).
-bool wantsHeadless(const QStringList &arguments);
+// The command-line program: prepares the process, settles the home folder, makes its
+// QCoreApplication and runs the arguments with adb looked for where `adbCandidates` says once
+// the application exists (the bundled copy lies beside the program).
+int main(int argc, char *argv[], QStringList (*adbCandidates)());
 
 // Runs the headless front end inside an existing QCoreApplication; returns the exit status:
 // 0 success, 1 the run or listing failed or the report could not be written (stderr says

@@ -7,7 +7,7 @@
 #include "enroll/enrollmentmessages.h"
 #include "enroll/enrollmentqr.h"
 #include "enroll/enrollmentrecord.h"
-#include "qr/qrimage.h"
+#include "qr/qrpng.h"
 #include "qr/qrmatrix.h"
 #include "enroll/enrollmentapk.h"
 #include "history/history.h"
@@ -291,7 +291,7 @@ int run(const QCommandLineParser &parser, const QStringList &adbCandidates, QTex
     if (parser.isSet(QStringLiteral("png"))) {
         const QString path = parser.value(QStringLiteral("png"));
         QString error;
-        if (!QrImage::savePrivately(QrImage::render(*matrix), path, &error))
+        if (!QrPng::savePrivately(*matrix, path, &error))
             return failure(tr("Couldn't save %1: %2").arg(safe(QDir::toNativeSeparators(path)), error));
     }
 

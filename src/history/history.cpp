@@ -106,28 +106,15 @@ QList<QJsonObject> read(const QString &filePath, QStringList *warnings, QString 
     return entries;
 }
 
-QString outcomeName(Outcome outcome)
-{
-    switch (outcome) {
-    case Outcome::succeeded: return QStringLiteral("succeeded");
-    case Outcome::failed: return QStringLiteral("failed");
-    case Outcome::cancelled: return QStringLiteral("cancelled");
-    }
-    return {};
-}
-
 Outcome outcome(const QJsonObject &entry)
 {
-    const QString stored = entry.value(QStringLiteral("outcome")).toString();
-    for (Outcome each : {Outcome::succeeded, Outcome::failed, Outcome::cancelled}) {
-        if (stored == outcomeName(each))
-            return each;
-    }
-    if (entry.value(QStringLiteral("success")).toBool())
-        return Outcome::succeeded;
+    if (std::optional<Outcome> stored = Outcome::readFrom(entry))
+        return *stored;
     const QString message = entry.value(QStringLiteral("message")).toString();
+    if (entry.value(QStringLiteral("success")).toBool())
+        return Outcome::success(message);
     const bool cancelled = message == QString::fromUtf8(Messages::cancelled.english()) || message == Messages::cancelled();
-    return cancelled ? Outcome::cancelled : Outcome::failed;
+    return cancelled ? Outcome::failure(Reason::cancelled, message) : Outcome{Outcome::Kind::failed, Reason::none, message};
 }
 
 QString kind(const QJsonObject &entry)
@@ -215,7 +202,7 @@ QString toCsv(const QList<QJsonObject> &entries)
         const QJsonObject &entry = entries[i];
         QStringList fields;
         for (const QString &column : csvColumns)
-            fields << csvField(column == QLatin1String("outcome")  ? QJsonValue(outcomeName(outcome(entry)))
+            fields << csvField(column == QLatin1String("outcome")  ? QJsonValue(Outcome::kindName(outcome(entry).kind))
                                : column == QLatin1String("screen") ? QJsonValue(names[i])
                                : column == QLatin1String("kind")   ? QJsonValue(kind(entry))
                                                                    : entry.value(column));

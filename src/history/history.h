@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/outcome.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -24,14 +26,11 @@ QList<QJsonObject> read(const QString &filePath, QStringList *warnings = nullptr
 // ("Is a directory", "Permission denied") and returns nothing. *error stays empty otherwise.
 QList<QJsonObject> read(const QString &filePath, QStringList *warnings, QString *error);
 
-// How a run ended. Stored as the entry's "outcome" word beside "reason", the code of why it
-// failed (StepVerdicts::reasonCode()): decisions take these, never the message, whose text
-// depends on the language and the wording of the day it was written.
-enum class Outcome { succeeded, failed, cancelled };
-QString outcomeName(Outcome outcome); // "succeeded", "failed", "cancelled"
-// The entry's outcome. A line written before outcomes were stored has none: then "success",
-// and for a failure its message compared with the cancel message as it reads in English and in
-// the operator's language now (the best such a line allows).
+// How the entry's run ended (Outcome::readFrom()): decisions take its kind and reason, never the
+// message, whose text depends on the language and the wording of the day it was written. A line
+// written before outcomes were stored has none: then "success", and for a failure its message
+// compared with the cancel message as it reads in English and in the operator's language now
+// (the best such a line allows), with no reason.
 Outcome outcome(const QJsonObject &entry);
 
 // What a line records: a screen's run (lines without a "kind", as every line before kinds

@@ -273,7 +273,7 @@ ScreenListModel::Row ScreenListModel::rowFor(const Screen &screen) const
         succeeded = true;
         row.status = tr("Set up ✓ %1").arg(run->finishedAt().toLocalTime().toString(QStringLiteral("HH:mm")));
         row.tone = Tone::success;
-    } else if (run->wasCancelled() || run->failureReason() == StepVerdicts::Reason::cancelled) {
+    } else if (run->wasCancelled() || run->failureReason() == Reason::cancelled) {
         row.status = cancelledText();
         row.tone = Tone::cancelled;
     } else {
@@ -368,7 +368,7 @@ QString ScreenListModel::setUpAllToolTip() const
         const ProvisioningRun *run = m_model->latestRun(screen.id);
         if (!run)
             lines << name;
-        else if (run->wasCancelled() || run->failureReason() == StepVerdicts::Reason::cancelled)
+        else if (run->wasCancelled() || run->failureReason() == Reason::cancelled)
             lines << tr("%1 (again: it was cancelled)").arg(name);
         else
             lines << tr("%1 (again: it failed)").arg(name);

@@ -71,9 +71,8 @@ QStringList missingActivities(const ApkInfo &info)
 }
 
 // Why the APK can never become device owner here, whatever the screen.
-std::optional<std::pair<StepVerdicts::Reason, QString>> basicProblem(const ApkInfo &info)
+std::optional<std::pair<Reason, QString>> basicProblem(const ApkInfo &info)
 {
-    using StepVerdicts::Reason;
     if (!info.verified)
         return std::pair{Reason::signatureInvalid,
                          Messages::signatureInvalid(info.problems.value(0, QString(ApkMessages::notSigned)))};
@@ -236,11 +235,9 @@ QStringList logLines(const ApkInfo &info)
     return lines;
 }
 
-std::optional<StepVerdicts::Verdict> refusal(const ApkResult<ApkInfo> &read, std::optional<int> screenSdk,
+std::optional<Verdict> refusal(const ApkResult<ApkInfo> &read, std::optional<int> screenSdk,
                                               const QString &screenAndroid)
 {
-    using StepVerdicts::Reason;
-    using StepVerdicts::Verdict;
     if (!read) {
         if (read.error().reason == ApkError::Reason::Unreadable)
             return Verdict::failure(Reason::notAnApk, read.error().message + QLatin1Char('.') + Messages::nothingInstalled());

@@ -57,7 +57,7 @@ QStringList logLines(const ApkInfo &info);
 // another app, no receiver for the owner component, or an Android too old for it
 // (`screenSdk` when known, `screenAndroid` the release the screen reported). Nothing when
 // it may be installed.
-std::optional<StepVerdicts::Verdict> refusal(const ApkResult<ApkInfo> &read, std::optional<int> screenSdk = std::nullopt,
+std::optional<Verdict> refusal(const ApkResult<ApkInfo> &read, std::optional<int> screenSdk = std::nullopt,
                                               const QString &screenAndroid = {});
 
 // Whether the APK can become device owner by each route, and if not why (the operator's

@@ -1,7 +1,6 @@
 #include "run/provisioningrun.h"
 
 #include "apk/apksigner.h"
-#include "history/history.h"
 #include "base/messages.h"
 #include "run/provisioningsteps.h"
 #include "run/steps.h"
@@ -105,7 +104,7 @@ QCoro::Task<> ProvisioningRun::walkSteps(StepContext &context)
     QPointer<ProvisioningRun> self(this);
     // No server to get the app from: nothing is asked, of the network or of the screen.
     if (m_inputs.apkSource == ApkSource::published && m_inputs.serverURL.isEmpty()) {
-        fail(Steps::getApp, StepVerdicts::Verdict::failure(StepVerdicts::Reason::downloadFailed, Messages::noServerSet()));
+        fail(Steps::getApp, Verdict::failure(Reason::downloadFailed, Messages::noServerSet()));
         co_return;
     }
     // The frame's own hold: the check outlives the run if it has to.
@@ -123,7 +122,7 @@ QCoro::Task<> ProvisioningRun::walkSteps(StepContext &context)
             for (const QString &line : check->lines())
                 appendLog(line);
             const QString server = PublishedApkFetcher::serverName(m_inputs.serverURL);
-            fail(Steps::getApp, StepVerdicts::Verdict::failure(StepVerdicts::Reason::downloadFailed,
+            fail(Steps::getApp, Verdict::failure(Reason::downloadFailed,
                                                                Messages::downloadFailed(server, *failure)));
             co_return;
         }
@@ -134,8 +133,8 @@ QCoro::Task<> ProvisioningRun::walkSteps(StepContext &context)
             co_return;
         }
         setStep(position, StepState::running);
-        QCoro::Task<StepVerdicts::Verdict> step = ProvisioningSteps::all[position](context);
-        const StepVerdicts::Verdict verdict = co_await step;
+        QCoro::Task<Verdict> step = ProvisioningSteps::all[position](context);
+        const Verdict verdict = co_await step;
         // The one lifetime check of the step: the context lives in this frame, so the step
         // itself never touched a run that had gone.
         if (!self)
@@ -155,7 +154,7 @@ QCoro::Task<> ProvisioningRun::walkSteps(StepContext &context)
         setStep(position, verdict.state, verdict.message);
     }
     trustSigner(context);
-    finish(Messages::success, true);
+    finish(Outcome::success(Messages::success));
 }
 
 void ProvisioningRun::trustSigner(const StepContext &context)
@@ -211,11 +210,11 @@ void ProvisioningRun::setHeading(const QString &heading)
     Q_EMIT headingChanged();
 }
 
-void ProvisioningRun::fail(int position, const StepVerdicts::Verdict &verdict)
+void ProvisioningRun::fail(int position, const Verdict &verdict)
 {
     setStep(position, StepState::failed, verdict.message);
-    m_failureReason = verdict.reason;
-    finish(verdict.message, false);
+    m_resultStep = position;
+    finish(Outcome::failure(verdict.reason, verdict.message));
 }
 
 void ProvisioningRun::finishCancelled(int position)
@@ -234,16 +233,14 @@ void ProvisioningRun::finishCancelled(int position)
         }
     }
     setStep(position, StepState::failed, cancelledDetail);
-    m_failureReason = StepVerdicts::Reason::cancelled;
-    finish(Messages::cancelled, false);
+    finish(Outcome::failure(Reason::cancelled, Messages::cancelled));
 }
 
-void ProvisioningRun::finish(const QString &message, bool success)
+void ProvisioningRun::finish(Outcome outcome)
 {
     if (m_state == State::finished)
         return;
-    m_resultMessage = message;
-    m_succeeded = success;
+    m_outcome = std::move(outcome);
     Q_EMIT resultChanged();
     m_state = State::finished;
     m_finishedAt = QDateTime::currentDateTimeUtc();
@@ -261,10 +258,7 @@ QJsonObject ProvisioningRun::record() const
                                  {QStringLiteral("state"), stepStateName(step.state)},
                                  {QStringLiteral("detail"), step.detail}});
     }
-    const History::Outcome outcome = m_succeeded                                              ? History::Outcome::succeeded
-                                     : m_failureReason == StepVerdicts::Reason::cancelled ? History::Outcome::cancelled
-                                                                                          : History::Outcome::failed;
-    return {
+    QJsonObject record{
         {QStringLiteral("started"), isoUtc(m_startedAt)},
         {QStringLiteral("finished"), isoUtc(m_finishedAt)},
         {QStringLiteral("screen"), m_heading},
@@ -284,11 +278,10 @@ QJsonObject ProvisioningRun::record() const
         {QStringLiteral("apkSigner"), optionalText(m_apk.signerSha256)},
         {QStringLiteral("apkSignatureVerified"),
          m_apk.signatureVerified ? QJsonValue(*m_apk.signatureVerified) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("success"), m_succeeded},
-        {QStringLiteral("outcome"), History::outcomeName(outcome)},
-        {QStringLiteral("reason"), StepVerdicts::reasonCode(m_succeeded ? StepVerdicts::Reason::none : m_failureReason)},
-        {QStringLiteral("message"), m_resultMessage.value_or(QString())},
         {QStringLiteral("steps"), steps},
         {QStringLiteral("log"), m_log},
     };
+    // A run that has not ended has not succeeded.
+    m_outcome.value_or(Outcome{Outcome::Kind::failed, Reason::none, QString()}).writeTo(record);
+    return record;
 }

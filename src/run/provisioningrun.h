@@ -6,6 +6,7 @@
 #include "run/apkfacts.h"
 #include "async/cancellation.h"
 #include "adb/adbchannel.h"
+#include "base/outcome.h"
 #include "server/publishedapkfetcher.h"
 #include "discovery/screen.h"
 #include "run/step.h"
@@ -47,11 +48,15 @@ public:
     bool isFinished() const { return m_state == State::finished; }
     const QList<Step> &steps() const { return m_steps; }
     const QString &log() const { return m_log; }
-    const std::optional<QString> &resultMessage() const { return m_resultMessage; }
-    bool succeeded() const { return m_succeeded; }
+    // How the run ended; nothing while it is queued or running.
+    const std::optional<Outcome> &outcome() const { return m_outcome; }
+    // The step whose detail states the outcome's message (the step that failed), if one does.
+    std::optional<int> resultStep() const { return m_resultStep; }
+    std::optional<QString> resultMessage() const { return m_outcome ? std::optional(m_outcome->message) : std::nullopt; }
+    bool succeeded() const { return m_outcome && m_outcome->succeeded(); }
     bool wasCancelled() const { return m_cancellation.isCancelled(); }
     // Why the run failed (Reason::none while it runs or when it succeeded).
-    StepVerdicts::Reason failureReason() const { return m_failureReason; }
+    Reason failureReason() const { return m_outcome ? m_outcome->reason : Reason::none; }
     // The screen's label, then "<model> • Android <version>" once the screen is identified.
     const QString &heading() const { return m_heading; }
     const QDateTime &queuedAt() const { return m_queuedAt; }
@@ -75,8 +80,7 @@ public:
     void appendToLog(const QString &text) { appendLog(text); }
 
     // The run as it ended: one line of history.jsonl, and (a subset of it) the command
-    // line's JSON report. Beside the message it holds the outcome (History::Outcome's word)
-    // and the reason's code (StepVerdicts::reasonCode()), which readers decide on.
+    // line's JSON report. It holds the outcome as Outcome::writeTo() writes it.
     QJsonObject record() const;
 
 Q_SIGNALS:
@@ -100,9 +104,9 @@ private:
     void trustSigner(const StepContext &context);
     void setStep(int position, StepState state, const QString &detail = {});
     void appendLog(const QString &text);
-    void fail(int position, const StepVerdicts::Verdict &verdict);
+    void fail(int position, const Verdict &verdict);
     void finishCancelled(int position);
-    void finish(const QString &message, bool success);
+    void finish(Outcome outcome);
     void setHeading(const QString &heading);
 
     RunInputs m_inputs;
@@ -110,9 +114,8 @@ private:
     State m_state = State::queued;
     QList<Step> m_steps;
     QString m_log;
-    std::optional<QString> m_resultMessage;
-    bool m_succeeded = false;
-    StepVerdicts::Reason m_failureReason = StepVerdicts::Reason::none;
+    std::optional<Outcome> m_outcome;
+    std::optional<int> m_resultStep;
     QString m_heading;
     QDateTime m_queuedAt;
     QDateTime m_startedAt;

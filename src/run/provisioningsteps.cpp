@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
-using StepVerdicts::Reason;
-using StepVerdicts::Verdict;
 
 namespace ProvisioningSteps {
 

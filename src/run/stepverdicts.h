@@ -1,7 +1,8 @@
 #pragma once
 
-#include "adb/adbrunner.h"
-#include "run/step.h"
+#include "adb/commandresult.h"
+#include "base/reason.h"
+#include "run/verdict.h"
 
 #include <QString>
 
@@ -10,64 +11,6 @@
 // What each step makes of adb's answer: pure functions of the command's result, so the
 // run reads like the step list and every rule is tested on real outputs.
 namespace StepVerdicts {
-
-// Why a step failed (or warned). Front ends decide on the reason, never on the message text.
-enum class Reason {
-    none,
-    wrongCode,        // the screen refused the pairing code
-    nothingAnswered,  // nothing listens at the pairing address
-    pairingUnanswered,
-    oldAdb,           // this adb cannot pair
-    noConnectPort,
-    connectFailed,
-    unauthorized,     // USB debugging not allowed on the screen yet
-    screenStopped,    // a read failed, timed out or adb could not run
-    anotherOwner,
-    accountsPresent,
-    extraUsers,
-    downloadFailed,
-    apkUnverified,    // installed all the same: the server published no digest for it
-    noLocalApk,
-    localApkMissing,
-    installFailed,
-    storageFull,      // the screen has no room for the APK
-    differentKey,
-    downgradeKept,
-    alreadySetUp,
-    androidRefused,
-    notOwnerAfterAll,
-    playProtectFailed,
-    startFailed,
-    // The APK read before anything is installed ("Get the Tessary app"):
-    notAnApk,           // not an APK, or a damaged one
-    signatureInvalid,   // its signature does not verify
-    otherApp,           // another package than com.tessary.app
-    noOwnerReceiver,    // no device-admin receiver for the component made device owner
-    needsNewerAndroid,  // its minSdk is above the screen's SDK level
-    signerChanged,      // a published build signed by another key than the one trusted for its server
-    testBuild,          // set up all the same: a debuggable or test-only build
-    cancelled,
-};
-
-// The reason as a stable word for files and scripts ("wrongCode", "cancelled"; "none"): the
-// enumerator's name, whatever its position or the language.
-QString reasonCode(Reason reason);
-// The reason a word of reasonCode() names; nothing for any other text.
-std::optional<Reason> reasonFromCode(const QString &code);
-
-// A step's outcome: its state, why, and the operator's message (the result when it failed),
-// or the step's detail when it did not.
-struct Verdict
-{
-    StepState state = StepState::done;
-    QString message;
-    Reason reason = Reason::none;
-
-    bool failed() const { return state == StepState::failed; }
-    static Verdict done(QString detail = {}) { return {StepState::done, std::move(detail), Reason::none}; }
-    static Verdict warning(Reason reason, QString message) { return {StepState::warning, std::move(message), reason}; }
-    static Verdict failure(Reason reason, QString message) { return {StepState::failed, std::move(message), reason}; }
-};
 
 // adb's own line saying it could not reach the screen or its server: "device offline",
 // "device 'X' not found", "no devices/emulators found", "closed", "protocol fault ...",

@@ -192,7 +192,7 @@ void ContentView::watchPairing(ProvisioningRun *run, const QString &code)
     connect(run, &ProvisioningRun::finished, this, [this, run, code] {
         // Only a refused code brings the sheet back; a screen that did not answer needs the
         // operator at the screen, not a retyped code.
-        if (run->failureReason() == StepVerdicts::Reason::wrongCode) {
+        if (run->failureReason() == Reason::wrongCode) {
             // The sheet is about this run's screen: show that run behind it.
             m_selection->selectRun(run);
             reopenPairSheet(run->screen(), code, Messages::pairingFailed());

@@ -4,7 +4,8 @@
 #include "async/cancellation.h"
 #include "enroll/enrollmentmessages.h"
 #include "enroll/enrollmentrecord.h"
-#include "qr/qrimage.h"
+#include "qr/qrpng.h"
+#include "ui/qrimage.h"
 #include "history/history.h"
 #include "setup/setupmodel.h"
 #include "ui/qrcodewidget.h"
@@ -317,7 +318,7 @@ bool EnrollmentDialog::savePng(const QString &filePath)
         return false;
     const std::optional<QrMatrix> matrix = QrMatrix::encode(m_qr->payload.qrText());
     QString error;
-    if (!matrix || !QrImage::savePrivately(QrImage::render(*matrix), filePath, &error)) {
+    if (!matrix || !QrPng::savePrivately(*matrix, filePath, &error)) {
         m_status->setText(tr("Couldn't save %1: %2").arg(QDir::toNativeSeparators(filePath), error));
         Colors::setForeground(m_status, Colors::red(palette()));
         return false;

@@ -42,7 +42,7 @@ QDateTime finishedAt(const QJsonObject &entry)
     return QDateTime::fromString(text(entry, QStringLiteral("finished")), Qt::ISODateWithMs);
 }
 
-bool wasCancelled(const QJsonObject &entry) { return History::outcome(entry) == History::Outcome::cancelled; }
+bool wasCancelled(const QJsonObject &entry) { return History::outcome(entry).cancelled(); }
 
 // The largest width that, given to every one of `columns` wider than it, fits them all in
 // `room` (their natural widths when they fit as they are).
@@ -69,7 +69,7 @@ QString resultText(const QJsonObject &entry)
         return wifi.isEmpty() ? QCoreApplication::translate("HistorySheet", "QR code made, without Wi-Fi")
                               : QCoreApplication::translate("HistorySheet", "QR code made for Wi-Fi %1").arg(wifi);
     }
-    if (History::outcome(entry) == History::Outcome::succeeded)
+    if (History::outcome(entry).succeeded())
         return QCoreApplication::translate("HistorySheet", "Set up");
     // A cancelled run is no failure: it has its own word, in grey.
     if (wasCancelled(entry))

@@ -492,9 +492,9 @@ void ProgressPane::showSteps()
         m_stepLines << line;
     }
     const bool cancelled = m_selection->wasCancelled();
-    const std::optional<QString> &result = m_selection->resultMessage();
+    const std::optional<int> resultStep = m_selection->resultStep();
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        const bool saidBelow = steps[i].state == StepState::failed && result && steps[i].detail == *result;
+        const bool saidBelow = resultStep == i;
         m_stepLines[i]->setStep(steps[i], lookOf(steps[i].state, cancelled), saidBelow);
     }
     m_stepsBox->setVisible(!steps.isEmpty());

@@ -1,7 +1,5 @@
-#include "qr/qrimage.h"
+#include "ui/qrimage.h"
 
-#include <QBuffer>
-#include <QFile>
 
 #include <algorithm>
 
@@ -23,31 +21,6 @@ QImage render(const QrMatrix &matrix, int pixelsPerModule)
         }
     }
     return image;
-}
-
-bool savePrivately(const QImage &image, const QString &filePath, QString *error)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        *error = QStringLiteral("PNG");
-        return false;
-    }
-    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QFile file(filePath);
-    // An existing file keeps its permissions when opened: narrowed first, before the code is in it.
-    if (file.exists() && !file.setPermissions(ownerOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) || file.write(png) != png.size()
-        || !file.flush()) {
-        *error = file.errorString();
-        file.remove();
-        return false;
-    }
-    return true;
 }
 
 } // namespace QrImage

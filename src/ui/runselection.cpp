@@ -5,7 +5,6 @@
 namespace {
 const QList<Step> noSteps;
 const QString noLog;
-const std::optional<QString> noResult;
 } // namespace
 
 RunSelection::RunSelection(SetupModel *model, QObject *parent)
@@ -111,9 +110,14 @@ const QString &RunSelection::log() const
 
 bool RunSelection::busy() const { return m_selected && !m_selected->isFinished(); }
 
-const std::optional<QString> &RunSelection::resultMessage() const
+std::optional<QString> RunSelection::resultMessage() const
 {
-    return m_selected ? m_selected->resultMessage() : noResult;
+    return m_selected ? m_selected->resultMessage() : std::nullopt;
+}
+
+std::optional<int> RunSelection::resultStep() const
+{
+    return m_selected ? m_selected->resultStep() : std::nullopt;
 }
 
 bool RunSelection::resultIsSuccess() const { return m_selected && m_selected->succeeded(); }

@@ -34,7 +34,9 @@ public:
     const QList<Step> &steps() const;
     const QString &log() const;
     bool busy() const;
-    const std::optional<QString> &resultMessage() const;
+    std::optional<QString> resultMessage() const;
+    // The step that states the result, if one does (ProvisioningRun::resultStep()).
+    std::optional<int> resultStep() const;
     bool resultIsSuccess() const;
     // The run ended because it was cancelled.
     bool wasCancelled() const;

@@ -29,7 +29,7 @@ QString cleaned(const QString &raw) { return Adb::cleanOutput(raw.toUtf8()); }
 
 CommandResult answered(int status, const QString &output) { return CommandResult::exited(status, output); }
 
-QString verdictText(const StepVerdicts::Verdict &verdict)
+QString verdictText(const Verdict &verdict)
 {
     return QStringLiteral("%1|%2").arg(stepStateName(verdict.state), verdict.message);
 }

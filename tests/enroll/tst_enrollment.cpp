@@ -2,7 +2,7 @@
 #include "enroll/enrollmentmessages.h"
 #include "enroll/enrollmentqr.h"
 #include "enroll/enrollmentrecord.h"
-#include "qr/qrimage.h"
+#include "qr/qrpng.h"
 
 #include "support/apkbuilder.h"
 #include "support/apksigning.h"
@@ -70,7 +70,7 @@ class TestEnrollment : public QObject
             return {};
         const QString png = m_signing.path(QStringLiteral("code.png"));
         QString error;
-        if (!QrImage::savePrivately(QrImage::render(*matrix), png, &error))
+        if (!QrPng::savePrivately(*matrix, png, &error))
             return {};
         QProcess zbar;
         zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});

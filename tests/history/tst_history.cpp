@@ -326,7 +326,7 @@ private Q_SLOTS:
             QCoreApplication::installTranslator(&translator);
         }
         const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
-        QCOMPARE(History::outcomeName(History::outcome(entries.first())), outcome);
+        QCOMPARE(Outcome::kindName(History::outcome(entries.first()).kind), outcome);
         // The export gives older lines their outcome too: counted from the end (the message
         // before it may hold commas).
         const qsizetype fromEnd = History::csvColumns.size() - History::csvColumns.indexOf(QStringLiteral("outcome"));

@@ -65,6 +65,8 @@ class Layout(unittest.TestCase):
     def test_files_in_place(self):
         expected = [
             "bin/tessary-setup",
+            "libexec/tessary-setup/tessary-setup-cli",
+            "libexec/tessary-setup/tessary-setup-window",
             f"share/applications/{APP_ID}.desktop",
             f"share/metainfo/{APP_ID}.metainfo.xml",
             f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
@@ -165,6 +167,58 @@ class ManualPage(unittest.TestCase):
     def test_names_this_version(self):
         title = next(line for line in manual_source().splitlines() if line.startswith(".TH"))
         self.assertIn(f"tessary-setup {ARGS.version}", title)
+
+
+def shared_objects(path):
+    """Every library the dynamic loader brings in for `path`, as ldd lists them."""
+    result = run(["ldd", path])
+    if result.returncode != 0:
+        raise AssertionError(f"ldd {path}: {result.stderr}")
+    return [line.split()[0] for line in result.stdout.splitlines() if line.strip()]
+
+
+# What a machine without a desktop lacks: Qt's graphical modules and everything under them.
+GRAPHICS = re.compile(r"^(libQt6(Gui|Widgets|PrintSupport|OpenGL|Svg|XcbQpa)|libX|libxcb|libxkb|libGL|libEGL|"
+                      r"libOpenGL|libfontconfig|libfreetype|libharfbuzz|libpng|libwayland|libdrm|libgbm)")
+
+
+class TwoPrograms(unittest.TestCase):
+    """The command line installs and runs without the window or any graphics library."""
+
+    def test_command_line_loads_no_graphics_library(self):
+        for program in ("bin/tessary-setup", "libexec/tessary-setup/tessary-setup-cli"):
+            with self.subTest(program=program):
+                loaded = shared_objects(installed(program))
+                self.assertEqual([name for name in loaded if GRAPHICS.match(name)], [], loaded)
+
+    def test_launcher_loads_no_qt(self):
+        loaded = shared_objects(installed("bin/tessary-setup"))
+        self.assertEqual([name for name in loaded if name.startswith("libQt")], [], loaded)
+
+    def test_window_is_the_other_program(self):
+        loaded = shared_objects(installed("libexec/tessary-setup/tessary-setup-window"))
+        self.assertTrue(any(name.startswith("libQt6Widgets") for name in loaded), loaded)
+
+    def test_command_line_without_the_window(self):
+        # A station with the command-line package only: the launcher and its program, copied
+        # through a symbolic link as /usr/bin would hold it.
+        with tempfile.TemporaryDirectory() as station:
+            os.makedirs(os.path.join(station, "bin"))
+            os.makedirs(os.path.join(station, "libexec/tessary-setup"))
+            shutil.copy2(installed("bin/tessary-setup"), os.path.join(station, "bin"))
+            shutil.copy2(installed("libexec/tessary-setup/tessary-setup-cli"),
+                         os.path.join(station, "libexec/tessary-setup"))
+            os.symlink(os.path.join(station, "bin/tessary-setup"), os.path.join(station, "linked"))
+            for command in (os.path.join(station, "bin/tessary-setup"), os.path.join(station, "linked")):
+                with self.subTest(command=command):
+                    version = run([command, "--version"])
+                    self.assertEqual(version.returncode, 0, version.stderr)
+                    self.assertTrue(version.stdout.startswith(f"tessary-setup {ARGS.version}"), version.stdout)
+                    usage = run([command, "no-such-command"])
+                    self.assertEqual(usage.returncode, 2, usage.stdout + usage.stderr)
+            window = run([os.path.join(station, "bin/tessary-setup")])
+            self.assertEqual(window.returncode, 1, window.stdout + window.stderr)
+            self.assertIn("tessary-setup --help", window.stderr)
 
 
 class Version(unittest.TestCase):

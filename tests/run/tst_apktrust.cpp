@@ -20,7 +20,7 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(StepVerdicts::Reason)
+Q_DECLARE_METATYPE(Reason)
 
 namespace {
 
@@ -144,9 +144,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("apk");
         QTest::addColumn<bool>("published");
         QTest::addColumn<QString>("android");
-        QTest::addColumn<StepVerdicts::Reason>("reason");
+        QTest::addColumn<Reason>("reason");
         QTest::addColumn<QString>("message");
-        using R = StepVerdicts::Reason;
+        using R = Reason;
         const QString nothing = Messages::nothingInstalled();
 
         QTest::newRow("not an APK") << QByteArray("PK\x03\x04 not an archive at all") << false << QStringLiteral("14")
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, apk);
         QFETCH(bool, published);
         QFETCH(QString, android);
-        QFETCH(StepVerdicts::Reason, reason);
+        QFETCH(Reason, reason);
         QFETCH(QString, message);
         FakeScreen::Options options;
         options.androidVersion = android;
@@ -201,7 +201,7 @@ private Q_SLOTS:
 
         ProvisioningRun *run = runToTheEnd();
         QVERIFY(run);
-        if (reason == StepVerdicts::Reason::none) {
+        if (reason == Reason::none) {
             QVERIFY2(run->succeeded(), qPrintable(run->log()));
             return;
         }
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(run->steps()[Steps::getApp].state, StepState::failed);
         QVERIFY2(!installed(), qPrintable(run->log()));
         QCOMPARE(History::read(SetupModel::historyFile()).last().value(QStringLiteral("reason")).toString(),
-                 StepVerdicts::reasonCode(reason));
+                 Reasons::code(reason));
         // A refused published build trusts nobody.
         if (published)
             QCOMPARE(pin(), std::nullopt);
@@ -300,7 +300,7 @@ private Q_SLOTS:
         const qsizetype callsBefore = m_fake->runCalls().size();
         ProvisioningRun *refused = runToTheEnd();
         QVERIFY(refused);
-        QCOMPARE(refused->failureReason(), StepVerdicts::Reason::signerChanged);
+        QCOMPARE(refused->failureReason(), Reason::signerChanged);
         const auto [shownNew, shownTrusted] = ApkChecks::distinctFingerprints(other, trusted);
         QCOMPARE(refused->resultMessage(), std::optional(Messages::signerChanged(shownNew, shownTrusted)));
         QVERIFY(shownNew.startsWith(ApkSigner::fingerprint(other).left(5)));
@@ -376,7 +376,7 @@ private Q_SLOTS:
         publish(TestApks::apk(build(QStringLiteral("other"))));
         ProvisioningRun *refused = runToTheEnd();
         QVERIFY(refused);
-        QCOMPARE(refused->failureReason(), StepVerdicts::Reason::signerChanged);
+        QCOMPARE(refused->failureReason(), Reason::signerChanged);
     }
 
     // The small rules the step and the messages rest on.

@@ -534,7 +534,7 @@ private Q_SLOTS:
         const QString failure = listening ? pairingFailed : Messages::nothingAnsweredAt(address);
         QCOMPARE(RunView::resultMessage(*m_model), std::optional(failure));
         QCOMPARE(RunView::latest(*m_model)->failureReason(),
-                 listening ? StepVerdicts::Reason::wrongCode : StepVerdicts::Reason::nothingAnswered);
+                 listening ? Reason::wrongCode : Reason::nothingAnswered);
         QCOMPARE(RunView::steps(*m_model)[0].detail, failure);
     }
 

@@ -1,5 +1,6 @@
 #include "cli/terminalqr.h"
 #include "qr/qrmatrix.h"
+#include "qr/qrpng.h"
 #include "run/qrpairing.h"
 #include "setup/setupmodel.h"
 
@@ -8,8 +9,6 @@
 #include "support/testenvironment.h"
 
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -26,29 +25,15 @@ class TestQrPairing : public QObject
 {
     Q_OBJECT
 
-    static QImage image(const QrMatrix &matrix, int scale = 6)
-    {
-        const int extent = (matrix.size() + 2 * QrMatrix::quietZone) * scale;
-        QImage image(extent, extent, QImage::Format_Grayscale8);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        for (int y = 0; y < matrix.size(); ++y) {
-            for (int x = 0; x < matrix.size(); ++x) {
-                if (matrix.dark(x, y))
-                    painter.fillRect((x + QrMatrix::quietZone) * scale, (y + QrMatrix::quietZone) * scale, scale,
-                                     scale, Qt::black);
-            }
-        }
-        return image;
-    }
-
-    // What a phone would read from the picture: zbarimg decodes it independently of libqrencode.
-    static QString scan(const QImage &picture)
+    // What a phone would read from the code: zbarimg decodes the PNG the tool writes,
+    // independently of libqrencode.
+    static QString scan(const QrMatrix &matrix)
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("code.png"));
-        if (!picture.save(path))
-            return QStringLiteral("<not saved>");
+        QString error;
+        if (!QrPng::savePrivately(matrix, path, &error, 6))
+            return QStringLiteral("<not saved: %1>").arg(error);
         QProcess zbar;
         zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
         if (!zbar.waitForFinished(20000)) {
@@ -95,7 +80,7 @@ private Q_SLOTS:
         const QrPairingPayload payload = QrPairingPayload::generate();
         const std::optional<QrMatrix> matrix = QrMatrix::encode(payload.text());
         QVERIFY(matrix);
-        QCOMPARE(scan(image(*matrix)), payload.text());
+        QCOMPARE(scan(*matrix), payload.text());
     }
 
     void terminalRenderingKeepsEveryModule()

@@ -433,7 +433,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_model->unfinishedRunCount(), 0, 60000);
         for (const ProvisioningRun *run : std::as_const(runs)) {
             QVERIFY(!run->succeeded());
-            QCOMPARE(run->failureReason(), StepVerdicts::Reason::downloadFailed);
+            QCOMPARE(run->failureReason(), Reason::downloadFailed);
             const QString message = run->resultMessage().value_or(QString());
             const QString expected = QStringLiteral("Couldn't download the published app from %1: %2").arg(serverName, reason);
             QVERIFY2(message.startsWith(expected), qPrintable(message));
@@ -504,7 +504,7 @@ private Q_SLOTS:
         };
         ProvisioningRun *later = runOn(QStringLiteral("USB0002"));
         QVERIFY(later);
-        QCOMPARE(later->failureReason(), StepVerdicts::Reason::downloadFailed);
+        QCOMPARE(later->failureReason(), Reason::downloadFailed);
         QCOMPARE(later->steps()[Steps::check].state, StepState::done);
         QVERIFY(m_fake->called(ownersOf(QStringLiteral("USB0002"))));
 
@@ -514,7 +514,7 @@ private Q_SLOTS:
         m_model->useServerURLWithoutStoring(url);
         ProvisioningRun *afterChange = runOn(QStringLiteral("USB0003"));
         QVERIFY(afterChange);
-        QCOMPARE(afterChange->failureReason(), StepVerdicts::Reason::downloadFailed);
+        QCOMPARE(afterChange->failureReason(), Reason::downloadFailed);
         QCOMPARE(afterChange->steps()[Steps::check].state, StepState::pending);
         for (const QStringList &call : m_fake->calls())
             QVERIFY2(!call.contains(QStringLiteral("USB0003")), qPrintable(call.join(QLatin1Char(' '))));
@@ -756,7 +756,7 @@ private Q_SLOTS:
         QCOMPARE(text("message").toString(), message);
         QCOMPARE(text("outcome").toString(), outcome);
         QCOMPARE(text("reason").toString(), reason);
-        QCOMPARE(History::outcomeName(History::outcome(entry)), outcome);
+        QCOMPARE(Outcome::kindName(History::outcome(entry).kind), outcome);
         QCOMPARE(QDateTime::fromString(text("finished").toString(), Qt::ISODateWithMs), run->finishedAt());
         QCOMPARE(QDateTime::fromString(text("started").toString(), Qt::ISODateWithMs), run->startedAt());
         QVERIFY(text("finished").toString().endsWith(QLatin1Char('Z')));

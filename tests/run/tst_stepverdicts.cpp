@@ -30,7 +30,7 @@ class TestStepVerdicts : public QObject
     {
         QTest::newRow(name) << result << stepStateName(state) << message;
     }
-    static void compareVerdict(const StepVerdicts::Verdict &verdict)
+    static void compareVerdict(const Verdict &verdict)
     {
         QFETCH(QString, state);
         QFETCH(QString, message);
@@ -176,7 +176,7 @@ private Q_SLOTS:
     {
         QFETCH(CommandResult, result);
         QFETCH(QString, problem);
-        const std::optional<StepVerdicts::Verdict> failed = StepVerdicts::failedRead(result);
+        const std::optional<Verdict> failed = StepVerdicts::failedRead(result);
         QCOMPARE(failed ? failed->message : QString(), problem);
         QCOMPARE(failed.has_value(), !problem.isEmpty());
     }
@@ -200,9 +200,9 @@ private Q_SLOTS:
     {
         QFETCH(CommandResult, result);
         QFETCH(QString, problem);
-        const std::optional<StepVerdicts::Verdict> failed = StepVerdicts::failedAnswer(result);
+        const std::optional<Verdict> failed = StepVerdicts::failedAnswer(result);
         QCOMPARE(failed ? failed->message : QString(), problem);
-        QCOMPARE(failed && failed->reason == StepVerdicts::Reason::screenStopped, !problem.isEmpty());
+        QCOMPARE(failed && failed->reason == Reason::screenStopped, !problem.isEmpty());
     }
 
     void pairing_data()
@@ -252,13 +252,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("listening");
         QTest::addColumn<int>("reason");
         const CommandResult fault = answered(1, QStringLiteral("error: protocol fault (couldn't read status message): Success"));
-        QTest::newRow("refused, something listens") << fault << true << true << int(StepVerdicts::Reason::wrongCode);
-        QTest::newRow("refused, nothing listens") << fault << true << false << int(StepVerdicts::Reason::nothingAnswered);
+        QTest::newRow("refused, something listens") << fault << true << true << int(Reason::wrongCode);
+        QTest::newRow("refused, nothing listens") << fault << true << false << int(Reason::nothingAnswered);
         QTest::newRow("old adb's wrong code needs no look")
             << answered(0, QStringLiteral("Failed: Wrong password or connection was dropped.")) << false << false
-            << int(StepVerdicts::Reason::wrongCode);
+            << int(Reason::wrongCode);
         QTest::newRow("paired") << answered(0, QStringLiteral("Successfully paired to 10.0.0.2:37001 [guid=adb-X]")) << false
-                                << false << int(StepVerdicts::Reason::none);
+                                << false << int(Reason::none);
     }
     void pairingAfterALook()
     {
@@ -267,9 +267,9 @@ private Q_SLOTS:
         QFETCH(bool, listening);
         QFETCH(int, reason);
         QCOMPARE(StepVerdicts::pairingNeedsALook(result), needsALook);
-        const StepVerdicts::Verdict verdict = StepVerdicts::pairing(result, QStringLiteral("10.0.0.2:37001"), listening);
+        const Verdict verdict = StepVerdicts::pairing(result, QStringLiteral("10.0.0.2:37001"), listening);
         QCOMPARE(int(verdict.reason), reason);
-        if (verdict.reason == StepVerdicts::Reason::nothingAnswered)
+        if (verdict.reason == Reason::nothingAnswered)
             QCOMPARE(verdict.message, Messages::nothingAnsweredAt(QStringLiteral("10.0.0.2:37001")));
     }
 
@@ -592,10 +592,10 @@ private Q_SLOTS:
     }
     void starting()
     {
-        const StepVerdicts::Verdict verdict = StepVerdicts::starting(fetched());
+        const Verdict verdict = StepVerdicts::starting(fetched());
         compareVerdict(verdict);
         if (QByteArray(QTest::currentDataTag()).startsWith("transport: "))
-            QCOMPARE(verdict.reason, StepVerdicts::Reason::screenStopped);
+            QCOMPARE(verdict.reason, Reason::screenStopped);
     }
 };
 

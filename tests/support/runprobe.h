@@ -31,7 +31,7 @@ public:
     }
     static void fail(ProvisioningRun *run, int position, const QString &message)
     {
-        run->fail(position, StepVerdicts::Verdict{StepState::failed, message, StepVerdicts::Reason::none});
+        run->fail(position, Verdict{StepState::failed, message, Reason::none});
     }
     static void appendLog(ProvisioningRun *run, const QString &text) { run->appendLog(text); }
     static QCoro::Task<CommandResult> adb(ProvisioningRun *run, AdbCommand command)

@@ -1,6 +1,5 @@
 #include "enroll/enrollmentmessages.h"
 #include "enroll/enrollmentpayload.h"
-#include "qr/qrimage.h"
 #include "history/history.h"
 #include "ui/contentview.h"
 #include "ui/enrollmentdialog.h"
