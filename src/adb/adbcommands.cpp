@@ -29,6 +29,8 @@ AdbCommand mdnsServices()
 
 AdbCommand devices() { return {{QStringLiteral("devices"), QStringLiteral("-l")}, 10, {}, AdbCommand::Kind::listing, false}; }
 
+AdbCommand trackDevices() { return {{QStringLiteral("track-devices")}, 0, {}, AdbCommand::Kind::listing, false}; }
+
 AdbCommand pair(const QString &address, const QString &code)
 {
     // Not an argument: any local user could read it from the process list. Without one,

@@ -25,6 +25,9 @@ AdbCommand mdnsCheck();
 AdbCommand startServer();
 AdbCommand mdnsServices();
 AdbCommand devices();
+// Kept open: the server writes its device list again at each change. No time limit: it runs
+// until discovery stops it.
+AdbCommand trackDevices();
 
 // Pairing and connecting.
 AdbCommand pair(const QString &address, const QString &code);

@@ -1,5 +1,6 @@
 #include "adb/devicetracker.h"
 
+#include "adb/adbcommands.h"
 #include "adb/adbrunner.h"
 
 #include <QLoggingCategory>
@@ -55,7 +56,7 @@ void DeviceTracker::launch()
         m_process->deleteLater();
     m_process = new QProcess(this);
     m_process->setProgram(m_adbPath);
-    m_process->setArguments({QStringLiteral("track-devices")});
+    m_process->setArguments(AdbCommands::trackDevices().arguments);
     Adb::prepareEnvironment(*m_process);
     m_process->setStandardInputFile(QProcess::nullDevice());
     m_stream = {};

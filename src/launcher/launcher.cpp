@@ -1,14 +1,14 @@
 // tessary-setup, the one command name: the command line and the window are programs of their
 // own, so that the command line runs on a machine without any graphics library. This starts
 // the one the arguments ask for in its place (exec): its signals, exit status and terminal are
-// the caller's, and nothing of Qt is loaded twice.
+// the caller's, and nothing of Qt is loaded twice. It uses the C library alone (no libstdc++),
+// so that it adds next to nothing to either program's start.
 #include "launcher/programchoice.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include <limits.h>
 #include <unistd.h>
@@ -20,38 +20,37 @@ namespace {
 
 // This executable's own path, symbolic links resolved, so that /usr/bin/tessary-setup finds
 // the programs of its own installation.
-std::string ownPath(const char *argv0)
+bool ownPath(const char *argv0, char (&path)[PATH_MAX])
 {
 #if defined(__APPLE__)
-    char path[PATH_MAX];
-    uint32_t size = sizeof path;
-    char resolved[PATH_MAX];
-    if (_NSGetExecutablePath(path, &size) == 0 && realpath(path, resolved))
-        return resolved;
+    char found[PATH_MAX];
+    uint32_t size = sizeof found;
+    if (_NSGetExecutablePath(found, &size) == 0 && realpath(found, path))
+        return true;
 #else
-    char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length > 0)
-        return std::string(path, size_t(length));
+    if (length > 0) {
+        path[length] = '\0';
+        return true;
+    }
 #endif
-    char resolved[PATH_MAX];
-    return realpath(argv0, resolved) ? resolved : argv0;
+    return realpath(argv0, path) != nullptr;
 }
-
-bool executable(const std::string &path) { return access(path.c_str(), X_OK) == 0; }
 
 // NAME-cli or NAME-window of this launcher's NAME: installed in LIBEXEC/tessary-setup/, in a
 // build folder beside the launcher.
-std::string program(const std::string &self, const char *suffix)
+bool program(const char *self, const char *suffix, char (&chosen)[PATH_MAX])
 {
-    const size_t slash = self.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : self.substr(0, slash);
-    const std::string name = (slash == std::string::npos ? self : self.substr(slash + 1)) + suffix;
-    for (const std::string &candidate : {folder + "/" TESSARY_PROGRAMS_FROM_LAUNCHER "/" + name, folder + "/" + name}) {
-        if (executable(candidate))
-            return candidate;
+    const char *slash = std::strrchr(self, '/');
+    const int folderLength = slash ? int(slash - self) : 1;
+    const char *folder = slash ? self : ".";
+    const char *name = slash ? slash + 1 : self;
+    for (const char *between : {"/" TESSARY_PROGRAMS_FROM_LAUNCHER "/", "/"}) {
+        const int length = std::snprintf(chosen, sizeof chosen, "%.*s%s%s%s", folderLength, folder, between, name, suffix);
+        if (length > 0 && length < int(sizeof chosen) && access(chosen, X_OK) == 0)
+            return true;
     }
-    return {};
+    return false;
 }
 
 } // namespace
@@ -59,19 +58,17 @@ std::string program(const std::string &self, const char *suffix)
 int main(int argc, char *argv[])
 {
     const bool commandLine = ProgramChoice::wantsCommandLine(argc, argv);
-    const std::string self = ownPath(argv[0]);
-    const std::string chosen = program(self, commandLine ? "-cli" : "-window");
-    if (chosen.empty()) {
+    char self[PATH_MAX];
+    char chosen[PATH_MAX];
+    if (!ownPath(argv[0], self) || !program(self, commandLine ? "-cli" : "-window", chosen)) {
         if (commandLine)
-            std::fprintf(stderr, "tessary-setup: the command line is not installed beside %s\n", self.c_str());
+            std::fprintf(stderr, "tessary-setup: the command line is not installed beside %s\n", argv[0]);
         else
             std::fprintf(stderr, "tessary-setup: the window is not installed (Debian package tessary-setup); "
                                  "the command line is: tessary-setup --help\n");
         return 1;
     }
-    std::vector<char *> arguments(argv, argv + argc);
-    arguments.push_back(nullptr);
-    execv(chosen.c_str(), arguments.data());
-    std::fprintf(stderr, "tessary-setup: could not start %s: %s\n", chosen.c_str(), std::strerror(errno));
+    execv(chosen, argv);
+    std::fprintf(stderr, "tessary-setup: could not start %s: %s\n", chosen, std::strerror(errno));
     return 1;
 }
