@@ -3,6 +3,8 @@
 #include "cli/inspectcommand.h"
 #include "cli/enrollqrcommand.h"
 #include "cli/interruption.h"
+#include "cli/standardoutput.h"
+#include "cli/stepprinter.h"
 #include "cli/terminalqr.h"
 #include "base/terminaltext.h"
 #include "enroll/enrollmentrecord.h"
@@ -44,77 +46,6 @@ namespace CommandLine {
 namespace {
 
 enum ExitStatus { success = 0, failed = 1, usage = 2, interrupted = 130 };
-
-// Standard output was closed before the program started; its descriptor now holds the null
-// device so that no file opened later can take its place and receive the report.
-bool stdoutWasClosed = false;
-
-// Standard output that never refuses a write: once the reader is gone (or the descriptor was
-// closed) the rest is dropped and the first reason kept, so the runs go on to their end and
-// the exit status can still tell that the report was lost.
-class StandardOutput : public QIODevice
-{
-public:
-    StandardOutput() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-
-    const std::optional<QString> &failure() const { return m_failure; }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-
-    qint64 writeData(const char *data, qint64 length) override
-    {
-        if (!m_failure && stdoutWasClosed)
-            m_failure = QString::fromLocal8Bit(std::strerror(EBADF));
-        if (!m_failure)
-            writeAll(data, length);
-        return length;
-    }
-
-private:
-    void writeAll(const char *data, qint64 length)
-    {
-#if defined(Q_OS_UNIX)
-        qint64 done = 0;
-        while (done < length) {
-            const ssize_t written = ::write(STDOUT_FILENO, data + done, size_t(length - done));
-            if (written >= 0) {
-                done += written;
-            } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                // Someone else's non-blocking terminal or pipe: wait until it takes more.
-                pollfd ready{STDOUT_FILENO, POLLOUT, 0};
-                ::poll(&ready, 1, -1);
-            } else if (errno != EINTR) {
-                m_failure = QString::fromLocal8Bit(std::strerror(errno));
-                return;
-            }
-        }
-#else
-        if (std::fwrite(data, 1, size_t(length), stdout) != size_t(length) || std::fflush(stdout) != 0)
-            m_failure = QString::fromLocal8Bit(std::strerror(errno));
-#endif
-    }
-
-    std::optional<QString> m_failure;
-};
-
-StandardOutput &standardOutput()
-{
-    static StandardOutput device;
-    return device;
-}
-
-QTextStream &out()
-{
-    static QTextStream stream(&standardOutput());
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 QString tr(const char *text) { return QCoreApplication::translate("CommandLine", text); }
 
@@ -315,79 +246,6 @@ int showHistory(bool json, bool csv)
 }
 
 // A step's state as the text lines show it; the JSON report keeps the English words.
-QString stateWord(StepState state)
-{
-    switch (state) {
-    case StepState::pending: return tr("pending");
-    case StepState::running: return tr("running");
-    case StepState::done: return tr("done");
-    case StepState::warning: return tr("warning");
-    case StepState::failed: return tr("failed");
-    }
-    return {};
-}
-
-// Wide enough for the longest state word and a space.
-qsizetype stateColumnWidth()
-{
-    qsizetype width = 0;
-    for (StepState state : {StepState::pending, StepState::running, StepState::done, StepState::warning, StepState::failed})
-        width = qMax(width, stateWord(state).size());
-    return width + 1;
-}
-
-// Prints each step of a run as it changes; a state and its detail arrive together, so
-// changes are gathered until the event loop turns. With several runs each line carries
-// the screen's label.
-class StepPrinter : public QObject
-{
-public:
-    StepPrinter(ProvisioningRun *run, QString prefix)
-        : m_run(run)
-        , m_prefix(std::move(prefix))
-    {
-        connect(run, &ProvisioningRun::stepsChanged, this, [this] {
-            if (!m_pending) {
-                m_pending = true;
-                QMetaObject::invokeMethod(this, &StepPrinter::flush, Qt::QueuedConnection);
-            }
-        });
-    }
-
-    void flush()
-    {
-        m_pending = false;
-        const QList<Step> &steps = m_run->steps();
-        for (qsizetype i = 0; i < steps.size(); ++i) {
-            const Step &step = steps[i];
-            if (i < m_shown.size() && m_shown[i] == step)
-                continue;
-            if (step.state != StepState::pending) {
-                out() << m_prefix << stateWord(step.state).leftJustified(stateColumnWidth()) << step.title;
-                if (!step.detail.isEmpty())
-                    out() << ": " << safe(step.detail);
-                out() << '\n';
-            }
-        }
-        out() << Qt::flush;
-        m_shown = steps;
-    }
-
-    void printResult()
-    {
-        flush();
-        out() << (m_prefix.isEmpty() ? QStringLiteral("\n") : m_prefix)
-              << safe(m_run->resultMessage().value_or(QString())) << '\n'
-              << Qt::flush;
-    }
-
-private:
-    ProvisioningRun *m_run;
-    QString m_prefix;
-    QList<Step> m_shown;
-    bool m_pending = false;
-};
-
 // Waits for every run to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 cancels them all), then reports: one JSON
 // object for one run, an array for several, or the text lines.
 int finishRuns(SetupModel &model, const QList<ProvisioningRun *> &runs, bool json, Interruption &interruption)
@@ -710,7 +568,10 @@ int runCommand(const QStringList &arguments, const QStringList &adbCandidates);
 
 int main(int argc, char *argv[], QStringList (*adbCandidates)())
 {
+    bool stdoutWasClosed = false;
     ProcessSetup::prepare(&stdoutWasClosed);
+    if (stdoutWasClosed)
+        StandardOutput::instance().noteClosedAtStart();
     // Before anything asks for a folder, and before any thread starts.
     UserHome::settle();
     QCoreApplication app(argc, argv);
@@ -725,7 +586,7 @@ int run(const QStringList &arguments, const QStringList &adbCandidates)
 {
     int status = runCommand(arguments, adbCandidates);
     out() << Qt::flush;
-    if (const std::optional<QString> &failure = standardOutput().failure()) {
+    if (const std::optional<QString> &failure = StandardOutput::instance().failure()) {
         err() << tr("Couldn't write the report: ") << *failure << '\n' << Qt::flush;
         if (status == success)
             status = failed;
