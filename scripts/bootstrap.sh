@@ -6,7 +6,8 @@
 #   scripts/bootstrap.sh test     build and run the whole test suite through CTest, then again
 #                                 in a second build under AddressSanitizer and UBSan (build-asan/)
 #                                 (installs Debian's adb that can pair: a test reads its answers)
-#   scripts/bootstrap.sh package  build build-pkg/tessary-setup_<version>_amd64.deb and check it with lintian
+#   scripts/bootstrap.sh package  build build-pkg/tessary-setup-cli_<version>_amd64.deb (the command line) and
+#                                 build-pkg/tessary-setup_<version>_amd64.deb (the window) and check them with lintian
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -67,7 +68,14 @@ if [ "$mode" = package ]; then
               -DTESSARY_BUILD_TESTS=OFF -DTESSARY_BUILD_BENCH=OFF
     cmake --build build-pkg
     (cd build-pkg && cpack -G DEB)
-    exec lintian build-pkg/tessary-setup_*_"$(dpkg --print-architecture)".deb
+    arch=$(dpkg --print-architecture)
+    # The command line's package must install where no graphics library is.
+    cli_depends=$(dpkg-deb -f build-pkg/tessary-setup-cli_*_"$arch".deb Depends)
+    if grep -Eq 'libqt6(gui|widgets|printsupport)|libx11|libxcb|libgl|libegl|libfontconfig|libfreetype' <<<"$cli_depends"; then
+        echo "tessary-setup-cli depends on a graphics library: $cli_depends" >&2
+        exit 1
+    fi
+    exec lintian build-pkg/tessary-setup-cli_*_"$arch".deb build-pkg/tessary-setup_*_"$arch".deb
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -13,7 +13,6 @@
 #include "ui/contentview.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -199,8 +198,22 @@ QStringList MainWindow::unfinishedScreens() const
     return names;
 }
 
+void MainWindow::closeOnceWoundDown()
+{
+    if (m_woundDown)
+        return;
+    disconnect(m_windingDown);
+    m_woundDown = true;
+    m_closing = false;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_woundDown) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
     // A second close while the runs wind down waits for the first.
     if (m_closing) {
         event->ignore();
@@ -238,17 +251,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
 
-    // The runs end their adb children (SIGTERM, then SIGKILL after the grace); the event
-    // loop keeps turning meanwhile so that they can. The limit is the model's own.
+    // The runs end their adb children (SIGTERM, then SIGKILL after the grace); the window
+    // closes once they have, or at the model's own limit, and the event loop turns meanwhile.
     m_model->cancelAll();
     if (m_model->unfinishedRunCount() > 0) {
-        QEventLoop waiting;
-        connect(m_model, &SetupModel::runsChanged, &waiting, [this, &waiting] {
+        event->ignore();
+        m_windingDown = connect(m_model, &SetupModel::runsChanged, this, [this] {
             if (m_model->unfinishedRunCount() == 0)
-                waiting.quit();
+                closeOnceWoundDown();
         });
-        QTimer::singleShot(m_model->timings().killGrace + std::chrono::seconds(5), &waiting, &QEventLoop::quit);
-        waiting.exec();
+        QTimer::singleShot(m_model->timings().killGrace + std::chrono::seconds(5), this, &MainWindow::closeOnceWoundDown);
+        return;
     }
     m_closing = false;
     QMainWindow::closeEvent(event);

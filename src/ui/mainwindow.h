@@ -51,10 +51,17 @@ private:
     void fitToScreen();
     QMargins frameAllowance() const;
     QStringList unfinishedScreens() const;
+    // Closes the window after its runs were cancelled for quitting, once they ended (or gave
+    // up ending).
+    void closeOnceWoundDown();
 
     SetupModel *m_model;
     ContentView *m_content;
     QScreen *m_watchedScreen = nullptr;
+    // Asked to close while runs went on: the question is up, or the runs are winding down.
     bool m_closing = false;
+    // The runs ended after the operator chose to quit: the next close goes through.
+    bool m_woundDown = false;
+    QMetaObject::Connection m_windingDown;
     QPointer<PreferencesDialog> m_preferences;
 };

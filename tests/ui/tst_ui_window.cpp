@@ -398,10 +398,11 @@ private Q_SLOTS:
             }
         });
         answerer.start();
-        const bool closed = window.close();
+        window.close();
+        // Quitting closes the window once the runs have ended, without holding up the event loop.
+        if (closes)
+            QTRY_VERIFY(!window.isVisible());
         answerer.stop();
-
-        QCOMPARE(closed, closes);
         QCOMPARE(window.isVisible(), !closes);
         if (runs == 0) {
             QVERIFY(asked.isEmpty());
@@ -459,9 +460,9 @@ private Q_SLOTS:
                 runs.at(step++)->cancel();
         });
         ender.start();
-        const bool closed = window.close();
+        window.close();
+        QTRY_VERIFY(!window.isVisible());
         ender.stop();
-        QVERIFY(closed);
         QVERIFY(asked.first().startsWith(QStringLiteral("Panel A (USB) · R58M000AAAA\nPanel B (USB) · R58M111BBBB\n\n")));
         QVERIFY(asked.value(1).startsWith(QStringLiteral("Panel B (USB) · R58M111BBBB\n\n")));
     }
