@@ -1,11 +1,12 @@
-// bench_clistart [ROUNDS]
+// bench_clistart [ROUNDS] [OTHER_PROGRAM]
 //
 // How long the command line takes to start, against a bare QCoreApplication program: each
 // round runs, interleaved, this program as the bare one (it makes a QCoreApplication and
 // ends), `tessary-setup --version` and `tessary-setup history` (over a history of 50 runs in a
 // temporary home), each timed from its start to its exit. Prints the medians and the ratios of
 // the two commands to the bare program; the goal is at most 2.0. This program links QtCore
-// alone, so its child is exactly the bare program.
+// alone, so its child is exactly the bare program. OTHER_PROGRAM, another build's
+// tessary-setup, runs both commands in the same rounds for a before and after.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,21 +83,28 @@ int main(int argc, char *argv[])
     // No session bus: the secret store is not asked at start-up anyway, and none answers here.
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
-    const struct {
+    struct Command
+    {
         const char *name;
         QString program;
         QStringList arguments;
-    } commands[] = {
+    };
+    QList<Command> commands{
         {"bare QCoreApplication", QCoreApplication::applicationFilePath(), {QStringLiteral("--child")}},
         {"tessary-setup --version", program, {QStringLiteral("--version")}},
         {"tessary-setup history", program, {QStringLiteral("history")}},
     };
-    QList<double> times[std::size(commands)];
+    if (argc > 2) {
+        const QString other = QString::fromLocal8Bit(argv[2]);
+        commands << Command{"other --version", other, {QStringLiteral("--version")}}
+                 << Command{"other history", other, {QStringLiteral("history")}};
+    }
+    QList<QList<double>> times(commands.size());
     // One round of each first, unmeasured: the files are in the page cache from then on.
     for (const auto &command : commands)
         timeChild(command.program, command.arguments, environment);
     for (int round = 0; round < rounds; ++round) {
-        for (size_t i = 0; i < std::size(commands); ++i) {
+        for (qsizetype i = 0; i < commands.size(); ++i) {
             const double ms = timeChild(commands[i].program, commands[i].arguments, environment);
             if (ms < 0)
                 return 1;
@@ -105,7 +113,7 @@ int main(int argc, char *argv[])
     }
     const double bare = median(times[0]);
     std::printf("%d rounds, medians:\n", rounds);
-    for (size_t i = 0; i < std::size(commands); ++i) {
+    for (qsizetype i = 0; i < commands.size(); ++i) {
         const double ms = median(times[i]);
         std::printf("  %-26s %7.1f ms  (%4.2fx)\n", commands[i].name, ms, bare > 0 ? ms / bare : 0.0);
     }
