@@ -30,12 +30,6 @@ class SetupModel : public QObject
 {
     Q_OBJECT
 public:
-    using Timings = ::Timings;
-
-    static inline const QString packageName = AdbCommands::packageName;
-    static inline const QString &serverURLKey = Preferences::serverURLKey;
-    static constexpr const Messages::Text &successMessage = Messages::success;
-    static inline const QString &oldAdbWarning = Messages::oldAdb();
     static QString defaultServerURL();
     // Whether a Halvex server is set: an address the operator gave, or the build's own unless
     // it is a name reserved for examples ("halvex.example.com"), which no server answers.

@@ -3,6 +3,7 @@
 #include "run/steps.h"
 #include "server/signerpins.h"
 #include "base/messages.h"
+#include "settings/preferences.h"
 #include "setup/setupmodel.h"
 
 #include "support/apksignertool.h"
@@ -460,7 +461,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.exitCode, 0);
         const QJsonObject report = json(outcome.out);
         QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(true));
-        QCOMPARE(report.value(QStringLiteral("message")).toString(), SetupModel::successMessage());
+        QCOMPARE(report.value(QStringLiteral("message")).toString(), Messages::success());
         QCOMPARE(report.value(QStringLiteral("screen")).toString(), QStringLiteral("Panel A10 \u2022 Android 14"));
         QCOMPARE(stepStates(report), QStringList(9, QStringLiteral("done")));
         QCOMPARE(report.value(QStringLiteral("steps")).toArray()[3].toObject().value(QStringLiteral("detail")).toString(),
@@ -472,7 +473,7 @@ private Q_SLOTS:
         QCOMPARE(fake.inputsTo({QStringLiteral("pair"), FakeScreen::pairAddress}), QStringList{FakeScreen::code + QLatin1Char('\n')});
         QCOMPARE(halvex.requests(), (QStringList{QStringLiteral("/api/app/version?platform=android"), QStringLiteral("/files/tessary.apk")}));
         // --server is for this run only.
-        QVERIFY(!QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).contains(SetupModel::serverURLKey));
+        QVERIFY(!QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).contains(Preferences::serverURLKey));
         // The command line keeps no list current: nothing is listed after the run.
         QVERIFY2(fake.calls().last().contains(QStringLiteral("monkey")), qPrintable(fake.calls().last().join(u' ')));
     }
@@ -871,7 +872,7 @@ private Q_SLOTS:
             fake.setState(QStringLiteral("scanned"), true);
         });
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
-        QVERIFY2(outcome.out.trimmed().endsWith(SetupModel::successMessage()), qPrintable(outcome.out + outcome.err));
+        QVERIFY2(outcome.out.trimmed().endsWith(Messages::success()), qPrintable(outcome.out + outcome.err));
         QCOMPARE(fake.inputsTo({QStringLiteral("pair"), qrHost + QStringLiteral(":37999")}), QStringList{password + QLatin1Char('\n')});
         QVERIFY(fake.called({QStringLiteral("connect"), qrHost + QStringLiteral(":41999")}));
     }
@@ -943,7 +944,7 @@ private Q_SLOTS:
         const Outcome mixed = run({QStringLiteral("setup"), QStringLiteral("--all"), QStringLiteral("--apk"), m_apk});
         QCOMPARE(mixed.exitCode, 1);
         QVERIFY2(mixed.out.contains(QStringLiteral("[Pixel 6 (USB)] failed  Check the screen: ")), qPrintable(mixed.out));
-        QVERIFY2(mixed.out.contains(QStringLiteral("[Panel A10 (USB)] ") + SetupModel::successMessage()), qPrintable(mixed.out));
+        QVERIFY2(mixed.out.contains(QStringLiteral("[Panel A10 (USB)] ") + Messages::success()), qPrintable(mixed.out));
     }
 
     // Text from a screen never reaches the terminal raw: a model name cannot forge lines or clear the screen.

@@ -1,4 +1,5 @@
 #include "run/apkchecks.h"
+#include "base/messages.h"
 #include "history/history.h"
 #include "discovery/manualentry.h"
 #include "setup/setupmodel.h"
@@ -159,7 +160,7 @@ class TestProvisioning : public QObject
 
     void verifySuccess()
     {
-        QCOMPARE(RunView::resultMessage(*m_model), std::optional(SetupModel::successMessage()));
+        QCOMPARE(RunView::resultMessage(*m_model), std::optional(Messages::success()));
         QVERIFY(RunView::resultIsSuccess(*m_model));
         QVERIFY(!RunView::busy(*m_model));
     }
@@ -507,7 +508,7 @@ private Q_SLOTS:
                                                        << QString() << 0
                                                        << Messages::nothingAnsweredAt(FakeScreen::pairAddress);
         QTest::newRow("adb too old to pair") << QString() << QStringLiteral("adb: unknown command pair\n") << 1
-                                             << SetupModel::oldAdbWarning;
+                                             << Messages::oldAdb();
         // A screen that never answers is not a wrong code.
         QTest::newRow("no answer (adb time-out)") << QStringLiteral("hang") << QString() << 0 << Messages::pairingUnanswered();
     }

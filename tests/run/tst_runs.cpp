@@ -1,4 +1,5 @@
 #include "run/apkchecks.h"
+#include "base/messages.h"
 #include "history/history.h"
 #include "run/steps.h"
 #include "setup/setupmodel.h"
@@ -127,11 +128,11 @@ class TestRuns : public QObject
 
     // For a case that holds a read of the screen until it has seen the download: adb's own
     // time limit (15 s for that read) must not end it first on a busy machine.
-    static constexpr SetupModel::Timings heldReadTimings{20ms, 50ms, 10s, 20.0};
+    static constexpr Timings heldReadTimings{20ms, 50ms, 10s, 20.0};
 
     // A long kill grace: a cancelled adb child has to go on SIGTERM, not wait for SIGKILL.
     void prepare(const QJsonArray &rules, const QJsonObject &state = FakeScreen::initialState(),
-                 SetupModel::Timings timings = {20ms, 50ms, 10s, 1.0})
+                 Timings timings = {20ms, 50ms, 10s, 1.0})
     {
         m_model.reset();
         m_fake = std::make_unique<FakeAdb>();

@@ -1,6 +1,8 @@
 #include "setup/setupmodel.h"
+#include "adb/adbcommands.h"
 #include "run/steps.h"
 #include "server/serveraddress.h"
+#include "settings/preferences.h"
 
 #include "support/runview.h"
 #include "support/fakeadb.h"
@@ -49,11 +51,11 @@ private Q_SLOTS:
         QFETCH(QVariant, stored);
         QFETCH(QString, expected);
         if (stored.isValid())
-            preferences().setValue(SetupModel::serverURLKey, stored);
+            preferences().setValue(Preferences::serverURLKey, stored);
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QCOMPARE(model.serverURL(), expected);
         // Creation writes nothing.
-        QCOMPARE(preferences().contains(SetupModel::serverURLKey), stored.isValid());
+        QCOMPARE(preferences().contains(Preferences::serverURLKey), stored.isValid());
     }
 
     void serverURLIsStoredOnEveryAssignment()
@@ -61,7 +63,7 @@ private Q_SLOTS:
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QSignalSpy changed(&model, &SetupModel::serverURLChanged);
         model.setServerURL(QStringLiteral("https://a.example"));
-        QCOMPARE(preferences().value(SetupModel::serverURLKey).toString(), QStringLiteral("https://a.example"));
+        QCOMPARE(preferences().value(Preferences::serverURLKey).toString(), QStringLiteral("https://a.example"));
         model.setServerURL(QStringLiteral("https://a.example/"));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(SetupModel(nullptr, TestEnvironment::adbCandidates()).serverURL(), QStringLiteral("https://a.example/"));
@@ -69,7 +71,7 @@ private Q_SLOTS:
         // A URL for one headless run is used but never stored.
         model.useServerURLWithoutStoring(QStringLiteral("https://once.example"));
         QCOMPARE(model.serverURL(), QStringLiteral("https://once.example"));
-        QCOMPARE(preferences().value(SetupModel::serverURLKey).toString(), QStringLiteral("https://a.example/"));
+        QCOMPARE(preferences().value(Preferences::serverURLKey).toString(), QStringLiteral("https://a.example/"));
     }
 
     // The password is taken out of the address as typed, and only the password.
@@ -115,7 +117,7 @@ private Q_SLOTS:
         const QString password = QStringLiteral("S3cretPw");
         auto secrets = std::make_shared<MemorySecretStore>();
         secrets->secrets.insert(bare, password);
-        preferences().setValue(SetupModel::serverURLKey, bare);
+        preferences().setValue(Preferences::serverURLKey, bare);
         {
             SetupModel model(nullptr, TestEnvironment::adbCandidates(), Preferences::Mode::readOnly, secrets);
             QCoro::waitFor(model.serverPasswordRead());
@@ -123,14 +125,14 @@ private Q_SLOTS:
             model.setServerURL(QStringLiteral("http://other:Pw2@127.0.0.1:9"));
         }
         const QString old = ServerAddress::withPassword(bare, QStringLiteral("OldPw"));
-        preferences().setValue(SetupModel::serverURLKey, old);
+        preferences().setValue(Preferences::serverURLKey, old);
         {
             SetupModel model(nullptr, TestEnvironment::adbCandidates(), Preferences::Mode::readOnly, secrets);
             QCOMPARE(model.serverURL(), old);
         }
         // Asked synchronously when at all: nothing is left to wait for.
         QCOMPARE(secrets->changes, QStringList());
-        QCOMPARE(preferences().value(SetupModel::serverURLKey).toString(), old);
+        QCOMPARE(preferences().value(Preferences::serverURLKey).toString(), old);
     }
 
     void apkSourceTexts()

@@ -64,7 +64,7 @@ const QString secret = QStringLiteral("S3cretPw");
 
 QString storedServer()
 {
-    return QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).value(SetupModel::serverURLKey).toString();
+    return QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).value(Preferences::serverURLKey).toString();
 }
 
 // Where the operator edits the server address: the main window's row or the preferences.
@@ -317,7 +317,7 @@ private Q_SLOTS:
         const QString bare = QStringLiteral("http://operator@127.0.0.1:8080");
         const QString address = ServerAddress::withPassword(bare, secret);
         Rig rig(adbRules());
-        QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).setValue(SetupModel::serverURLKey, address);
+        QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).setValue(Preferences::serverURLKey, address);
         rig.secrets->available = secretStore;
         rig.makeModel();
         {

@@ -999,19 +999,19 @@ private Q_SLOTS:
         Rig rig(rules);
         ContentView content(rig.model.get());
         content.show();
-        QVERIFY(!visibleWithText(&content, SetupModel::oldAdbWarning));
+        QVERIFY(!visibleWithText(&content, Messages::oldAdb()));
         QCoro::waitFor(rig.model->refresh());
-        QVERIFY(visibleWithText(&content, SetupModel::oldAdbWarning));
+        QVERIFY(visibleWithText(&content, Messages::oldAdb()));
         // Pairing over Wi-Fi cannot work with this adb: the buttons say so.
         for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")}) {
             auto *button = byAccessibleName(&content, name);
             QVERIFY(!button->isEnabled());
-            QCOMPARE(button->toolTip(), SetupModel::oldAdbWarning);
+            QCOMPARE(button->toolTip(), Messages::oldAdb());
         }
 
         rig.fake.setRules(listingRules({}, {}));
         QCoro::waitFor(rig.model->refresh());
-        QVERIFY(!visibleWithText(&content, SetupModel::oldAdbWarning));
+        QVERIFY(!visibleWithText(&content, Messages::oldAdb()));
         QVERIFY(byAccessibleName(&content, QStringLiteral("Pair with QR code…"))->isEnabled());
     }
 
@@ -1024,7 +1024,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("warning");
         QTest::addColumn<bool>("manualWorks");
         QTest::newRow("adb 29") << QStringLiteral("Android Debug Bridge version 1.0.39\nVersion 29.0.6-debian\n")
-                                << QStringLiteral("adb: unknown command mdns\n") << QString(SetupModel::oldAdbWarning)
+                                << QStringLiteral("adb: unknown command mdns\n") << QString(Messages::oldAdb())
                                 << false;
         QTest::newRow("adb 34 without mDNS or Avahi")
             << QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 34.0.5-debian\n")

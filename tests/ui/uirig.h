@@ -4,6 +4,7 @@
 // widgets by what the operator sees.
 
 #include "adb/adbrunner.h"
+#include "settings/preferences.h"
 #include "setup/setupmodel.h"
 #include "support/fakeadb.h"
 #include "support/testapks.h"
@@ -56,7 +57,7 @@ inline QJsonArray listingRules(const QString &mdns, const QString &devices)
     return rules;
 }
 
-inline SetupModel::Timings fastTimings()
+inline Timings fastTimings()
 {
     using namespace std::chrono_literals;
     // A long pass delay: a test drives passes itself with refresh().
