@@ -17,6 +17,7 @@
 #include "support/testenvironment.h"
 #include "ui/icons.h"
 #include "ui/mainwindow.h"
+#include "ui/windowstyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,6 +81,7 @@ int child(int argc, char *argv[], const QString &kind)
     std::unique_ptr<SetupModel> model;
     if (kind == QLatin1String("window")) {
         // As the program starts its window.
+        WindowStyle::install();
         QCoreApplication::setOrganizationName(QStringLiteral("Tessary"));
         QCoreApplication::setApplicationName(QStringLiteral("TessarySetup"));
         Languages::install();

@@ -5,6 +5,7 @@
 #include "setup/userhome.h"
 #include "ui/icons.h"
 #include "ui/mainwindow.h"
+#include "ui/windowstyle.h"
 
 #include "tessary_commit.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // Before the first widget, the message box below included.
+    WindowStyle::install();
     nameApplication();
     Languages::install();
     QApplication::setApplicationDisplayName(QStringLiteral("Tessary Setup"));

@@ -14,6 +14,7 @@
 #include "ui/mainwindow.h"
 #include "ui/preferencesdialog.h"
 #include "ui/screenlistpane.h"
+#include "ui/windowstyle.h"
 
 #include "support/testapks.h"
 
@@ -174,9 +175,11 @@ int main(int argc, char *argv[])
     }
     const QString scene = args.takeFirst();
     const QString output = args.takeFirst();
+    // The program's own style, over Fusion for the dark palette whatever the desktop's is.
+    const bool dark = args.contains(QLatin1String("--dark"));
+    WindowStyle::install(dark ? QStyleFactory::create(QStringLiteral("Fusion")) : nullptr);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dark")) {
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
             QApplication::setPalette(darkPalette());
         } else if (args[i] == QLatin1String("--font-pt") && i + 1 < args.size()) {
             QFont font = QApplication::font();
