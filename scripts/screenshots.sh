@@ -73,6 +73,7 @@ cat > "$work/sdk-runs/rules.json" <<'JSON'
   {"args": ["-s", "*", "wait-for-device"]},
   {"args": ["-s", "*", "shell", "getprop", "ro.product.model"], "out": "Lobby Display\n"},
   {"args": ["-s", "*", "shell", "getprop", "ro.build.version.release"], "out": "14\n"},
+  {"args": ["-s", "*", "shell", "getprop", "ro.build.version.sdk"], "out": "34\n"},
   {"args": ["-s", "*", "shell", "getprop", "ro.serialno"], "out": "R58M123ABCD\n"},
   {"args": ["-s", "*", "shell", "dpm", "list-owners"], "if": {"owner": true}, "out": "1 owner:\nUser  0: admin=com.tessary.app/.AdminReceiver,DeviceOwner,Affiliated\n"},
   {"args": ["-s", "*", "shell", "dpm", "list-owners"], "out": "no owners\n"},

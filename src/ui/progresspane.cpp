@@ -295,6 +295,16 @@ public:
         const int width = widget() ? widget()->minimumSizeHint().width() : 0;
         return {width, std::min(sizeHint().height(), 4 * fontMetrics().height())};
     }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Steps and a result came or went: the pane's layout asks again for what the content
+        // wants, which a scroll area's widget never tells its parents by itself.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
 };
 
 } // namespace
