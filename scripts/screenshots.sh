@@ -203,8 +203,11 @@ scenes 14pt --font-pt 14
 start_xvfb 1280x800
 shoot window-dark failed-run --dark
 
-# The window in the operator's language: German.
+# The window in the operator's language: German, whose longer words are the hardest test of
+# the layout, at the large font.
+start_xvfb 1440x900
 unset LC_ALL LC_MESSAGES
-LANG=de_DE.UTF-8 shoot window-idle-de idle
-LANG=de_DE.UTF-8 shoot window-failed-run-de failed-run
-LANG=de_DE.UTF-8 shoot window-wrong-code-de wrong-code
+LANG=de_DE.UTF-8 shoot window-idle-de idle --font-pt 14
+LANG=de_DE.UTF-8 shoot window-failed-run-de failed-run --font-pt 14
+LANG=de_DE.UTF-8 shoot window-wrong-code-de wrong-code --font-pt 14
+LANG=de_DE.UTF-8 sdk=$work/sdk-stack shoot window-stack-de stack --font-pt 14

@@ -7,10 +7,12 @@
 #include "ui/spinner.h"
 #include "ui/textstyles.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -162,8 +164,18 @@ void ScreensHeader::arrangeSummaryRow()
     const QBoxLayout::Direction direction = needed > width() && m_summary->isVisibleTo(this)
                                                 ? QBoxLayout::TopToBottom
                                                 : QBoxLayout::LeftToRight;
-    if (m_summaryRow->direction() != direction)
-        m_summaryRow->setDirection(direction);
+    if (m_summaryRow->direction() == direction)
+        return;
+    m_summaryRow->setDirection(direction);
+    updateGeometry();
+    // The pane sits in a scroll area, which sizes it only when asked: a second line must not
+    // squeeze the buttons into the height of one.
+    for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(above)) {
+            QCoreApplication::postEvent(scroll, new QEvent(QEvent::LayoutRequest));
+            break;
+        }
+    }
 }
 
 void ScreensHeader::resizeEvent(QResizeEvent *event)
