@@ -73,6 +73,7 @@ cat > "$work/sdk-runs/rules.json" <<'JSON'
   {"args": ["-s", "*", "wait-for-device"]},
   {"args": ["-s", "*", "shell", "getprop", "ro.product.model"], "out": "Lobby Display\n"},
   {"args": ["-s", "*", "shell", "getprop", "ro.build.version.release"], "out": "14\n"},
+  {"args": ["-s", "*", "shell", "getprop", "ro.build.version.sdk"], "out": "34\n"},
   {"args": ["-s", "*", "shell", "getprop", "ro.serialno"], "out": "R58M123ABCD\n"},
   {"args": ["-s", "*", "shell", "dpm", "list-owners"], "if": {"owner": true}, "out": "1 owner:\nUser  0: admin=com.tessary.app/.AdminReceiver,DeviceOwner,Affiliated\n"},
   {"args": ["-s", "*", "shell", "dpm", "list-owners"], "out": "no owners\n"},
@@ -202,8 +203,11 @@ scenes 14pt --font-pt 14
 start_xvfb 1280x800
 shoot window-dark failed-run --dark
 
-# The window in the operator's language: German.
+# The window in the operator's language: German, whose longer words are the hardest test of
+# the layout, at the large font.
+start_xvfb 1440x900
 unset LC_ALL LC_MESSAGES
-LANG=de_DE.UTF-8 shoot window-idle-de idle
-LANG=de_DE.UTF-8 shoot window-failed-run-de failed-run
-LANG=de_DE.UTF-8 shoot window-wrong-code-de wrong-code
+LANG=de_DE.UTF-8 shoot window-idle-de idle --font-pt 14
+LANG=de_DE.UTF-8 shoot window-failed-run-de failed-run --font-pt 14
+LANG=de_DE.UTF-8 shoot window-wrong-code-de wrong-code --font-pt 14
+LANG=de_DE.UTF-8 sdk=$work/sdk-stack shoot window-stack-de stack --font-pt 14

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Adb</name>
+    <message>
+        <source>Could not start adb: %1</source>
+        <translation>adb konnte nicht gestartet werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>AdbProbe</name>
     <message>
         <source>%1 is not an adb: asked for its version, it answered &quot;%2&quot;.</source>

@@ -21,7 +21,10 @@ QCoro::Task<AdbProbe> AdbProbe::run(QString path, QObject *owner)
     if (!answer.finished() || !answer.output.contains(QLatin1String("Android Debug Bridge"))) {
         probe.refusal = answer.finished()
                             ? tr("%1 is not an adb: asked for its version, it answered \"%2\".").arg(path, firstLine.left(80))
-                            : tr("%1 is not an adb: it could not be run (%2).").arg(path, answer.output.trimmed());
+                            : tr("%1 is not an adb: it could not be run (%2).")
+                                  .arg(path, answer.ending == CommandResult::Ending::couldNotStart
+                                                 ? answer.notStartedText()
+                                                 : answer.output.trimmed());
         co_return probe;
     }
     probe.isAdb = true;

@@ -170,7 +170,7 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     using Ending = CommandResult::Ending;
     const QString cancelledNote = QStringLiteral("\n(cancelled)");
     if (options.cancellation && options.cancellation->isCancelled())
-        co_return CommandResult{Ending::cancelled, -1, cancelledNote, 0};
+        co_return CommandResult{Ending::cancelled, -1, cancelledNote, 0, {}};
 
     Ending ending = Ending::finished;
     BoundedCapture capture(options.outputLimit);
@@ -250,7 +250,9 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     }
     if (failedToStart) {
         qCDebug(lcAdb) << "could not start" << path << process->errorString();
-        co_return CommandResult::notStarted(QStringLiteral("Could not start adb: ") + process->errorString());
+        CommandResult notStarted = CommandResult::notStarted(QStringLiteral("Could not start adb: ") + process->errorString());
+        notStarted.startError = process->errorString();
+        co_return notStarted;
     }
 
     if (feedsInput) {
@@ -270,7 +272,7 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     killTimer.stop();
     capture.append(process->readAll());
 
-    CommandResult result{ending, process->exitCode(), capture.text(), 0};
+    CommandResult result{ending, process->exitCode(), capture.text(), 0, {}};
     switch (ending) {
     case Ending::finished:
     case Ending::couldNotStart:

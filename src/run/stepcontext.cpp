@@ -14,7 +14,7 @@ StepContext::StepContext(ProvisioningRun *run, RunInputs inputs, RunEnvironment 
 QCoro::Task<CommandResult> StepContext::adb(AdbCommand command)
 {
     if (!m_run)
-        co_return CommandResult{CommandResult::Ending::cut, -1, {}, 0};
+        co_return CommandResult{CommandResult::Ending::cut, -1, {}, 0, {}};
     QPointer<ProvisioningRun> run = m_run;
     AdbChannel::LogSink log = [run](const QString &text) {
         if (run)

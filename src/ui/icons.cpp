@@ -2,10 +2,13 @@
 
 #include <QEvent>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
+#include <map>
 
 namespace {
 
@@ -75,6 +78,41 @@ void paint(QPainter *p, const QRectF &rect, Icon icon, const QColor &color)
         filledCircleWithMark(p, color, bar);
         break;
     }
+    case Icon::questionCircle: {
+        filledCircleWithMark(p, color, QPainterPath());
+        QPainterPath hook;
+        hook.moveTo(7.3, 7.6);
+        hook.cubicTo(7.3, 5.9, 8.5, 4.9, 10, 4.9);
+        hook.cubicTo(11.6, 4.9, 12.8, 5.9, 12.8, 7.4);
+        hook.cubicTo(12.8, 9.4, 10, 9.6, 10, 11.8);
+        p->setPen(QPen(Qt::white, 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->setBrush(Qt::NoBrush);
+        p->drawPath(hook);
+        p->setPen(Qt::NoPen);
+        p->setBrush(Qt::white);
+        p->drawEllipse(QPointF(10, 14.8), 1.3, 1.3);
+        break;
+    }
+    case Icon::infoCircle:
+        filledCircleWithMark(p, color, QPainterPath());
+        p->setPen(Qt::NoPen);
+        p->setBrush(Qt::white);
+        p->drawEllipse(QPointF(10, 5.6), 1.3, 1.3);
+        p->setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p->drawLine(QPointF(10, 8.8), QPointF(10, 14.6));
+        break;
+    case Icon::moreRight: {
+        QPainterPath chevrons;
+        for (const qreal x : {5.0, 10.5}) {
+            chevrons.moveTo(x, 5.5);
+            chevrons.lineTo(x + 4.5, 10);
+            chevrons.lineTo(x, 14.5);
+        }
+        p->setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->setBrush(Qt::NoBrush);
+        p->drawPath(chevrons);
+        break;
+    }
     case Icon::exclamationCircle:
         filledCircleWithMark(p, color, QPainterPath());
         drawExclamation(p, 5.2, 11.2, 14.6, Qt::white, 2.2);
@@ -116,24 +154,66 @@ void paint(QPainter *p, const QRectF &rect, Icon icon, const QColor &color)
 
 namespace {
 
-// The built-in PNGs up to their largest size; the SVG, read only when a larger one is asked
-// for. Looking the icon up in the theme and rendering the SVG at start-up delayed the window.
-class ApplicationIconEngine : public QIconEngine
+class DrawnIconEngine : public QIconEngine
 {
 public:
-    ApplicationIconEngine()
+    DrawnIconEngine(Icon icon, const QColor &color)
+        : m_icon(icon)
+        , m_color(color)
     {
-        for (const int size : sizes)
-            m_pngs.addFile(QStringLiteral(":/icons/app.tessary.Setup-%1.png").arg(size), QSize(size, size));
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QColor color = m_color;
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(color.alphaF() * 0.4);
+        Icons::paint(painter, QRectF(rect), m_icon, color);
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        if (size.width() <= sizes.back() && size.height() <= sizes.back())
-            return m_pngs.pixmap(size, mode, state);
-        if (m_svg.isNull())
-            m_svg = QIcon(QStringLiteral(":/icons/app.tessary.Setup.svg"));
-        return m_svg.pixmap(size, mode, state);
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new DrawnIconEngine(m_icon, m_color); }
+    QString key() const override { return QStringLiteral("DrawnIconEngine"); }
+
+private:
+    Icon m_icon;
+    QColor m_color;
+};
+
+// The built-in PNGs up to their largest size; the SVG, read only when a larger one is asked
+// for. Looking the icon up in the theme and rendering the SVG at start-up delayed the window,
+// and so did reading every PNG up front: QIcon::addFile() decodes each file and, to learn its
+// format, loads every image format plugin there is. A PNG is read here, named as one, when a
+// size first needs it.
+class ApplicationIconEngine : public QIconEngine
+{
+public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const int side = std::max(size.width(), size.height());
+        if (side > sizes.back()) {
+            if (m_svg.isNull())
+                m_svg = QIcon(QStringLiteral(":/icons/app.tessary.Setup.svg"));
+            return m_svg.pixmap(size, mode, state);
+        }
+        // The smallest drawing at least as large, scaled down to the size asked for.
+        const int source = *std::find_if(sizes.begin(), sizes.end(), [side](int known) { return known >= side; });
+        QPixmap &drawn = m_pngs[source];
+        if (drawn.isNull())
+            drawn = QPixmap::fromImage(QImage(QStringLiteral(":/icons/app.tessary.Setup-%1.png").arg(source), "png"));
+        QPixmap fitted = source == side && size.width() == size.height()
+                             ? drawn
+                             : drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // A disabled or selected look, as QIcon gives any pixmap.
+        return mode == QIcon::Normal ? fitted : QIcon(fitted).pixmap(size, mode, state);
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -149,16 +229,21 @@ public:
         return list;
     }
 
-    QIconEngine *clone() const override { return new ApplicationIconEngine; }
+    QIconEngine *clone() const override { return new ApplicationIconEngine(*this); }
     QString key() const override { return QStringLiteral("ApplicationIconEngine"); }
 
 private:
     static constexpr std::array sizes{48, 128, 256};
-    QIcon m_pngs;
+    std::map<int, QPixmap> m_pngs;
     QIcon m_svg;
 };
 
 } // namespace
+
+QIcon icon(Icon icon, const QColor &color)
+{
+    return QIcon(new DrawnIconEngine(icon, color));
+}
 
 QIcon application()
 {

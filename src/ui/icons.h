@@ -17,11 +17,17 @@ enum class Icon {
     exclamationCircle, // step finished with a warning
     xCircle,           // step failed
     minusCircle,       // step stopped by a cancel
+    questionCircle,    // a question asked in a message box
+    infoCircle,        // information in a message box
+    moreRight,         // a menu bar too narrow for its menus: the rest
 };
 
 namespace Icons {
 // Draws the icon to fill rect (kept square and centred) in color.
 void paint(QPainter *painter, const QRectF &rect, Icon icon, const QColor &color);
+
+// The symbol as an icon, sharp at any size and device pixel ratio.
+QIcon icon(Icon icon, const QColor &color);
 
 // The application's own icon, built in (the desktop finds the installed one through the
 // launcher entry).

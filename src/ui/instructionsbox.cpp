@@ -1,6 +1,7 @@
 #include "ui/instructionsbox.h"
 
 #include "ui/textstyles.h"
+#include "ui/wrappedlabel.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -12,10 +13,12 @@ namespace {
 
 QLabel *emphasisLabel(const QString &text, QWidget *parent)
 {
-    auto *l = new QLabel(emphasisToHtml(text), parent);
+    // Font and wrapping before the text: each change would lay the rich text out anew.
+    auto *l = new WrappedLabel(parent);
     l->setTextFormat(Qt::RichText);
     l->setWordWrap(true);
     apply(l, Style::callout);
+    l->setText(emphasisToHtml(text));
     return l;
 }
 
@@ -64,7 +67,10 @@ void InstructionsBox::setFolded(bool folded)
     m_toggle->setToolTip(folded ? tr("Show how to prepare a screen") : tr("Hide how to prepare a screen"));
     // What a press does, for screen readers too.
     m_toggle->setAccessibleDescription(m_toggle->toolTip());
-    m_steps->setVisible(!folded);
+    // Only a change: showing steps that are not hidden lays them out at once, which before
+    // the window first appears is time spent twice.
+    if (folded != isFolded())
+        m_steps->setVisible(!folded);
 }
 
 int InstructionsBox::stepsHeight() const

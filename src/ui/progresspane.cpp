@@ -7,6 +7,7 @@
 #include "ui/spinner.h"
 #include "ui/stopquestion.h"
 #include "ui/textstyles.h"
+#include "ui/wrappedlabel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -151,9 +152,9 @@ public:
     explicit StepLine(QWidget *parent)
         : QWidget(parent)
         , m_marker(new StepMarker(this))
-        , m_title(new QLabel(this))
+        , m_title(new WrappedLabel(this))
         , m_elapsed(new QLabel(this))
-        , m_detail(new QLabel(this))
+        , m_detail(new WrappedLabel(this))
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
@@ -162,6 +163,9 @@ public:
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
         m_title->setTextFormat(Qt::PlainText);
+        // A long step in German at a large font takes a second line rather than running out
+        // of the pane, which never scrolls sideways.
+        m_title->setWordWrap(true);
         m_elapsed->setTextFormat(Qt::PlainText);
         apply(m_elapsed, Style::caption);
         makeSecondary(m_elapsed);
@@ -174,9 +178,9 @@ public:
         m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
         auto *titleLine = new QHBoxLayout;
         titleLine->setSpacing(8);
-        titleLine->addWidget(m_title);
+        // The title takes the line's width, so that it wraps only where the line is too short.
+        titleLine->addWidget(m_title, 1);
         titleLine->addWidget(m_elapsed, 0, Qt::AlignBaseline);
-        titleLine->addStretch();
         texts->addLayout(titleLine);
         texts->addWidget(m_detail);
         row->addLayout(texts, 1);
@@ -294,6 +298,16 @@ public:
     {
         const int width = widget() ? widget()->minimumSizeHint().width() : 0;
         return {width, std::min(sizeHint().height(), 4 * fontMetrics().height())};
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Steps and a result came or went: the pane's layout asks again for what the content
+        // wants, which a scroll area's widget never tells its parents by itself.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
     }
 };
 

@@ -7,10 +7,12 @@
 #include "ui/spinner.h"
 #include "ui/textstyles.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,8 +30,9 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
     m_heading = plainLabel(tr("Screens on this network"), Style::headline, this);
-    row->addWidget(m_heading);
-    row->addStretch();
+    // Long in German at a large font: a second line rather than cut off.
+    m_heading->setWordWrap(true);
+    row->addWidget(m_heading, 1);
     m_spinner = new Spinner(0.75, this);
     m_searching = plainLabel(tr("Searching…"), Style::caption, this);
     makeSecondary(m_searching);
@@ -56,23 +59,28 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
     m_notice->setAccessibleName(tr("Finding screens"));
     stack->addWidget(m_notice);
 
-    auto *summaryRow = new QHBoxLayout;
-    summaryRow->setSpacing(6);
+    m_summaryRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_summaryRow->setSpacing(6);
     m_summary = plainLabel(QString(), Style::callout, this);
     m_summary->setAccessibleName(tr("Summary"));
-    summaryRow->addWidget(m_summary, 1);
+    m_summary->setWordWrap(true);
+    m_summaryRow->addWidget(m_summary, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addStretch();
+    m_summaryRow->addLayout(buttons);
     // Beside "Set up all", the route for screens that adb never sees: the setup wizard of a
     // factory-fresh screen scans a code.
     m_enroll = new QPushButton(tr("Enroll with QR code…"), this);
     m_enroll->setAccessibleName(tr("Enroll new screens with a QR code"));
     m_enroll->setToolTip(tr("A code for factory-fresh screens to scan on their welcome screen; no adb needed (Ctrl+E)"));
     connect(m_enroll, &QPushButton::clicked, this, &ScreensHeader::enrollmentRequested);
-    summaryRow->addWidget(m_enroll);
+    buttons->addWidget(m_enroll);
     m_setUpAll = new QPushButton(tr("Set up all"), this);
     m_setUpAll->setAccessibleName(m_setUpAll->text());
     connect(m_setUpAll, &QPushButton::clicked, this, &ScreensHeader::setUpAllRequested);
-    summaryRow->addWidget(m_setUpAll);
-    stack->addLayout(summaryRow);
+    buttons->addWidget(m_setUpAll);
+    stack->addLayout(m_summaryRow);
     m_setUpAllNote = plainLabel(QString(), Style::caption, this);
     m_setUpAllNote->setWordWrap(true);
     makeSecondary(m_setUpAllNote);
@@ -131,12 +139,49 @@ void ScreensHeader::showSummary()
                                       : tr("Screens on this network"));
     m_summary->setText(m_list->summary());
     m_summary->setVisible(m_list->rowCount() > 0);
+    arrangeSummaryRow();
     const bool canSetUpAll = m_list->canSetUpAll();
     if (!canSetUpAll && window()->focusWidget() == m_setUpAll)
         Q_EMIT setUpAllLosesFocus();
     m_setUpAll->setEnabled(canSetUpAll);
     m_setUpAll->setToolTip(m_list->setUpAllToolTip());
     showNote();
+}
+
+void ScreensHeader::arrangeSummaryRow()
+{
+    // The buttons beside the summary while the three fit on one line at their full width; below
+    // it, at the right, where they do not (a narrow pane, a large font, a longer language), so
+    // that neither the summary nor a button's text is ever cut.
+    const int spacing = m_summaryRow->spacing();
+    int needed = 0;
+    for (QWidget *button : {static_cast<QWidget *>(m_enroll), static_cast<QWidget *>(m_setUpAll)})
+        needed += button->sizeHint().width() + spacing;
+    if (m_summary->isVisibleTo(this)) {
+        const QMargins margins = m_summary->contentsMargins();
+        needed += m_summary->fontMetrics().horizontalAdvance(m_summary->text()) + margins.left() + margins.right() + 1;
+    }
+    const QBoxLayout::Direction direction = needed > width() && m_summary->isVisibleTo(this)
+                                                ? QBoxLayout::TopToBottom
+                                                : QBoxLayout::LeftToRight;
+    if (m_summaryRow->direction() == direction)
+        return;
+    m_summaryRow->setDirection(direction);
+    updateGeometry();
+    // The pane sits in a scroll area, which sizes it only when asked: a second line must not
+    // squeeze the buttons into the height of one.
+    for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(above)) {
+            QCoreApplication::postEvent(scroll, new QEvent(QEvent::LayoutRequest));
+            break;
+        }
+    }
+}
+
+void ScreensHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeSummaryRow();
 }
 
 void ScreensHeader::showNote()
@@ -171,4 +216,6 @@ void ScreensHeader::changeEvent(QEvent *event)
     // A switch between light and dark: the fixed warning red has a variant for each.
     if (event->type() == QEvent::PaletteChange && m_adbMissing)
         applyColors();
+    if (event->type() == QEvent::FontChange && m_summaryRow)
+        arrangeSummaryRow();
 }

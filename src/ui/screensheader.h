@@ -5,6 +5,7 @@
 #include <chrono>
 
 class IconWidget;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -43,9 +44,11 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showAdbState();
+    void arrangeSummaryRow();
     void showNote();
     void applyColors();
 
@@ -60,6 +63,7 @@ private:
     QLabel *m_adbWarning = nullptr;
     QPushButton *m_oldAdbChoose = nullptr;
     QLabel *m_notice = nullptr;
+    QBoxLayout *m_summaryRow = nullptr;
     QLabel *m_summary = nullptr;
     QPushButton *m_setUpAll = nullptr;
     QPushButton *m_enroll = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/textstyles.h"
 
+#include "ui/wrappedlabel.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
@@ -58,9 +60,11 @@ void apply(QWidget *widget, Style style, bool bold)
 
 QLabel *plainLabel(const QString &text, Style style, QWidget *parent, bool bold)
 {
-    auto *label = new QLabel(text, parent);
+    // The font first: a label measures its text anew whenever its font changes.
+    auto *label = new WrappedLabel(parent);
     label->setTextFormat(Qt::PlainText);
     apply(label, style, bold);
+    label->setText(text);
     return label;
 }
 

@@ -7,6 +7,7 @@
 #include "setup/setupmodel.h"
 #include "ui/icons.h"
 #include "ui/mainwindow.h"
+#include "ui/windowstyle.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,6 +20,8 @@ int main(int argc, char *argv[], QStringList (*adbCandidates)())
     // Before anything asks for a folder, and before any thread starts.
     UserHome::settle();
     QApplication app(argc, argv);
+    // Before the first widget, the message box below included.
+    WindowStyle::install();
     ProgramIdentity::apply();
     Languages::install();
     QApplication::setApplicationDisplayName(QStringLiteral("Tessary Setup"));

@@ -170,6 +170,9 @@ private Q_SLOTS:
         QCOMPARE(result.ending, CommandResult::Ending::couldNotStart);
         QVERIFY2(result.output.startsWith(QLatin1String("Could not start adb: ")), qPrintable(result.output));
         QVERIFY(result.output.size() > QStringLiteral("Could not start adb: ").size());
+        // The transcript keeps the English line; the operator reads the reason in a text of their language.
+        QVERIFY(!result.startError.isEmpty());
+        QVERIFY2(result.notStartedText().endsWith(result.startError), qPrintable(result.notStartedText()));
     }
 
     void eventLoopKeepsTurningDuringARun()
@@ -246,7 +249,7 @@ private Q_SLOTS:
         RunOptions options;
         options.cancellation = &cancellation;
         const CommandResult result = run(path, 5, options);
-        QCOMPARE(result, (CommandResult{CommandResult::Ending::cancelled, -1, QStringLiteral("\n(cancelled)"), 0}));
+        QCOMPARE(result, (CommandResult{CommandResult::Ending::cancelled, -1, QStringLiteral("\n(cancelled)"), 0, {}}));
         QVERIFY(!QFile::exists(marker));
     }
 

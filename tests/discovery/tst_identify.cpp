@@ -108,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(Identify::posted(CommandResult::exited(exitCode, output)), posted);
         // A time-out that ends with the text in it is no answer either.
         if (posted)
-            QVERIFY(!Identify::posted(CommandResult{CommandResult::Ending::timedOut, -1, output, 15}));
+            QVERIFY(!Identify::posted(CommandResult{CommandResult::Ending::timedOut, -1, output, 15, {}}));
     }
 
     // The screen shows a notification where it can, is woken where it cannot, and a screen

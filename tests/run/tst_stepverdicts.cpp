@@ -16,7 +16,7 @@ class TestStepVerdicts : public QObject
     static CommandResult timedOut(const QString &outputSoFar, int seconds)
     {
         return {CommandResult::Ending::timedOut, -1,
-                outputSoFar + QStringLiteral("\n(timed out after %1 s)").arg(seconds), double(seconds)};
+                outputSoFar + QStringLiteral("\n(timed out after %1 s)").arg(seconds), double(seconds), {}};
     }
     static CommandResult notStarted(const QString &why) { return CommandResult::notStarted(why); }
 

@@ -13,7 +13,10 @@
 #include "ui/contentview.h"
 #include "ui/mainwindow.h"
 #include "ui/preferencesdialog.h"
+#include "ui/progresspane.h"
 #include "ui/screenlistpane.h"
+#include "ui/stopquestion.h"
+#include "ui/windowstyle.h"
 
 #include "support/testapks.h"
 
@@ -25,6 +28,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyleFactory>
@@ -174,9 +178,11 @@ int main(int argc, char *argv[])
     }
     const QString scene = args.takeFirst();
     const QString output = args.takeFirst();
+    // The program's own style, over Fusion for the dark palette whatever the desktop's is.
+    const bool dark = args.contains(QLatin1String("--dark"));
+    WindowStyle::install(dark ? QStyleFactory::create(QStringLiteral("Fusion")) : nullptr);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dark")) {
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
             QApplication::setPalette(darkPalette());
         } else if (args[i] == QLatin1String("--font-pt") && i + 1 < args.size()) {
             QFont font = QApplication::font();
@@ -284,11 +290,16 @@ int main(int argc, char *argv[])
             return 1;
         QTest::mouseClick(setUp, Qt::LeftButton);
         QTest::qWait(1500);
-        QAbstractButton *cancel = waitFor(inWindow("ProgressPane", "Cancel setup"));
+        QAbstractButton *cancel = waitFor(ProgressPane::stopText());
         if (!cancel)
             return 1;
         QSignalSpy finished(&model, &SetupModel::runFinished);
         QTest::mouseClick(cancel, Qt::LeftButton);
+        // It asks first; the answer is to stop.
+        StopQuestion *question = nullptr;
+        if (!QTest::qWaitFor([&] { return (question = window.findChild<StopQuestion *>()) != nullptr; }, 10000))
+            return 1;
+        question->stopButton()->click();
         if (!finished.wait(30000))
             return 1;
     } else if (scene == QLatin1String("install-failure")) {

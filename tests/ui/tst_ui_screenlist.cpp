@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -677,6 +678,24 @@ private Q_SLOTS:
         QVERIFY(rig.waitForRunEnd());
         QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 2 failed"));
         QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("Tessary Setup"));
+
+        // At a large font in the narrowest window the buttons go below the summary rather
+        // than cut it or their own texts (as German's longer words did at 14 pt).
+        {
+            const QFont original = QApplication::font();
+            const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+            QFont large = original;
+            large.setPointSizeF(14);
+            QApplication::setFont(large);
+            content.resize(content.minimumSizeHint().width(), content.height());
+            QTRY_COMPARE(pane->summaryLine()->height(),
+                         pane->summaryLine()->heightForWidth(pane->summaryLine()->width()));
+            QLabel *summary = pane->summaryLine();
+            QVERIFY2(summary->width() >= summary->fontMetrics().horizontalAdvance(summary->text()),
+                     qPrintable(QStringLiteral("%1 px for %2").arg(summary->width()).arg(summary->text())));
+            for (QPushButton *button : {pane->enrollButton(), pane->setUpAllButton()})
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        }
 
         // The failed ones go again together, as the tooltip says; the screen still waiting to
         // pair is still left out, and said to be.

@@ -18,6 +18,8 @@
 #include "ui/qrpairsheet.h"
 #include "ui/screenlistpane.h"
 #include "ui/spinner.h"
+#include "ui/textstyles.h"
+#include "ui/windowstyle.h"
 
 #include <QCoro/QCoroTask>
 #include <QApplication>
@@ -71,7 +73,12 @@ class TestWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { TestEnvironment::isolate(); }
+    void initTestCase()
+    {
+        TestEnvironment::isolate();
+        // As the program: its message boxes' symbols come from this style.
+        WindowStyle::install();
+    }
 
     void minimumFitsTheScreen_data()
     {
@@ -526,6 +533,49 @@ private Q_SLOTS:
             QCOMPARE(pixmap.width(), size);
         }
         QVERIFY(!Icons::application().isNull());
+    }
+
+    // No icon theme here, as on a fresh machine: the message boxes' symbols are drawn in the
+    // colours of the box's palette, light or dark, not taken from Qt's old fixed bitmaps.
+    void messageBoxSymbolsFollowThePalette_data()
+    {
+        QTest::addColumn<QMessageBox::Icon>("kind");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : {false, true}) {
+            const char *palette = dark ? "dark" : "light";
+            QTest::addRow("question, %s", palette) << QMessageBox::Question << dark;
+            QTest::addRow("information, %s", palette) << QMessageBox::Information << dark;
+            QTest::addRow("warning, %s", palette) << QMessageBox::Warning << dark;
+            QTest::addRow("critical, %s", palette) << QMessageBox::Critical << dark;
+        }
+    }
+
+    void messageBoxSymbolsFollowThePalette()
+    {
+        QFETCH(QMessageBox::Icon, kind);
+        QFETCH(bool, dark);
+        QPalette palette = QApplication::palette();
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(40, 42, 46));
+            palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
+            palette.setColor(QPalette::Base, QColor(28, 29, 32));
+            palette.setColor(QPalette::Text, QColor(230, 230, 230));
+            palette.setColor(QPalette::Highlight, QColor(61, 142, 230));
+        }
+        QMessageBox box;
+        box.setPalette(palette);
+        box.setIcon(kind);
+        const QImage symbol = box.iconPixmap().toImage();
+        QVERIFY(!symbol.isNull());
+        const QColor expected = kind == QMessageBox::Warning    ? Colors::orange(palette)
+                                : kind == QMessageBox::Critical ? Colors::red(palette)
+                                                                : Colors::accent(palette);
+        // Low on the left, inside the shape and clear of its white mark.
+        const QColor seen = symbol.pixelColor(int(symbol.width() * 0.3), int(symbol.height() * 0.85));
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
+        QVERIFY2(near(seen.red(), expected.red()) && near(seen.green(), expected.green())
+                     && near(seen.blue(), expected.blue()) && seen.alpha() == 255,
+                 qPrintable(QStringLiteral("%1, not %2").arg(seen.name(QColor::HexArgb), expected.name())));
     }
 
     void discoveryStartsOnce()

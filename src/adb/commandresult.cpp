@@ -1,0 +1,11 @@
+#include "adb/commandresult.h"
+
+#include <QCoreApplication>
+
+QString CommandResult::notStartedText() const
+{
+    // Without the system's reason the output is the operator's text already ("adb not found").
+    if (startError.isEmpty())
+        return output;
+    return QCoreApplication::translate("Adb", "Could not start adb: %1").arg(startError);
+}
