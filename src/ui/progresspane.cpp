@@ -4,6 +4,7 @@
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
+#include "ui/iconwidget.h"
 #include "ui/spinner.h"
 #include "ui/stopquestion.h"
 #include "ui/textstyles.h"

@@ -2,6 +2,7 @@
 
 #include "ui/elidedlabel.h"
 #include "ui/icons.h"
+#include "ui/iconwidget.h"
 #include "ui/spinner.h"
 #include "ui/textstyles.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/screenlistmodel.h"
+#include "ui/iconwidget.h"
 
 #include <QWidget>
 

@@ -4,6 +4,7 @@
 #include "discovery/discovery.h"
 #include "setup/setupmodel.h"
 #include "ui/icons.h"
+#include "ui/iconwidget.h"
 #include "ui/spinner.h"
 #include "ui/textstyles.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/iconwidget.h"
+
 #include <QWidget>
 
 #include <chrono>
