@@ -6,8 +6,8 @@
 // fetcher with the file cached against `sha256sum F`. Prints each run's wall time, the longest gap between ticks of a 1 ms
 // timer on the main thread, the process's peak resident memory, and the medians' ratios.
 
-#include "server/publishedapkfetcher.h"
 #include "base/sha256.h"
+#include "server/publishedapkfetcher.h"
 #include "support/httpstub.h"
 
 #include <QCoreApplication>

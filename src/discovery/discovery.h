@@ -1,10 +1,10 @@
 #pragma once
 
 #include "adb/adbabilities.h"
-#include "async/cancellation.h"
+#include "adb/adbchannel.h"
 #include "adb/devicetracker.h"
 #include "adb/listingparsers.h"
-#include "adb/adbchannel.h"
+#include "async/cancellation.h"
 #include "discovery/screen.h"
 #include "discovery/servicebrowser.h"
 

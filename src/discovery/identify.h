@@ -1,7 +1,7 @@
 #pragma once
 
-#include "adb/adbrunner.h"
 #include "adb/adbchannel.h"
+#include "adb/adbrunner.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

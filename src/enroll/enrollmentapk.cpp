@@ -1,9 +1,9 @@
 #include "enroll/enrollmentapk.h"
 
 #include "apk/apkreader.h"
+#include "base/sha256.h"
 #include "server/publishedapkfetcher.h"
 #include "server/serveraddress.h"
-#include "base/sha256.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>

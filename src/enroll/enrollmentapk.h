@@ -1,7 +1,7 @@
 #pragma once
 
-#include "async/cancellation.h"
 #include "apk/apkinfo.h"
+#include "async/cancellation.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "history/history.h"
 
-#include "base/terminaltext.h"
 #include "base/filewrite.h"
 #include "base/messages.h"
+#include "base/terminaltext.h"
 #include "discovery/screennames.h"
 
 #include <QCoreApplication>

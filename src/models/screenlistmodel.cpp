@@ -1,10 +1,10 @@
 #include "models/screenlistmodel.h"
 
-#include "history/history.h"
 #include "base/pluraltext.h"
 #include "discovery/screennames.h"
-#include "run/provisioningrun.h"
 #include "discovery/screenstatus.h"
+#include "history/history.h"
+#include "run/provisioningrun.h"
 #include "setup/setupmodel.h"
 
 #include <QDateTime>

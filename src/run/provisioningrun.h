@@ -1,20 +1,20 @@
 #pragma once
 
-#include "run/screenfacts.h"
-#include "run/runinputs.h"
-#include "run/runenvironment.h"
-#include "run/apkfacts.h"
-#include "async/cancellation.h"
 #include "adb/adbchannel.h"
+#include "async/cancellation.h"
 #include "base/outcome.h"
-#include "server/publishedapkfetcher.h"
+#include "base/timings.h"
 #include "discovery/screen.h"
+#include "run/apkfacts.h"
+#include "run/runenvironment.h"
+#include "run/runinputs.h"
+#include "run/screenfacts.h"
 #include "run/step.h"
+#include "run/stepverdicts.h"
 #include "server/apksource.h"
+#include "server/publishedapkfetcher.h"
 #include "server/servercheck.h"
 #include "server/signerpins.h"
-#include "run/stepverdicts.h"
-#include "base/timings.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -1,11 +1,11 @@
 #include "run/provisioningsteps.h"
 
 #include "async/signalwait.h"
-#include "run/apkchecks.h"
 #include "base/messages.h"
+#include "base/sha256.h"
+#include "run/apkchecks.h"
 #include "run/portprobe.h"
 #include "server/serveraddress.h"
-#include "base/sha256.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "async/waker.h"
 #include "base/filewrite.h"
 #include "base/messages.h"
-#include "server/serveraddress.h"
 #include "base/sha256.h"
+#include "server/serveraddress.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>

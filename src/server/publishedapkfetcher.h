@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/publishedapk.h"
 #include "async/cancellation.h"
+#include "server/publishedapk.h"
 #include "server/versioninfo.h"
 
 #include <QByteArray>

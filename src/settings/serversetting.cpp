@@ -2,8 +2,8 @@
 
 #include "async/signalwait.h"
 #include "server/publishedapkfetcher.h"
-#include "settings/preferences.h"
 #include "server/serveraddress.h"
+#include "settings/preferences.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>

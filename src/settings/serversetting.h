@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/secretstore.h"
 #include "server/servercheck.h"
+#include "settings/secretstore.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

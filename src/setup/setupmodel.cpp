@@ -2,8 +2,8 @@
 
 #include "adb/adbprobe.h"
 #include "discovery/identify.h"
-#include "server/serveraddress.h"
 #include "discovery/manualentry.h"
+#include "server/serveraddress.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "adb/adbrunner.h"
-#include "server/publishedapkfetcher.h"
-#include "discovery/discovery.h"
 #include "base/messages.h"
-#include "settings/preferences.h"
+#include "base/timings.h"
+#include "discovery/discovery.h"
+#include "discovery/screen.h"
 #include "run/provisioningrun.h"
 #include "run/qrpairing.h"
-#include "discovery/screen.h"
-#include "server/apksource.h"
 #include "run/runqueue.h"
+#include "server/apksource.h"
+#include "server/publishedapkfetcher.h"
+#include "server/signerpins.h"
+#include "settings/preferences.h"
 #include "settings/secretstore.h"
 #include "settings/serversetting.h"
-#include "server/signerpins.h"
-#include "base/timings.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

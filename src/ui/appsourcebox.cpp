@@ -1,7 +1,7 @@
 #include "ui/appsourcebox.h"
 
-#include "run/apkchecks.h"
 #include "base/messages.h"
+#include "run/apkchecks.h"
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
 #include "ui/segmentbutton.h"

@@ -1,9 +1,9 @@
 #include "ui/contentview.h"
 
-#include "discovery/manualentry.h"
 #include "base/messages.h"
-#include "run/qrpairing.h"
+#include "discovery/manualentry.h"
 #include "discovery/screenstatus.h"
+#include "run/qrpairing.h"
 #include "setup/setupmodel.h"
 #include "ui/appsourcebox.h"
 #include "ui/enrollmentdialog.h"

@@ -4,11 +4,11 @@
 #include "async/cancellation.h"
 #include "enroll/enrollmentmessages.h"
 #include "enroll/enrollmentrecord.h"
-#include "qr/qrpng.h"
-#include "ui/qrimage.h"
 #include "history/history.h"
+#include "qr/qrpng.h"
 #include "setup/setupmodel.h"
 #include "ui/qrcodewidget.h"
+#include "ui/qrimage.h"
 #include "ui/textstyles.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "enroll/enrollmentqr.h"
 #include "enroll/enrollmentapk.h"
+#include "enroll/enrollmentqr.h"
 
 #include <QDialog>
 #include <QPointer>

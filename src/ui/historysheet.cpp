@@ -1,8 +1,8 @@
 #include "ui/historysheet.h"
 
+#include "base/messages.h"
 #include "enroll/enrollmentrecord.h"
 #include "history/history.h"
-#include "base/messages.h"
 #include "ui/textstyles.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "ui/pairsheet.h"
 
-#include "models/screenlistmodel.h"
 #include "discovery/manualentry.h"
+#include "models/screenlistmodel.h"
 #include "ui/textstyles.h"
 
 #include <QLabel>

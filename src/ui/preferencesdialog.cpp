@@ -2,8 +2,8 @@
 
 #include "adb/adbprobe.h"
 #include "apk/apksigner.h"
-#include "run/apkchecks.h"
 #include "base/messages.h"
+#include "run/apkchecks.h"
 #include "setup/setupmodel.h"
 #include "ui/serveraddresseditor.h"
 #include "ui/textstyles.h"

@@ -1,7 +1,7 @@
 #include "ui/screenlistpane.h"
 
-#include "models/screenlistmodel.h"
 #include "discovery/screennames.h"
+#include "models/screenlistmodel.h"
 #include "setup/setupmodel.h"
 #include "ui/appsourcebox.h"
 #include "ui/instructionsbox.h"

@@ -1,7 +1,7 @@
 #include "ui/screensheader.h"
 
-#include "models/screenlistmodel.h"
 #include "discovery/discovery.h"
+#include "models/screenlistmodel.h"
 #include "setup/setupmodel.h"
 #include "ui/icons.h"
 #include "ui/iconwidget.h"

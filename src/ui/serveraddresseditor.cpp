@@ -1,7 +1,7 @@
 #include "ui/serveraddresseditor.h"
 
-#include "server/publishedapkfetcher.h"
 #include "base/messages.h"
+#include "server/publishedapkfetcher.h"
 #include "server/serveraddress.h"
 #include "setup/setupmodel.h"
 #include "ui/textstyles.h"

@@ -1,7 +1,7 @@
 #include "ui/stopquestion.h"
 
-#include "run/provisioningrun.h"
 #include "discovery/screennames.h"
+#include "run/provisioningrun.h"
 
 #include <QPushButton>
 

@@ -1,8 +1,8 @@
-#include "run/apkchecks.h"
+#include "base/messages.h"
 #include "history/history.h"
+#include "run/apkchecks.h"
 #include "run/steps.h"
 #include "server/signerpins.h"
-#include "base/messages.h"
 #include "settings/preferences.h"
 #include "setup/setupmodel.h"
 

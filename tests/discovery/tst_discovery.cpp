@@ -1,9 +1,9 @@
-#include "discovery/discovery.h"
 #include "base/messages.h"
+#include "discovery/discovery.h"
 #include "setup/setupmodel.h"
 
-#include "support/runview.h"
 #include "support/fakeadb.h"
+#include "support/runview.h"
 #include "support/testenvironment.h"
 
 #include <QCoro/QCoroTask>

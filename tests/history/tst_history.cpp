@@ -1,5 +1,5 @@
-#include "history/history.h"
 #include "base/messages.h"
+#include "history/history.h"
 
 #include "support/testenvironment.h"
 

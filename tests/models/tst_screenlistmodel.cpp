@@ -1,6 +1,6 @@
-#include "models/screenlistmodel.h"
-#include "history/history.h"
 #include "discovery/screennames.h"
+#include "history/history.h"
+#include "models/screenlistmodel.h"
 #include "setup/setupmodel.h"
 
 #include "support/fakeadb.h"

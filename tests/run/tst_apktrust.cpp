@@ -1,7 +1,7 @@
 #include "adb/adbcommands.h"
 #include "apk/apkmessages.h"
-#include "run/apkchecks.h"
 #include "history/history.h"
+#include "run/apkchecks.h"
 #include "run/steps.h"
 #include "setup/setupmodel.h"
 

@@ -1,12 +1,12 @@
-#include "run/apkchecks.h"
 #include "base/messages.h"
-#include "history/history.h"
 #include "discovery/manualentry.h"
+#include "history/history.h"
+#include "run/apkchecks.h"
 #include "setup/setupmodel.h"
 
-#include "support/runview.h"
 #include "support/fakeadb.h"
 #include "support/httpstub.h"
+#include "support/runview.h"
 #include "support/testapks.h"
 #include "support/testenvironment.h"
 

@@ -4,8 +4,8 @@
 #include "run/qrpairing.h"
 #include "setup/setupmodel.h"
 
-#include "support/runview.h"
 #include "support/fakeadb.h"
+#include "support/runview.h"
 #include "support/testenvironment.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "run/apkchecks.h"
 #include "base/messages.h"
 #include "history/history.h"
+#include "run/apkchecks.h"
 #include "run/steps.h"
 #include "setup/setupmodel.h"
 

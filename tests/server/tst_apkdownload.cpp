@@ -1,7 +1,7 @@
-#include "server/publishedapkfetcher.h"
-#include "history/history.h"
 #include "base/messages.h"
 #include "base/sha256.h"
+#include "history/history.h"
+#include "server/publishedapkfetcher.h"
 
 #include "support/httpstub.h"
 #include "support/testenvironment.h"

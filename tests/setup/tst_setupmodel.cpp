@@ -1,13 +1,13 @@
-#include "setup/setupmodel.h"
 #include "adb/adbcommands.h"
 #include "run/steps.h"
 #include "server/serveraddress.h"
 #include "settings/preferences.h"
+#include "setup/setupmodel.h"
 
-#include "support/runview.h"
 #include "support/fakeadb.h"
 #include "support/memorysecretstore.h"
 #include "support/runprobe.h"
+#include "support/runview.h"
 #include "support/testenvironment.h"
 
 #include <QCoro/QCoroTask>

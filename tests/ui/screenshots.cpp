@@ -5,10 +5,10 @@
 // Scenes: idle, failed-run, wrong-code, qr, several-runs, history, preferences, cancelled-run,
 // install-failure, stack.
 
-#include "models/screenlistmodel.h"
-#include "history/history.h"
 #include "base/languages.h"
 #include "base/messages.h"
+#include "history/history.h"
+#include "models/screenlistmodel.h"
 #include "setup/setupmodel.h"
 #include "ui/contentview.h"
 #include "ui/mainwindow.h"

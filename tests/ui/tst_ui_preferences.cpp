@@ -6,9 +6,9 @@
 #include "uirig.h"
 
 #include "apk/apksigner.h"
-#include "settings/preferences.h"
-#include "server/signerpins.h"
 #include "server/serveraddress.h"
+#include "server/signerpins.h"
+#include "settings/preferences.h"
 #include "support/httpstub.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"

@@ -1,15 +1,15 @@
 // The right pane: empty state, steps as a run moves, the result, Copy log and a log view
 // that follows new lines unless the operator scrolled up.
 
-#include "uirig.h"
 #include "run/steps.h"
 #include "support/runprobe.h"
+#include "uirig.h"
 
 #include "base/messages.h"
 #include "support/testenvironment.h"
 #include "ui/progresspane.h"
-#include "ui/stopquestion.h"
 #include "ui/spinner.h"
+#include "ui/stopquestion.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 
 #include "uirig.h"
 
-#include "history/history.h"
-#include "discovery/manualentry.h"
 #include "base/messages.h"
+#include "discovery/manualentry.h"
+#include "history/history.h"
 #include "support/testenvironment.h"
 #include "ui/contentview.h"
 #include "ui/historysheet.h"

@@ -7,9 +7,9 @@
 #include "settings/preferences.h"
 #include "setup/setupmodel.h"
 #include "support/fakeadb.h"
-#include "support/testapks.h"
 #include "support/memorysecretstore.h"
 #include "support/runprobe.h"
+#include "support/testapks.h"
 #include "support/testenvironment.h"
 
 #include <QAbstractButton>
