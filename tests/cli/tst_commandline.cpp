@@ -461,6 +461,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.exitCode, 0);
         const QJsonObject report = json(outcome.out);
         QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(true));
+        QCOMPARE(report.value(QStringLiteral("outcome")).toString(), QStringLiteral("succeeded"));
+        QCOMPARE(report.value(QStringLiteral("reason")).toString(), QStringLiteral("none"));
         QCOMPARE(report.value(QStringLiteral("message")).toString(), Messages::success());
         QCOMPARE(report.value(QStringLiteral("screen")).toString(), QStringLiteral("Panel A10 \u2022 Android 14"));
         QCOMPARE(stepStates(report), QStringList(9, QStringLiteral("done")));
@@ -1041,6 +1043,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.exitCode, 130);
         const QJsonObject report = json(outcome.out);
         QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(false));
+        QCOMPARE(report.value(QStringLiteral("outcome")).toString(), QStringLiteral("cancelled"));
+        QCOMPARE(report.value(QStringLiteral("reason")).toString(), QStringLiteral("cancelled"));
         QCOMPARE(report.value(QStringLiteral("message")).toString(), Messages::cancelled());
         const QJsonArray steps = report.value(QStringLiteral("steps")).toArray();
         QCOMPARE(steps[4].toObject().value(QStringLiteral("state")).toString(), QStringLiteral("failed"));
@@ -1136,6 +1140,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.exitCode, 1);
         const QJsonObject report = json(outcome.out);
         QCOMPARE(report.value(QStringLiteral("success")), QJsonValue(false));
+        QCOMPARE(report.value(QStringLiteral("outcome")).toString(), QStringLiteral("failed"));
+        QCOMPARE(report.value(QStringLiteral("reason")).toString(), QStringLiteral("notScanned"));
         QVERIFY(report.value(QStringLiteral("message")).toString().startsWith(QLatin1String("No screen scanned the code")));
         // With --json the code goes to standard error, keeping standard output one document.
         QVERIFY(outcome.err.contains(QLatin1String("WIFI:T:ADB;S:tessary-")));

@@ -275,6 +275,7 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("stored");
         QTest::addColumn<QString>("readIn"); // the operator's language when reading
         QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("reason");
 
         QTranslator german;
         QVERIFY(german.load(QStringLiteral(":/i18n/tessary_de.qm")));
@@ -294,27 +295,37 @@ private Q_SLOTS:
         };
         const QString cancelled = QStringLiteral("cancelled");
         const QString failed = QStringLiteral("failed");
-        QTest::newRow("cancelled, written in German") << line(false, cancelledInGerman, cancelled, cancelled) << QString() << cancelled;
+        QTest::newRow("cancelled, written in German") << line(false, cancelledInGerman, cancelled, cancelled) << QString() << cancelled
+                                                      << cancelled;
         QTest::newRow("cancelled, reworded since") << line(false, QStringLiteral("Stopped by the operator."), cancelled, cancelled)
-                                                   << QStringLiteral("de") << cancelled;
+                                                   << QStringLiteral("de") << cancelled << cancelled;
         QTest::newRow("failed, message reading like a cancel")
-            << line(false, Messages::cancelled(), failed, QStringLiteral("downloadFailed")) << QString() << failed;
+            << line(false, Messages::cancelled(), failed, QStringLiteral("downloadFailed")) << QString() << failed
+            << QStringLiteral("downloadFailed");
         QTest::newRow("succeeded") << line(true, Messages::success(), QStringLiteral("succeeded"), QStringLiteral("none"))
-                                   << QString() << QStringLiteral("succeeded");
-        QTest::newRow("older line, cancelled") << line(false, Messages::cancelled()) << QString() << cancelled;
+                                   << QString() << QStringLiteral("succeeded") << QStringLiteral("none");
+        // A newer version's reason: the kind still decides.
+        QTest::newRow("reason this version does not know")
+            << line(false, QStringLiteral("Solar flare."), failed, QStringLiteral("solarFlare")) << QString() << failed
+            << QStringLiteral("none");
+        QTest::newRow("older line, cancelled") << line(false, Messages::cancelled()) << QString() << cancelled << cancelled;
         QTest::newRow("older line, cancelled, read in German") << line(false, Messages::cancelled()) << QStringLiteral("de")
-                                                               << cancelled;
-        QTest::newRow("older German line, read in German") << line(false, cancelledInGerman) << QStringLiteral("de") << cancelled;
-        QTest::newRow("older line, failed") << line(false, Messages::installFailed()) << QString() << failed;
-        QTest::newRow("older line, succeeded") << line(true, Messages::success()) << QString() << QStringLiteral("succeeded");
+                                                               << cancelled << cancelled;
+        QTest::newRow("older German line, read in German") << line(false, cancelledInGerman) << QStringLiteral("de") << cancelled
+                                                           << cancelled;
+        QTest::newRow("older line, failed") << line(false, Messages::installFailed()) << QString() << failed
+                                            << QStringLiteral("none");
+        QTest::newRow("older line, succeeded") << line(true, Messages::success()) << QString() << QStringLiteral("succeeded")
+                                               << QStringLiteral("none");
         QTest::newRow("unknown outcome word") << line(false, Messages::cancelled(), QStringLiteral("exploded")) << QString()
-                                              << cancelled;
+                                              << cancelled << cancelled;
     }
     void outcome()
     {
         QFETCH(QJsonObject, stored);
         QFETCH(QString, readIn);
         QFETCH(QString, outcome);
+        QFETCH(QString, reason);
         const QString path = freshFile();
         QVERIFY(History::append(path, stored));
         const QList<QJsonObject> entries = History::read(path);
@@ -326,7 +337,10 @@ private Q_SLOTS:
             QCoreApplication::installTranslator(&translator);
         }
         const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
-        QCOMPARE(Outcome::kindName(History::outcome(entries.first()).kind), outcome);
+        const Outcome read = History::outcome(entries.first());
+        QCOMPARE(Outcome::kindName(read.kind), outcome);
+        QCOMPARE(Reasons::code(read.reason), reason);
+        QCOMPARE(read.message, stored.value(QStringLiteral("message")).toString());
         // The export gives older lines their outcome too: counted from the end (the message
         // before it may hold commas).
         const qsizetype fromEnd = History::csvColumns.size() - History::csvColumns.indexOf(QStringLiteral("outcome"));
