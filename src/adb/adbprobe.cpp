@@ -22,9 +22,7 @@ QCoro::Task<AdbProbe> AdbProbe::run(QString path, QObject *owner)
         probe.refusal = answer.finished()
                             ? tr("%1 is not an adb: asked for its version, it answered \"%2\".").arg(path, firstLine.left(80))
                             : tr("%1 is not an adb: it could not be run (%2).")
-                                  .arg(path, answer.ending == CommandResult::Ending::couldNotStart
-                                                 ? answer.notStartedText()
-                                                 : answer.output.trimmed());
+                                  .arg(path, answer.shownOutput().trimmed());
         co_return probe;
     }
     probe.isAdb = true;

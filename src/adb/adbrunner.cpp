@@ -250,9 +250,7 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     }
     if (failedToStart) {
         qCDebug(lcAdb) << "could not start" << path << process->errorString();
-        CommandResult notStarted = CommandResult::notStarted(QStringLiteral("Could not start adb: ") + process->errorString());
-        notStarted.startError = process->errorString();
-        co_return notStarted;
+        co_return CommandResult::launchFailed(process->errorString());
     }
 
     if (feedsInput) {

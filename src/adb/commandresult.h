@@ -21,17 +21,23 @@ struct CommandResult
     QString output;
     // The limit that ran out, for an ending of timedOut.
     double timeLimitSeconds = 0;
-    // The system's reason, for an ending of couldNotStart ("Permission denied"). The output
-    // holds it in English for the transcript; notStartedText() says it to the operator.
+    // The system's reason, for a child that could not be launched ("Permission denied"). The
+    // output holds it in English for the transcript; shownOutput() says it to the operator.
     QString startError;
 
     static CommandResult exited(qint32 code, QString output) { return {Ending::finished, code, std::move(output), 0, {}}; }
     static CommandResult notStarted(QString why) { return {Ending::couldNotStart, -1, std::move(why), 0, {}}; }
+    // The child could not be launched, for the system's `reason`.
+    static CommandResult launchFailed(QString reason)
+    {
+        return {Ending::couldNotStart, -1, QStringLiteral("Could not start adb: ") + reason, 0, std::move(reason)};
+    }
 
     bool finished() const { return ending == Ending::finished; }
     bool succeeded() const { return ending == Ending::finished && exitCode == 0; }
-    // Why the child could not start, in the operator's language: "Could not start adb: …".
-    QString notStartedText() const;
+    // The output as the operator reads it: for a child that could not be launched, "Could not
+    // start adb: …" in the operator's language.
+    QString shownOutput() const;
 
     friend bool operator==(const CommandResult &, const CommandResult &) = default;
 };

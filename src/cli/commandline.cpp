@@ -17,7 +17,7 @@
 #include "history/history.h"
 #include "qr/qrmatrix.h"
 #include "run/apkchecks.h"
-#include "run/qrpairing.h"
+#include "run/qrpairingwatcher.h"
 #include "server/serveraddress.h"
 #include "setup/setupmodel.h"
 

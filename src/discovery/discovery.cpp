@@ -1,11 +1,9 @@
 #include "discovery/discovery.h"
 
+#include "async/signalwait.h"
 #include "base/messages.h"
 
-#include "async/signalwait.h"
-
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -29,7 +27,7 @@ std::optional<QString> listingFailure(const CommandResult &result)
         return std::nullopt;
     if (result.ending == CommandResult::Ending::timedOut)
         return QCoreApplication::translate("Discovery", "adb did not answer within %1 s").arg(qint64(result.timeLimitSeconds));
-    const QString said = result.ending == CommandResult::Ending::couldNotStart ? result.notStartedText() : result.output;
+    const QString said = result.shownOutput();
     const QString first = said.section(QLatin1Char('\n'), 0, 0).trimmed();
     return first.isEmpty() ? QCoreApplication::translate("Discovery", "adb exited with status %1").arg(result.exitCode) : first;
 }

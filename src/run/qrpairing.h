@@ -1,8 +1,6 @@
 #pragma once
 
 #include "adb/mdnsservice.h"
-#include "run/qrpairingpayload.h"
-#include "run/qrpairingwatcher.h"
 
 #include <QList>
 #include <QString>

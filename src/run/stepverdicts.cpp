@@ -137,7 +137,7 @@ std::optional<Verdict> unreachable(const CommandResult &result)
         return screenStopped(
             QCoreApplication::translate("StepVerdicts", "timed out after %1 s").arg(qint64(result.timeLimitSeconds)));
     case CommandResult::Ending::couldNotStart:
-        return screenStopped(firstLine(result.notStartedText()));
+        return screenStopped(firstLine(result.shownOutput()));
     case CommandResult::Ending::finished:
         break;
     }

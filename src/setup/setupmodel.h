@@ -6,7 +6,7 @@
 #include "discovery/discovery.h"
 #include "discovery/screen.h"
 #include "run/provisioningrun.h"
-#include "run/qrpairing.h"
+#include "run/qrpairingwatcher.h"
 #include "run/runqueue.h"
 #include "server/apksource.h"
 #include "server/publishedapkfetcher.h"

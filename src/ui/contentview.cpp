@@ -3,7 +3,7 @@
 #include "base/messages.h"
 #include "discovery/manualentry.h"
 #include "discovery/screenstatus.h"
-#include "run/qrpairing.h"
+#include "run/qrpairingwatcher.h"
 #include "setup/setupmodel.h"
 #include "ui/appsourcebox.h"
 #include "ui/enrollmentdialog.h"

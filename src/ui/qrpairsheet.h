@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/qrpairing.h"
+#include "run/qrpairingwatcher.h"
 #include "ui/sheet.h"
 
 #include <chrono>

@@ -172,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(result.output.size() > QStringLiteral("Could not start adb: ").size());
         // The transcript keeps the English line; the operator reads the reason in a text of their language.
         QVERIFY(!result.startError.isEmpty());
-        QVERIFY2(result.notStartedText().endsWith(result.startError), qPrintable(result.notStartedText()));
+        QVERIFY2(result.shownOutput().endsWith(result.startError), qPrintable(result.shownOutput()));
     }
 
     void eventLoopKeepsTurningDuringARun()

@@ -2,6 +2,7 @@
 #include "qr/qrmatrix.h"
 #include "qr/qrpng.h"
 #include "run/qrpairing.h"
+#include "run/qrpairingwatcher.h"
 #include "setup/setupmodel.h"
 
 #include "support/fakeadb.h"

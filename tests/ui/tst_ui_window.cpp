@@ -3,6 +3,7 @@
 #include "uirig.h"
 
 #include "base/messages.h"
+#include "run/qrpairingwatcher.h"
 #include "run/steps.h"
 #include "support/runprobe.h"
 #include "support/testenvironment.h"
