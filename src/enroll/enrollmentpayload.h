@@ -34,7 +34,6 @@ public:
     EnrollmentPayload(const QString &component, const QString &location, const QString &checksum,
                       const EnrollmentOptions &options);
 
-    bool isEmpty() const { return m_json.isEmpty(); }
     // With the password: for the QR code only.
     const QJsonObject &json() const { return m_json; }
     // What the QR code holds: compact JSON, UTF-8.

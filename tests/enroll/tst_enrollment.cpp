@@ -195,7 +195,7 @@ private Q_SLOTS:
             warned << int(note.finding);
         QCOMPARE(refused, refusals);
         QCOMPARE(warned, warnings);
-        QCOMPARE(qr.payload.isEmpty(), !refusals.isEmpty());
+        QCOMPARE(qr.payload.json().isEmpty(), !refusals.isEmpty());
         // A password typed into the address is never quoted back.
         for (const EnrollmentCheck::Note &note : qr.check.refusals)
             QVERIFY2(!note.message.contains(QLatin1String(":pw@")), qPrintable(note.message));
