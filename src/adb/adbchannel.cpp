@@ -4,6 +4,8 @@
 #include "adb/servernotices.h"
 #include "base/messages.h"
 
+#include <QPointer>
+
 QString AdbChannel::echoLine(const AdbCommand &command)
 {
     QStringList shown = command.arguments;
@@ -32,10 +34,13 @@ QCoro::Task<CommandResult> AdbChannel::run(AdbCommand command, QObject *owner, C
     const double timeLimit = command.timeoutSeconds * m_timeLimitScale;
     if (log)
         log(echoLine(command));
+    const QPointer<QObject> ownerAlive(owner);
     CommandResult result = co_await Adb::run(path, command.arguments, timeLimit, std::move(options));
     if (command.kind == AdbCommand::Kind::pairing)
         result.output = AdbText::withoutPairingPrompt(result.output);
-    if (log && !result.output.isEmpty())
+    // An owner that went hears nothing more: the log's target may have gone with it.
+    const bool ownerGone = owner && !ownerAlive;
+    if (log && !ownerGone && !result.output.isEmpty())
         log(result.output);
     // adb's notices about its own server (restarted after another program killed it) stay in
     // the transcript but are no part of the screen's answer. A failed command keeps them:

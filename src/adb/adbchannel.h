@@ -32,7 +32,8 @@ public:
     std::chrono::milliseconds killGrace() const { return m_killGrace; }
 
     // Runs `command` on behalf of `owner` (its child dies with it) until `cancellation` is
-    // raised. With a `log`, the command's echo and its output go there.
+    // raised. With a `log`, the command's echo and its output go there; once `owner` has gone,
+    // nothing more does, so a log that writes into the owner needs no guard of its own.
     QCoro::Task<CommandResult> run(AdbCommand command, QObject *owner, Cancellation *cancellation,
                                    LogSink log = {}) const;
 

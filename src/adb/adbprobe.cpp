@@ -25,12 +25,15 @@ QCoro::Task<AdbProbe> AdbProbe::run(QString path, QObject *owner)
                                   .arg(path, answer.shownOutput().trimmed());
         co_return probe;
     }
-    probe.isAdb = true;
+    // An owner that went meanwhile gets no verdict, so that its caller touches nothing of it.
     if (owner && !guard)
-        co_return probe;
+        co_return AdbProbe{};
+    probe.isAdb = true;
     probe.versionLine = firstLine;
     const AdbCommand mdns = AdbCommands::mdnsCheck();
     const CommandResult mdnsAnswer = co_await Adb::run(path, mdns.arguments, mdns.timeoutSeconds, options());
+    if (owner && !guard)
+        co_return AdbProbe{};
     probe.abilities = AdbAbilities::fromAnswers(answer.output, mdnsAnswer.output);
     co_return probe;
 }

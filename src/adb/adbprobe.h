@@ -18,7 +18,7 @@ public:
     AdbAbilities abilities;
     QString refusal; // why it is no adb; empty when it is one
 
-    // The children die with `owner`, and the probe then ends.
+    // The children die with `owner`, and the probe then ends: not an adb, with no refusal.
     static QCoro::Task<AdbProbe> run(QString path, QObject *owner = nullptr);
     // "Version 35.0.2 · pairs · finds screens itself", as the preferences show it.
     QString description() const;

@@ -161,7 +161,7 @@ ExitStatus startServerAndRefresh(SetupModel &model, Interruption &interruption)
 
 int listScreens(SetupModel &model, bool json, Interruption &interruption)
 {
-    if (!model.adbPath())
+    if (!model.adbChoice()->path())
         return adbNotFound();
     if (const ExitStatus status = startServerAndRefresh(model, interruption); status != success)
         return status;
@@ -385,7 +385,7 @@ int setUpByAddresses(const QCommandLineParser &parser, SetupModel &model, bool j
         if (const std::optional<QString> problem = ManualEntry::addressProblem(parser.value(name)))
             return usageError(QStringLiteral("--%1 %2: %3").arg(name, safe(parser.value(name)), *problem));
     }
-    if (!model.adbPath())
+    if (!model.adbChoice()->path())
         return adbNotFound();
     const ManualEntry::Request request = ManualEntry::fromTypedAddresses(
         parser.value(QStringLiteral("pair-address")), code, parser.value(QStringLiteral("connect-address")));
@@ -441,7 +441,7 @@ int setUpScreens(const QCommandLineParser &parser, SetupModel &model, bool json,
         wanted << item;
     }
 
-    if (!model.adbPath())
+    if (!model.adbChoice()->path())
         return adbNotFound();
     if (const ExitStatus status = startServerAndRefresh(model, interruption); status != success)
         return status;
@@ -498,7 +498,7 @@ int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json,
     }
     if (const std::optional<int> error = applyRunOptions(parser, model))
         return *error;
-    if (!model.adbPath())
+    if (!model.adbChoice()->path())
         return adbNotFound();
 
     const QrPairingPayload payload = QrPairingPayload::generate();

@@ -349,7 +349,7 @@ QList<Screen> ScreenListModel::screensToSetUpAll() const
 
 QString ScreenListModel::setUpAllToolTip() const
 {
-    if (!m_model->adbPath())
+    if (!m_model->adbChoice()->path())
         return noAdbReason();
     const QList<Screen> screens = screensToSetUpAll();
     if (screens.isEmpty()) {
@@ -378,7 +378,7 @@ QString ScreenListModel::setUpAllToolTip() const
 
 bool ScreenListModel::canSetUpAll() const
 {
-    return m_model->adbPath() && !screensToSetUpAll().isEmpty();
+    return m_model->adbChoice()->path() && !screensToSetUpAll().isEmpty();
 }
 
 QString ScreenListModel::setUpAllNote() const
@@ -392,12 +392,12 @@ QString ScreenListModel::setUpAllNote() const
 
 QString ScreenListModel::whyNotIdentify(const QString &screenId) const
 {
-    if (!m_model->adbPath())
+    if (!m_model->adbChoice()->path())
         return noAdbReason();
     const int index = rowOf(screenId);
     if (index < 0 || !data(this->index(index), CanIdentifyRole).toBool())
         return tr("Set this screen up first: adb reaches it once it is paired and connected.");
-    if (m_model->isIdentifying(screenId))
+    if (m_model->identifier()->isIdentifying(screenId))
         return tr("This screen is being asked to show itself.");
     return {};
 }
@@ -406,7 +406,7 @@ QString ScreenListModel::whyNotManualEntry() const
 {
     // Typed addresses need an adb that is there and pairs; finding screens on the network is
     // not needed for them.
-    if (!m_model->adbPath())
+    if (!m_model->adbChoice()->path())
         return noAdbReason();
     if (!m_model->adbCanPair())
         return m_model->adbWarning();

@@ -22,6 +22,6 @@ struct PublishedApk
     bool ok() const { return errorDescription.isEmpty(); }
     static PublishedApk failure(QString description, QString domain = {}, int code = 0)
     {
-        return {{}, {}, {}, std::move(domain), code, std::move(description)};
+        return {{}, {}, {}, std::move(domain), code, std::move(description), false, {}};
     }
 };

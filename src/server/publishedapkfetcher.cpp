@@ -305,7 +305,12 @@ private:
         reply->abort();
     }
 
-    static PublishedApk accepted(const QString &version) { return {{}, version, {}, {}, 0, {}}; }
+    static PublishedApk accepted(const QString &version)
+    {
+        PublishedApk apk;
+        apk.version = version;
+        return apk;
+    }
 
     // The server answered and named an APK: whoever only asked that has its answer now.
     void accept(const QString &version)

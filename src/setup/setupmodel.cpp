@@ -1,7 +1,5 @@
 #include "setup/setupmodel.h"
 
-#include "adb/adbprobe.h"
-#include "discovery/identify.h"
 #include "discovery/manualentry.h"
 #include "server/serveraddress.h"
 
@@ -10,24 +8,6 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QStandardPaths>
-
-namespace {
-
-bool isExecutableFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
-}
-
-// The operator's chosen adb first, then the usual places.
-std::optional<QString> findAdb(const Preferences &preferences, const QStringList &candidates)
-{
-    if (const std::optional<QString> &chosen = preferences.adbPath(); chosen && isExecutableFile(*chosen))
-        return chosen;
-    return Adb::locate(candidates);
-}
-
-} // namespace
 
 QString SetupModel::defaultServerURL() { return QStringLiteral(TESSARY_DEFAULT_SERVER_URL); }
 
@@ -70,15 +50,16 @@ QString SetupModel::historyFile() { return apkCacheFolder() + QStringLiteral("/h
 SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates, Preferences::Mode preferencesMode,
                        std::shared_ptr<SecretStore> secrets)
     : QObject(parent)
-    , m_adbCandidates(adbCandidates)
     , m_preferences(Preferences::load(preferencesMode))
-    , m_adbPath(findAdb(m_preferences, m_adbCandidates))
+    , m_adbChoice(new AdbChoice(&m_preferences, adbCandidates, this))
     , m_discovery(new Discovery(adbChannel(), m_timings.passDelay, this))
     , m_runs(new RunQueue(historyFile(), m_preferences.maxParallelRuns(), this))
     , m_apkFetcher(new PublishedApkFetcher(new QNetworkAccessManager(this), apkCacheFolder(), this))
     , m_server(new ServerSetting(&m_preferences, secrets, m_apkFetcher, this))
     , m_signerPins(new SignerPins(this))
     , m_secrets(std::move(secrets))
+    , m_serverChecks(m_apkFetcher)
+    , m_identifier(new ScreenIdentifier(m_runs, [this] { return adbChannel(); }, this))
 {
     m_discovery->setServiceBrowser(ServiceBrowser::create(m_timings.systemBusAnswer));
     // A file moved or deleted since the last session: fall back rather than fail a run. The
@@ -94,14 +75,15 @@ SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates, Prefer
     connect(m_runs, &RunQueue::runAdded, this, &SetupModel::runStarted);
     connect(m_runs, &RunQueue::maxParallelRunsChanged, this, &SetupModel::maxParallelRunsChanged);
     connect(m_runs, &RunQueue::runEnded, this, &SetupModel::afterRun);
+    connect(m_adbChoice, &AdbChoice::pathChanged, this, [this] { m_discovery->setChannel(adbChannel()); });
     connect(m_server, &ServerSetting::addressChanged, this, [this] {
-        m_serverCheck.reset();
+        m_serverChecks.forget();
         Q_EMIT serverURLChanged();
     });
     // A new address taken because it answered: runs need not ask it again.
     connect(m_server, &ServerSetting::answered, this, [this](const std::shared_ptr<ServerCheck> &check) {
         if (check->serverURL() == serverURL())
-            m_serverCheck = check;
+            m_serverChecks.adopt(check);
     });
 }
 
@@ -112,7 +94,7 @@ SetupModel::~SetupModel()
     delete m_discovery;
 }
 
-AdbChannel SetupModel::adbChannel() const { return AdbChannel(m_adbPath, m_timings.killGrace, m_timings.timeLimitScale); }
+AdbChannel SetupModel::adbChannel() const { return AdbChannel(m_adbChoice->path(), m_timings.killGrace, m_timings.timeLimitScale); }
 
 RunEnvironment SetupModel::runEnvironment() const
 {
@@ -148,18 +130,6 @@ void SetupModel::useServerURLWithoutStoring(const QString &url)
     m_server->useWithoutStoring(url);
 }
 
-std::shared_ptr<ServerCheck> SetupModel::serverCheckFor(const QString &serverURL)
-{
-    if (m_serverCheck && m_serverCheck->serverURL() == serverURL) {
-        if (m_serverCheck->passed())
-            return nullptr;
-        if (!m_serverCheck->isSettled())
-            return m_serverCheck;
-    }
-    m_serverCheck = ServerCheck::start(*m_apkFetcher, serverURL);
-    return m_serverCheck;
-}
-
 void SetupModel::setApkSource(ApkSource source)
 {
     if (m_preferences.apkSource() == source)
@@ -191,63 +161,6 @@ void SetupModel::setMaxParallelRuns(int runs)
     m_runs->setMaxParallelRuns(runs);
 }
 
-QCoro::Task<QString> SetupModel::chooseAdb(QString filePath)
-{
-    // Only an executable file is run at all.
-    if (!isExecutableFile(filePath))
-        co_return Messages::notAnAdb(filePath);
-    QPointer<SetupModel> self(this);
-    const AdbProbe probe = co_await AdbProbe::run(filePath);
-    if (!self)
-        co_return QString();
-    if (!probe.isAdb)
-        co_return probe.refusal;
-    m_preferences.setAdbPath(filePath);
-    m_adbPath = findAdb(m_preferences, m_adbCandidates);
-    m_discovery->setChannel(adbChannel());
-    Q_EMIT adbPathChanged();
-    co_return QString();
-}
-
-void SetupModel::useFoundAdb()
-{
-    m_preferences.setAdbPath(std::nullopt);
-    m_adbPath = findAdb(m_preferences, m_adbCandidates);
-    m_discovery->setChannel(adbChannel());
-    Q_EMIT adbPathChanged();
-}
-
-bool SetupModel::identify(const Screen &screen, const QString &label)
-{
-    if (!screen.adbSerial || !m_adbPath || m_identifying.contains(screen.id))
-        return false;
-    const QString id = screen.id;
-    m_identifying.insert(id);
-    Q_EMIT identifyingChanged(id);
-    // The screen's transcript is its newest run's, as the window shows it; a run that goes
-    // meanwhile leaves the rest to the screen's own.
-    QPointer<ProvisioningRun> run = latestRun(id);
-    QPointer<SetupModel> self(this);
-    AdbChannel::LogSink log = [self, run, id](const QString &text) {
-        if (run) {
-            run->appendToLog(text);
-        } else if (self) {
-            QString &screenLog = self->m_screenLogs[id];
-            screenLog += text;
-            if (!text.endsWith(QLatin1Char('\n')))
-                screenLog += QLatin1Char('\n');
-            Q_EMIT self->screenLogChanged(id);
-        }
-    };
-    // The adb children belong to the model: they end with it, and so does the log's target.
-    QCoro::connect(Identify::run(adbChannel(), *screen.adbSerial, label, this, std::move(log)), this,
-                   [this, id](Identify::Outcome) {
-                       m_identifying.remove(id);
-                       Q_EMIT identifyingChanged(id);
-                   });
-    return true;
-}
-
 ProvisioningRun *SetupModel::setUp(const Screen &screen, const QString &pairingCode,
                                    const std::optional<QString> &manualPairAddress,
                                    const std::optional<QString> &manualConnectAddress)
@@ -266,7 +179,7 @@ ProvisioningRun *SetupModel::setUp(const Screen &screen, const QString &pairingC
     inputs.serverURL = serverSet() ? m_preferences.serverURL() : QString();
     RunEnvironment environment = runEnvironment();
     if (inputs.apkSource == ApkSource::published && !inputs.serverURL.isEmpty())
-        environment.serverCheck = serverCheckFor(inputs.serverURL);
+        environment.serverCheck = m_serverChecks.checkFor(inputs.serverURL);
     auto *run = new ProvisioningRun(std::move(inputs), std::move(environment));
     m_runs->add(run);
     return run;

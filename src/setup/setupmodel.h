@@ -8,17 +8,18 @@
 #include "run/provisioningrun.h"
 #include "run/qrpairingwatcher.h"
 #include "run/runqueue.h"
+#include "run/screenidentifier.h"
 #include "server/apksource.h"
 #include "server/publishedapkfetcher.h"
+#include "server/serverchecks.h"
 #include "server/signerpins.h"
+#include "settings/adbchoice.h"
 #include "settings/preferences.h"
 #include "settings/secretstore.h"
 #include "settings/serversetting.h"
 
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QObject>
-#include <QSet>
 
 #include <optional>
 
@@ -58,8 +59,11 @@ public:
     SignerPins *signerPins() const { return m_signerPins; }
     // Where secrets are kept (the server's password, a Wi-Fi password the operator asked to remember).
     const std::shared_ptr<SecretStore> &secrets() const { return m_secrets; }
+    // Which adb runs: discovery, the runs and Identify follow its changes.
+    AdbChoice *adbChoice() const { return m_adbChoice; }
+    // Identify, and what ran on a screen outside any run.
+    ScreenIdentifier *identifier() const { return m_identifier; }
 
-    const std::optional<QString> &adbPath() const { return m_adbPath; }
     const QList<Screen> &screens() const { return m_discovery->screens(); }
     std::optional<Screen> screen(const QString &id) const { return m_discovery->screen(id); }
     // Password included: for the runs; what may be shown is serverSetting()->shownAddress().
@@ -83,14 +87,6 @@ public:
     // The file chooser's rule: an ".apk" file (any letter case) becomes the local APK and
     // the source switches to it. Returns false, changing nothing, for any other file.
     bool chooseLocalApk(const QString &filePath);
-    // The operator's own adb: refused with the reason unless it is an executable file that
-    // answers `adb version` as adb does; otherwise kept, looked at first from now on, and
-    // discovery starts if it was asked for while no adb was known. Returns the refusal,
-    // empty on success.
-    QCoro::Task<QString> chooseAdb(QString filePath);
-    // Forgets the operator's own adb: the first one found in the usual places is used again.
-    void useFoundAdb();
-
     // For the runs started from now on, and for discovery at once.
     void setTimings(const Timings &timings);
     const Timings &timings() const { return m_timings; }
@@ -119,15 +115,6 @@ public:
                            const std::optional<QString> &manualPairAddress,
                            const std::optional<QString> &manualConnectAddress);
 
-    // Makes a connected screen show itself (Identify), `label` being the name it is shown
-    // under. The commands and their answers go to its newest run's log, or to its own log
-    // when it has had no run. Refused (false) for a screen adb has not connected, or while
-    // it is being identified already.
-    bool identify(const Screen &screen, const QString &label);
-    bool isIdentifying(const QString &screenId) const { return m_identifying.contains(screenId); }
-    // A screen's own transcript: what ran on it outside any run.
-    QString screenLog(const QString &screenId) const { return m_screenLogs.value(screenId); }
-
     // Watches discovery for the screen that scans `payload` and starts its run, as a typed
     // pairing address would.
     QrPairingWatcher *watchQrPairing(QrPairingPayload payload, std::chrono::milliseconds patience,
@@ -143,7 +130,6 @@ public:
     QCoro::Task<> allRunsFinished() { return m_runs->allRunsFinished(); }
 
 Q_SIGNALS:
-    void adbPathChanged();
     void screensChanged();
     void serverURLChanged();
     void apkSourceChanged();
@@ -157,21 +143,14 @@ Q_SIGNALS:
     void runStarted(ProvisioningRun *run);
     // A run is over and recorded in the history, the discovery pass after it included.
     void runFinished(ProvisioningRun *run);
-    void screenLogChanged(const QString &screenId);
-    // Identify started or ended on the screen.
-    void identifyingChanged(const QString &screenId);
 
 private:
     AdbChannel adbChannel() const;
     RunEnvironment runEnvironment() const;
-    // The check a run of the published APK from serverURL waits for: none once the server has
-    // answered since its address last changed, the one still running, else a new one.
-    std::shared_ptr<ServerCheck> serverCheckFor(const QString &serverURL);
     void afterRun(ProvisioningRun *run);
 
-    QStringList m_adbCandidates;
     Preferences m_preferences;
-    std::optional<QString> m_adbPath;
+    AdbChoice *m_adbChoice;
     std::optional<QString> m_missingLocalApk;
     Timings m_timings;
     Discovery *m_discovery;
@@ -180,8 +159,6 @@ private:
     ServerSetting *m_server;
     SignerPins *m_signerPins;
     std::shared_ptr<SecretStore> m_secrets;
-    // The latest server check: running, failed (the next run asks again) or passed.
-    std::shared_ptr<ServerCheck> m_serverCheck;
-    QSet<QString> m_identifying;
-    QHash<QString, QString> m_screenLogs;
+    ServerChecks m_serverChecks;
+    ScreenIdentifier *m_identifier;
 };

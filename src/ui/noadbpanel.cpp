@@ -59,7 +59,7 @@ NoAdbPanel::NoAdbPanel(SetupModel *model, QWidget *parent)
     Colors::setForeground(m_adbRefused, Colors::red(palette()));
     stack->addWidget(m_adbRefused);
 
-    connect(m_model, &SetupModel::adbPathChanged, this, &NoAdbPanel::showAdbState);
+    connect(m_model->adbChoice(), &AdbChoice::pathChanged, this, &NoAdbPanel::showAdbState);
     showAdbState();
 }
 
@@ -70,7 +70,7 @@ QList<QWidget *> NoAdbPanel::tabChain() const
 
 void NoAdbPanel::showAdbState()
 {
-    const bool found = m_model->adbPath().has_value();
+    const bool found = m_model->adbChoice()->path().has_value();
     setVisible(!found);
     if (found) {
         m_adbRefused->hide();
@@ -104,7 +104,7 @@ void NoAdbPanel::chooseAdb()
 QCoro::Task<> NoAdbPanel::useAdb(QString path)
 {
     QPointer<NoAdbPanel> self(this);
-    const QString refusal = co_await m_model->chooseAdb(path);
+    const QString refusal = co_await m_model->adbChoice()->choose(path);
     if (!self)
         co_return;
     m_adbRefused->setText(refusal);

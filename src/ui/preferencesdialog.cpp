@@ -60,7 +60,7 @@ PreferencesDialog::PreferencesDialog(SetupModel *model, QWidget *parent)
     connect(m_chooseAdb, &QPushButton::clicked, this, &PreferencesDialog::openAdbChooser);
     connect(m_useFound, &QPushButton::clicked, this, [this] {
         m_adbRefusal->hide();
-        m_model->useFoundAdb();
+        m_model->adbChoice()->useFound();
     });
     layout->addWidget(adbBox);
 
@@ -88,7 +88,7 @@ PreferencesDialog::PreferencesDialog(SetupModel *model, QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    connect(m_model, &SetupModel::adbPathChanged, this, &PreferencesDialog::showAdb);
+    connect(m_model->adbChoice(), &AdbChoice::pathChanged, this, &PreferencesDialog::showAdb);
     showAdb();
 }
 
@@ -202,7 +202,7 @@ void PreferencesDialog::showSigners()
 
 void PreferencesDialog::showAdb()
 {
-    const std::optional<QString> &path = m_model->adbPath();
+    const std::optional<QString> &path = m_model->adbChoice()->path();
     m_adbPath->setText(path ? *path : tr("adb was not found"));
     m_adbAbilities->setText(path ? tr("Asking it…") : QString());
     m_useFound->setEnabled(m_model->preferences().adbPath().has_value());
@@ -214,11 +214,11 @@ void PreferencesDialog::showAdb()
 
 QCoro::Task<> PreferencesDialog::describeAdb()
 {
-    const QString path = m_model->adbPath().value_or(QString());
+    const QString path = m_model->adbChoice()->path().value_or(QString());
     QPointer<PreferencesDialog> self(this);
     const AdbProbe probe = co_await AdbProbe::run(path, this);
     // The dialog may have closed, or another adb been chosen, meanwhile.
-    if (!self || m_model->adbPath().value_or(QString()) != path)
+    if (!self || m_model->adbChoice()->path().value_or(QString()) != path)
         co_return;
     m_adbAbilities->setText(probe.isAdb ? probe.description() : probe.refusal);
     fitTexts();
@@ -239,7 +239,7 @@ void PreferencesDialog::openAdbChooser()
 QCoro::Task<> PreferencesDialog::chooseAdb(QString path)
 {
     QPointer<PreferencesDialog> self(this);
-    const QString refusal = co_await m_model->chooseAdb(path);
+    const QString refusal = co_await m_model->adbChoice()->choose(path);
     if (!self)
         co_return;
     m_adbRefusal->setText(refusal);

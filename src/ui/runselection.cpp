@@ -18,9 +18,9 @@ RunSelection::RunSelection(SetupModel *model, QObject *parent)
     // Discovery may name a screen anew (its model once it is connected): the heading follows.
     connect(model, &SetupModel::screensChanged, this, &RunSelection::updateActiveScreenLabel);
     // A screen without a run shows its own transcript (Identify's commands).
-    connect(model, &SetupModel::screenLogChanged, this, [this](const QString &screenId) {
+    connect(model->identifier(), &ScreenIdentifier::screenLogChanged, this, [this](const QString &screenId) {
         if (!m_selected && screenId == m_screenId) {
-            m_screenLog = m_model->screenLog(screenId);
+            m_screenLog = m_model->identifier()->screenLog(screenId);
             Q_EMIT logChanged();
         }
     });
@@ -41,7 +41,7 @@ void RunSelection::selectScreen(const QString &screenId)
     const bool changed = m_selected || m_screenId != screenId;
     selectRun(nullptr);
     m_screenId = screenId;
-    m_screenLog = m_model->screenLog(screenId);
+    m_screenLog = m_model->identifier()->screenLog(screenId);
     if (changed) {
         Q_EMIT selectedRunChanged();
         Q_EMIT logChanged();

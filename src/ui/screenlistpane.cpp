@@ -84,7 +84,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     layout->addLayout(buttons);
 
     connect(m_model, &SetupModel::adbWarningChanged, this, &ScreenListPane::showListState);
-    connect(m_model, &SetupModel::adbPathChanged, this, &ScreenListPane::showListState);
+    connect(m_model->adbChoice(), &AdbChoice::pathChanged, this, &ScreenListPane::showListState);
     // The rows are the list model's: added, removed or changed there, drawn here.
     connect(m_list, &QAbstractItemModel::rowsInserted, this, &ScreenListPane::showScreens);
     connect(m_list, &QAbstractItemModel::rowsRemoved, this, &ScreenListPane::showScreens);
@@ -205,7 +205,7 @@ QWidget *ScreenListPane::buildScreenList()
 
 void ScreenListPane::showListState()
 {
-    m_emptyHint->setVisible(m_model->adbPath() && m_list->rowCount() == 0);
+    m_emptyHint->setVisible(m_model->adbChoice()->path() && m_list->rowCount() == 0);
     showRuns();
     updateTabOrder();
 }
@@ -265,7 +265,7 @@ void ScreenListPane::identify(ScreenRow *row)
     if (!screen || !m_list->whyNotIdentify(row->screenId()).isEmpty())
         return;
     // The right pane shows the screen, where its commands and their answers appear.
-    if (m_model->identify(*screen, ScreenNames::distinct(*screen, m_model->screens())))
+    if (m_model->identifier()->identify(*screen, ScreenNames::distinct(*screen, m_model->screens())))
         selectRow(row);
 }
 
@@ -343,7 +343,7 @@ void ScreenListPane::updateTabOrder()
     for (ScreenRow *row : std::as_const(m_rowOrder))
         chain << row << row->setUpButton();
     chain << m_manualButton << m_qrButton;
-    if (!m_model->adbPath()) {
+    if (!m_model->adbChoice()->path()) {
         for (QWidget *control : m_noAdbPanel->tabChain())
             chain.insert(chain.indexOf(m_manualButton), control);
     }

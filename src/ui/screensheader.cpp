@@ -88,7 +88,7 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
     stack->addWidget(m_setUpAllNote);
 
     connect(m_model, &SetupModel::adbWarningChanged, this, &ScreensHeader::showAdbState);
-    connect(m_model, &SetupModel::adbPathChanged, this, &ScreensHeader::showAdbState);
+    connect(m_model->adbChoice(), &AdbChoice::pathChanged, this, &ScreensHeader::showAdbState);
     connect(m_model->discovery(), &Discovery::noticeChanged, this, &ScreensHeader::showAdbState);
     connect(m_list, &ScreenListModel::summaryChanged, this, &ScreensHeader::showSummary);
     // The spinner turns while the list changes; once it has stood still for a while the
@@ -115,7 +115,7 @@ void ScreensHeader::setQuietAfter(std::chrono::milliseconds quiet)
 
 void ScreensHeader::showAdbState()
 {
-    const bool found = m_model->adbPath().has_value();
+    const bool found = m_model->adbChoice()->path().has_value();
     m_spinner->setVisible(found);
     m_searching->setVisible(found);
     m_adbMissingIcon->setVisible(!found);

@@ -351,7 +351,7 @@ private Q_SLOTS:
         FakeAdb fake; // present but not installed: the model cannot find it
         fake.load(FakeScreen::defaultRules(), FakeScreen::initialState());
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
-        QCOMPARE(model.adbPath(), std::nullopt);
+        QCOMPARE(model.adbChoice()->path(), std::nullopt);
         model.setTimings({20ms, 20ms, 200ms});
         QSignalSpy changed(&model, &SetupModel::screensChanged);
         model.startDiscovery();

@@ -148,19 +148,19 @@ private Q_SLOTS:
         fake.setRules(rules);
         fake.install();
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
-        QSignalSpy logged(&model, &SetupModel::screenLogChanged);
+        QSignalSpy logged(model.identifier(), &ScreenIdentifier::screenLogChanged);
 
-        QVERIFY(model.identify(attached, attached.label));
-        QVERIFY(model.isIdentifying(serial));
+        QVERIFY(model.identifier()->identify(attached, attached.label));
+        QVERIFY(model.identifier()->isIdentifying(serial));
         // Once at a time.
-        QVERIFY(!model.identify(attached, attached.label));
-        QTRY_VERIFY(!model.isIdentifying(serial));
+        QVERIFY(!model.identifier()->identify(attached, attached.label));
+        QTRY_VERIFY(!model.identifier()->isIdentifying(serial));
 
         QList<QStringList> expected{postCall(attached.label)};
         if (woken)
             expected << wakeCall;
         QCOMPARE(fake.calls(), expected);
-        const QString log = model.screenLog(serial);
+        const QString log = model.identifier()->screenLog(serial);
         QVERIFY2(log.startsWith(QStringLiteral("$ adb -s R58M123ABCD shell cmd notification post -S bigtext -t 'Tessary Setup' "
                                                "identify 'Panel A10 (USB)'\n")),
                  qPrintable(log));
@@ -181,12 +181,12 @@ private Q_SLOTS:
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         ProvisioningRun *run = RunProbe::idleRun(model, attached);
         RunProbe::appendLog(run, QStringLiteral("$ adb -s R58M123ABCD shell getprop ro.product.model\nPanel A10\n"));
-        QVERIFY(model.identify(attached, attached.label));
-        QTRY_VERIFY(!model.isIdentifying(serial));
+        QVERIFY(model.identifier()->identify(attached, attached.label));
+        QTRY_VERIFY(!model.identifier()->isIdentifying(serial));
         QVERIFY(run->log().startsWith(QStringLiteral("$ adb -s R58M123ABCD shell getprop")));
         QVERIFY2(run->log().endsWith(Identify::outcomeText(Identify::Outcome::notified) + QLatin1Char('\n')),
                  qPrintable(run->log()));
-        QCOMPARE(model.screenLog(serial), QString());
+        QCOMPARE(model.identifier()->screenLog(serial), QString());
         run->cancelNow();
     }
 
@@ -200,13 +200,13 @@ private Q_SLOTS:
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         const Screen waiting{QStringLiteral("192.168.1.50"), QStringLiteral("192.168.1.50"),
                              QStringLiteral("192.168.1.50:37001"), std::nullopt, std::nullopt, false};
-        QVERIFY(!model.identify(waiting, waiting.label));
-        QVERIFY(!model.isIdentifying(waiting.id));
+        QVERIFY(!model.identifier()->identify(waiting, waiting.label));
+        QVERIFY(!model.identifier()->isIdentifying(waiting.id));
 
         qunsetenv("ANDROID_HOME");
         SetupModel withoutAdb(nullptr, TestEnvironment::adbCandidates());
-        QVERIFY(!withoutAdb.adbPath());
-        QVERIFY(!withoutAdb.identify(attached, attached.label));
+        QVERIFY(!withoutAdb.adbChoice()->path());
+        QVERIFY(!withoutAdb.identifier()->identify(attached, attached.label));
         QTest::qWait(50);
         QCOMPARE(fake.calls(), QList<QStringList>{});
     }

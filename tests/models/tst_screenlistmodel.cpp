@@ -161,7 +161,10 @@ private Q_SLOTS:
                    QStringLiteral("R58M000AAAA"), true};
         usb.usbPort = QStringLiteral("1-1");
         QCOMPARE(ScreenNames::withSerial(usb), QStringLiteral("Panel A (USB) · R58M000AAAA"));
-        Screen waiting{QStringLiteral("adb-WAIT-aaa"), QStringLiteral(" "), QStringLiteral("192.168.1.50:37001")};
+        Screen waiting;
+        waiting.id = QStringLiteral("adb-WAIT-aaa");
+        waiting.label = QStringLiteral(" ");
+        waiting.pairingAddress = QStringLiteral("192.168.1.50:37001");
         QCOMPARE(ScreenNames::withSerial(waiting), QStringLiteral("adb-WAIT-aaa"));
         QCOMPARE(ScreenNames::distinct(usb, {usb, waiting}), QStringLiteral("Panel A (USB)"));
     }
@@ -321,7 +324,7 @@ private Q_SLOTS:
         QSettings(QStringLiteral("Tessary"), QStringLiteral("TessarySetup")).clear();
         qunsetenv("ANDROID_HOME");
         SetupModel bare(nullptr, TestEnvironment::adbCandidates());
-        if (bare.adbPath())
+        if (bare.adbChoice()->path())
             QSKIP("this machine has an adb of its own in the fixed places");
         ScreenListModel none(&bare, {});
         QCOMPARE(none.whyNotManualEntry(), ScreenListModel::noAdbReason());

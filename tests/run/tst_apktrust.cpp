@@ -73,7 +73,7 @@ class TestApkTrust : public QObject
         m_fake->load(rules, state);
         m_fake->install();
         m_model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates());
-        QVERIFY(m_model->adbPath());
+        QVERIFY(m_model->adbChoice()->path());
         m_model->setTimings({20ms, 50ms, 10s});
     }
 

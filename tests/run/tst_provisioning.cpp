@@ -427,7 +427,7 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(QString, message);
         m_model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates());
-        QCOMPARE(m_model->adbPath(), std::nullopt);
+        QCOMPARE(m_model->adbChoice()->path(), std::nullopt);
         m_model->setTimings({1ms, 1ms, 200ms});
         QVERIFY(run(screen, code));
         QCOMPARE(RunView::resultMessage(*m_model), std::optional(message));

@@ -139,7 +139,7 @@ class TestRuns : public QObject
         m_fake->load(rules, state);
         m_fake->install();
         m_model = std::make_unique<SetupModel>(nullptr, TestEnvironment::adbCandidates());
-        QVERIFY(m_model->adbPath());
+        QVERIFY(m_model->adbChoice()->path());
         m_model->setTimings(timings);
         QVERIFY(m_model->chooseLocalApk(m_apk));
     }

@@ -304,7 +304,7 @@ private Q_SLOTS:
                        FakeAdb::rule({QStringLiteral("pair"), QStringLiteral("**")}, QStringLiteral("Successfully paired")),
                        FakeAdb::rule({QStringLiteral("quiet")}, {})});
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
-        QCOMPARE(model.adbPath(), std::optional(fake.adbPath()));
+        QCOMPARE(model.adbChoice()->path(), std::optional(fake.adbPath()));
         ProvisioningRun *run = RunProbe::idleRun(model, lobby());
 
         CommandResult result = QCoro::waitFor(RunProbe::adb(
@@ -328,7 +328,7 @@ private Q_SLOTS:
     void missingAdb()
     {
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
-        QCOMPARE(model.adbPath(), std::nullopt);
+        QCOMPARE(model.adbChoice()->path(), std::nullopt);
         ProvisioningRun *run = RunProbe::idleRun(model, lobby());
         RunProbe::appendLog(run, QStringLiteral("before"));
         const CommandResult result = QCoro::waitFor(RunProbe::adb(run, {{QStringLiteral("devices")}, 10, {}}));

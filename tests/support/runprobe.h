@@ -16,7 +16,7 @@ public:
         RunInputs inputs;
         inputs.screen = screen;
         RunEnvironment environment;
-        environment.adb = AdbChannel(model.adbPath(), model.timings().killGrace, model.timings().timeLimitScale);
+        environment.adb = AdbChannel(model.adbChoice()->path(), model.timings().killGrace, model.timings().timeLimitScale);
         auto *run = new ProvisioningRun(inputs, environment);
         run->m_state = ProvisioningRun::State::running;
         run->setProperty(idleMark, true);

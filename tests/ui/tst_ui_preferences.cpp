@@ -150,7 +150,7 @@ private Q_SLOTS:
     {
         Rig rig(adbRules());
         PreferencesDialog dialog(rig.model.get());
-        QCOMPARE(dialog.adbPathLabel()->text(), rig.model->adbPath().value());
+        QCOMPARE(dialog.adbPathLabel()->text(), rig.model->adbChoice()->path().value());
         QTRY_COMPARE(dialog.adbAbilitiesLabel()->text(),
                      QStringLiteral("Version 35.0.2 · pairs over Wi-Fi · finds screens itself"));
         // The server field shows the built-in address as a greyed example only.
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QFETCH(bool, executable);
         QFETCH(QString, refusal);
         Rig rig(adbRules());
-        const QString before = rig.model->adbPath().value();
+        const QString before = rig.model->adbChoice()->path().value();
         PreferencesDialog dialog(rig.model.get());
         const QString path = content.isEmpty() ? before : writeFile(QStringLiteral("adb"), content, executable);
         QVERIFY(!path.isEmpty());
@@ -216,7 +216,7 @@ private Q_SLOTS:
         }
         QVERIFY(!dialog.adbRefusalLabel()->isHidden());
         QVERIFY2(dialog.adbRefusalLabel()->text().contains(refusal), qPrintable(dialog.adbRefusalLabel()->text()));
-        QCOMPARE(rig.model->adbPath(), std::optional(before));
+        QCOMPARE(rig.model->adbChoice()->path(), std::optional(before));
         QCOMPARE(rig.model->preferences().adbPath(), std::nullopt);
     }
 

@@ -503,7 +503,7 @@ private Q_SLOTS:
         QVERIFY(identify && identify->isEnabled());
         identify->trigger();
         QTRY_COMPARE(rig.fake.runCalls(), (QList<QStringList>{post, post}));
-        QTRY_VERIFY(!rig.model->isIdentifying(usb));
+        QTRY_VERIFY(!rig.model->identifier()->isIdentifying(usb));
         QCOMPARE(rig.fake.runCalls().size(), 2);
     }
 
@@ -889,7 +889,7 @@ private Q_SLOTS:
         qunsetenv("ANDROID_HOME");
         forgetPreferences();
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
-        QVERIFY(!model.adbPath());
+        QVERIFY(!model.adbChoice()->path());
         ContentView content(&model);
         content.show();
         model.startDiscovery();
@@ -926,7 +926,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!dialog);
         };
         choose(plain.fileName());
-        QVERIFY(!model.adbPath());
+        QVERIFY(!model.adbChoice()->path());
         QTRY_VERIFY(visibleWithText(&content, Messages::notAnAdb(plain.fileName())));
         QCOMPARE(Preferences::load().adbPath(), std::nullopt);
 
@@ -939,7 +939,7 @@ private Q_SLOTS:
         QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
         choose(script.fileName());
         QTRY_VERIFY(visibleWithText(&content, script.fileName() + QStringLiteral(" is not an adb: asked for its version, it answered \"hello\".")));
-        QVERIFY(!model.adbPath());
+        QVERIFY(!model.adbChoice()->path());
         QCOMPARE(Preferences::load().adbPath(), std::nullopt);
         QVERIFY(visibleWithText(&content, NoAdbPanel::title()));
 
@@ -947,7 +947,7 @@ private Q_SLOTS:
         FakeAdb fake;
         fake.setRules(listingRules(mdnsListing, devicesListing));
         choose(fake.adbPath());
-        QTRY_COMPARE(model.adbPath(), std::optional(fake.adbPath()));
+        QTRY_COMPARE(model.adbChoice()->path(), std::optional(fake.adbPath()));
         QCOMPARE(Preferences::load().adbPath(), std::optional(fake.adbPath()));
         QVERIFY(!visibleWithText(&content, NoAdbPanel::title()));
         QVERIFY(visibleWithText(&content, QStringLiteral("Searching…")));
@@ -996,7 +996,7 @@ private Q_SLOTS:
         FakeAdb chosen;
         Preferences::load().setAdbPath(storedRuns ? chosen.adbPath() : chosen.adbPath() + QStringLiteral("-gone"));
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
-        QCOMPARE(model.adbPath(), std::optional(storedRuns ? chosen.adbPath() : rig.fake.adbPath()));
+        QCOMPARE(model.adbChoice()->path(), std::optional(storedRuns ? chosen.adbPath() : rig.fake.adbPath()));
     }
 
     void searchingIndicatorWithAdb()
