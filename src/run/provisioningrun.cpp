@@ -23,20 +23,128 @@ QJsonValue optionalText(const std::optional<QString> &text)
 
 } // namespace
 
-ProvisioningRun::ProvisioningRun(RunInputs inputs, RunEnvironment environment, QObject *parent)
-    : QObject(parent)
-    , m_inputs(std::move(inputs))
-    , m_environment(std::move(environment))
-    , m_steps(Steps::fresh())
-    , m_heading(m_inputs.screen.label)
-    , m_queuedAt(QDateTime::currentDateTimeUtc())
+namespace {
+
+// After success: the published build's signer becomes trusted for its server when none was,
+// or takes the place of the key it was rotated from.
+void trustSigner(StepContext &context)
 {
-    m_facts.adbSerial = m_inputs.screen.adbSerial;
+    SignerPins *pins = context.environment().signerPins;
+    if (!context.signerToTrust || !pins)
+        return;
+    SignerPin pin = *context.signerToTrust;
+    pin.since = QDateTime::currentDateTimeUtc();
+    if (context.signerRotated) {
+        pins->rotate(pin);
+        context.log(QStringLiteral("From now on the builds of %1 are trusted with the rotated key %2.")
+                        .arg(pin.server, ApkSigner::fingerprint(pin.sha256)));
+        return;
+    }
+    if (pins->trustFirst(pin)) {
+        context.log(QStringLiteral("From now on the builds of %1 are trusted only with signer %2.")
+                        .arg(pin.server, ApkSigner::fingerprint(pin.sha256)));
+        return;
+    }
+    // Another run or process pinned one while this run went on.
+    const std::optional<SignerPin> stored = pins->find(pin.server);
+    if (stored && stored->sha256 != pin.sha256)
+        context.log(QStringLiteral("Not trusted: meanwhile %1 was trusted for %2.")
+                        .arg(ApkSigner::fingerprint(stored->sha256), pin.server));
 }
 
-// The adb child, if one runs, is cut when the QObject part goes; the coroutine then ends
+// The steps in order, told to the run through the context alone: the run may be gone at any
+// suspension, and nothing here reaches it.
+QCoro::Task<> walkSteps(StepContext &context)
+{
+    const RunInputs &inputs = context.inputs();
+    // No server to get the app from: nothing is asked, of the network or of the screen.
+    if (inputs.apkSource == ApkSource::published && inputs.serverURL.isEmpty()) {
+        Q_EMIT context.failedAt(Steps::getApp, Verdict::failure(Reason::downloadFailed, Messages::noServerSet()));
+        co_return;
+    }
+    // The frame's own hold: the check outlives the run if it has to.
+    if (const std::shared_ptr<ServerCheck> check = context.environment().serverCheck) {
+        QCoro::Task<> waiting = check->settledOr(context.cancellation());
+        co_await waiting;
+        if (context.cancelled()) {
+            Q_EMIT context.cancelledAt(0);
+            co_return;
+        }
+        // No screen has been touched: the run ends where the app would have been got.
+        if (const std::optional<QString> &failure = check->failure()) {
+            for (const QString &line : check->lines())
+                context.log(line);
+            const QString server = PublishedApkFetcher::serverName(inputs.serverURL);
+            Q_EMIT context.failedAt(Steps::getApp,
+                                    Verdict::failure(Reason::downloadFailed, Messages::downloadFailed(server, *failure)));
+            co_return;
+        }
+    }
+    for (int position = 0; position < int(std::size(ProvisioningSteps::all)); ++position) {
+        if (context.cancelled()) {
+            Q_EMIT context.cancelledAt(position);
+            co_return;
+        }
+        context.setStep(position, StepState::running);
+        QCoro::Task<Verdict> step = ProvisioningSteps::all[position](context);
+        const Verdict verdict = co_await step;
+        if (context.cancelled()) {
+            Q_EMIT context.cancelledAt(position);
+            co_return;
+        }
+        if (verdict.failed()) {
+            Q_EMIT context.failedAt(position, verdict);
+            co_return;
+        }
+        context.setStep(position, verdict.state, verdict.message);
+    }
+    trustSigner(context);
+    Q_EMIT context.succeeded();
+}
+
+QCoro::Task<> provision(std::shared_ptr<StepContext> context)
+{
+    // Asked for now, so that it downloads while the screen is paired and checked; not again
+    // from a server that has just failed its check.
+    const RunInputs &inputs = context->inputs();
+    const RunEnvironment &environment = context->environment();
+    const ServerCheck *check = environment.serverCheck.get();
+    const bool serverFailed = check && check->isSettled() && !check->passed();
+    if (inputs.apkSource == ApkSource::published && environment.apkFetcher && !serverFailed
+        && !inputs.serverURL.isEmpty())
+        context->apkAhead =
+            std::make_unique<PrefetchedApk>(*environment.apkFetcher, inputs.serverURL, context->cancellation());
+    QCoro::Task<> walking = walkSteps(*context);
+    co_await walking;
+    // A run that ended before its step took the APK no longer wants it: the download stops
+    // unless another run waits for it.
+    if (context->apkAhead) {
+        QCoro::Task<> dropping = context->apkAhead->drop();
+        co_await dropping;
+    }
+}
+
+} // namespace
+
+ProvisioningRun::ProvisioningRun(RunInputs inputs, RunEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , m_context(std::make_shared<StepContext>(std::move(inputs), std::move(environment)))
+    , m_steps(Steps::fresh())
+    , m_heading(m_context->inputs().screen.label)
+    , m_queuedAt(QDateTime::currentDateTimeUtc())
+{
+    StepContext *context = m_context.get();
+    connect(context, &StepContext::logged, this, &ProvisioningRun::appendLog);
+    connect(context, &StepContext::headingChanged, this, &ProvisioningRun::setHeading);
+    connect(context, &StepContext::stepChanged, this, &ProvisioningRun::setStep);
+    connect(context, &StepContext::failedAt, this, &ProvisioningRun::fail);
+    connect(context, &StepContext::cancelledAt, this, &ProvisioningRun::finishCancelled);
+    connect(context, &StepContext::succeeded, this, [this] { finish(Outcome::success(Messages::success)); });
+}
+
+// The adb child, if one runs, is cut with the run; the coroutine then ends over the context
 // without touching the run.
-ProvisioningRun::~ProvisioningRun() = default;
+ProvisioningRun::~ProvisioningRun() { m_context->cut(); }
 
 std::optional<int> ProvisioningRun::runningStep() const
 {
@@ -55,14 +163,14 @@ void ProvisioningRun::start()
     m_startedAt = QDateTime::currentDateTimeUtc();
     Q_EMIT stateChanged();
     // Nothing is wanted back from the task: its end is the run's own finished().
-    QCoro::connect(provision(), this, [] {});
+    QCoro::connect(provision(m_context), this, [] {});
 }
 
 void ProvisioningRun::cancel()
 {
     if (m_state == State::finished)
         return;
-    m_cancellation.cancel();
+    m_context->cancellation()->cancel();
     // A queued run has nothing to stop; a running one notices once its adb child or download
     // has been ended and the step returns.
     if (m_state == State::queued)
@@ -73,113 +181,8 @@ void ProvisioningRun::cancelNow()
 {
     if (m_state == State::finished)
         return;
-    m_cancellation.cancel();
+    m_context->cancellation()->cancel();
     finishCancelled(0);
-}
-
-QCoro::Task<> ProvisioningRun::provision()
-{
-    StepContext context(this, m_inputs, m_environment, &m_cancellation);
-    context.facts = m_facts;
-    // Asked for now, so that it downloads while the screen is paired and checked; not again
-    // from a server that has just failed its check.
-    const ServerCheck *check = m_environment.serverCheck.get();
-    const bool serverFailed = check && check->isSettled() && !check->passed();
-    if (m_inputs.apkSource == ApkSource::published && m_environment.apkFetcher && !serverFailed
-        && !m_inputs.serverURL.isEmpty())
-        context.apkAhead =
-            std::make_unique<PrefetchedApk>(*m_environment.apkFetcher, m_inputs.serverURL, &m_cancellation);
-    QCoro::Task<> walking = walkSteps(context);
-    co_await walking;
-    // A run that ended before its step took the APK no longer wants it: the download stops
-    // unless another run waits for it. The run itself may be gone by now; the context is not.
-    if (context.apkAhead) {
-        QCoro::Task<> dropping = context.apkAhead->drop();
-        co_await dropping;
-    }
-}
-
-QCoro::Task<> ProvisioningRun::walkSteps(StepContext &context)
-{
-    QPointer<ProvisioningRun> self(this);
-    // No server to get the app from: nothing is asked, of the network or of the screen.
-    if (m_inputs.apkSource == ApkSource::published && m_inputs.serverURL.isEmpty()) {
-        fail(Steps::getApp, Verdict::failure(Reason::downloadFailed, Messages::noServerSet()));
-        co_return;
-    }
-    // The frame's own hold: the check outlives the run if it has to.
-    if (const std::shared_ptr<ServerCheck> check = m_environment.serverCheck) {
-        QCoro::Task<> waiting = check->settledOr(&m_cancellation);
-        co_await waiting;
-        if (!self || m_state == State::finished)
-            co_return;
-        if (m_cancellation.isCancelled()) {
-            finishCancelled(0);
-            co_return;
-        }
-        // No screen has been touched: the run ends where the app would have been got.
-        if (const std::optional<QString> &failure = check->failure()) {
-            for (const QString &line : check->lines())
-                appendLog(line);
-            const QString server = PublishedApkFetcher::serverName(m_inputs.serverURL);
-            fail(Steps::getApp, Verdict::failure(Reason::downloadFailed,
-                                                               Messages::downloadFailed(server, *failure)));
-            co_return;
-        }
-    }
-    for (int position = 0; position < int(std::size(ProvisioningSteps::all)); ++position) {
-        if (m_cancellation.isCancelled()) {
-            finishCancelled(position);
-            co_return;
-        }
-        setStep(position, StepState::running);
-        QCoro::Task<Verdict> step = ProvisioningSteps::all[position](context);
-        const Verdict verdict = co_await step;
-        // The one lifetime check of the step: the context lives in this frame, so the step
-        // itself never touched a run that had gone.
-        if (!self)
-            co_return;
-        m_facts = context.facts;
-        m_apk = context.apk;
-        if (m_state == State::finished)
-            co_return;
-        if (m_cancellation.isCancelled()) {
-            finishCancelled(position);
-            co_return;
-        }
-        if (verdict.failed()) {
-            fail(position, verdict);
-            co_return;
-        }
-        setStep(position, verdict.state, verdict.message);
-    }
-    trustSigner(context);
-    finish(Outcome::success(Messages::success));
-}
-
-void ProvisioningRun::trustSigner(const StepContext &context)
-{
-    SignerPins *pins = m_environment.signerPins;
-    if (!context.signerToTrust || !pins)
-        return;
-    SignerPin pin = *context.signerToTrust;
-    pin.since = QDateTime::currentDateTimeUtc();
-    if (context.signerRotated) {
-        pins->rotate(pin);
-        appendLog(QStringLiteral("From now on the builds of %1 are trusted with the rotated key %2.")
-                      .arg(pin.server, ApkSigner::fingerprint(pin.sha256)));
-        return;
-    }
-    if (pins->trustFirst(pin)) {
-        appendLog(QStringLiteral("From now on the builds of %1 are trusted only with signer %2.")
-                      .arg(pin.server, ApkSigner::fingerprint(pin.sha256)));
-        return;
-    }
-    // Another run or process pinned one while this run went on.
-    const std::optional<SignerPin> stored = pins->find(pin.server);
-    if (stored && stored->sha256 != pin.sha256)
-        appendLog(QStringLiteral("Not trusted: meanwhile %1 was trusted for %2.")
-                      .arg(ApkSigner::fingerprint(stored->sha256), pin.server));
 }
 
 void ProvisioningRun::setStep(int position, StepState state, const QString &detail)
@@ -212,6 +215,9 @@ void ProvisioningRun::setHeading(const QString &heading)
 
 void ProvisioningRun::fail(int position, const Verdict &verdict)
 {
+    // A run ended at once (cancelNow) hears of its steps' end later, and keeps its result.
+    if (m_state == State::finished)
+        return;
     setStep(position, StepState::failed, verdict.message);
     m_resultStep = position;
     finish(Outcome::failure(verdict.reason, verdict.message));
@@ -219,6 +225,8 @@ void ProvisioningRun::fail(int position, const Verdict &verdict)
 
 void ProvisioningRun::finishCancelled(int position)
 {
+    if (m_state == State::finished)
+        return;
     // A run cancelled before its first step still shows where it stopped: the first step not
     // yet done.
     const std::optional<int> running = runningStep();
@@ -262,22 +270,22 @@ QJsonObject ProvisioningRun::record() const
         {QStringLiteral("started"), isoUtc(m_startedAt)},
         {QStringLiteral("finished"), isoUtc(m_finishedAt)},
         {QStringLiteral("screen"), m_heading},
-        {QStringLiteral("adbSerial"), optionalText(m_facts.adbSerial)},
-        {QStringLiteral("serialNumber"), optionalText(m_facts.serialNumber)},
-        {QStringLiteral("usbPort"), optionalText(m_inputs.screen.usbPort)},
-        {QStringLiteral("model"), optionalText(m_facts.model)},
-        {QStringLiteral("android"), optionalText(m_facts.android)},
+        {QStringLiteral("adbSerial"), optionalText(facts().adbSerial)},
+        {QStringLiteral("serialNumber"), optionalText(facts().serialNumber)},
+        {QStringLiteral("usbPort"), optionalText(inputs().screen.usbPort)},
+        {QStringLiteral("model"), optionalText(facts().model)},
+        {QStringLiteral("android"), optionalText(facts().android)},
         {QStringLiteral("apkSource"),
-         m_inputs.apkSource == ApkSource::published ? QStringLiteral("published") : QStringLiteral("local")},
-        {QStringLiteral("apkVersion"), optionalText(m_apk.version)},
-        {QStringLiteral("apkFile"), m_apk.fileName.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(m_apk.fileName)},
-        {QStringLiteral("apkSha256"), optionalText(m_apk.sha256)},
-        {QStringLiteral("apkVerified"), m_apk.verified ? QJsonValue(*m_apk.verified) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("apkPackage"), optionalText(m_apk.packageName)},
-        {QStringLiteral("apkVersionCode"), m_apk.versionCode ? QJsonValue(double(*m_apk.versionCode)) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("apkSigner"), optionalText(m_apk.signerSha256)},
+         inputs().apkSource == ApkSource::published ? QStringLiteral("published") : QStringLiteral("local")},
+        {QStringLiteral("apkVersion"), optionalText(apk().version)},
+        {QStringLiteral("apkFile"), apk().fileName.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(apk().fileName)},
+        {QStringLiteral("apkSha256"), optionalText(apk().sha256)},
+        {QStringLiteral("apkVerified"), apk().verified ? QJsonValue(*apk().verified) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("apkPackage"), optionalText(apk().packageName)},
+        {QStringLiteral("apkVersionCode"), apk().versionCode ? QJsonValue(double(*apk().versionCode)) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("apkSigner"), optionalText(apk().signerSha256)},
         {QStringLiteral("apkSignatureVerified"),
-         m_apk.signatureVerified ? QJsonValue(*m_apk.signatureVerified) : QJsonValue(QJsonValue::Null)},
+         apk().signatureVerified ? QJsonValue(*apk().signatureVerified) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("steps"), steps},
         {QStringLiteral("log"), m_log},
     };

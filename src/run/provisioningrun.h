@@ -10,6 +10,7 @@
 #include "run/runinputs.h"
 #include "run/screenfacts.h"
 #include "run/step.h"
+#include "run/stepcontext.h"
 #include "run/stepverdicts.h"
 #include "server/apksource.h"
 #include "server/publishedapkfetcher.h"
@@ -20,18 +21,16 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class StepContext;
-
 // One screen's provisioning, from the moment "Set up" is pressed to its result. It owns
 // what it was started with, its nine steps, its transcript, its result and its adb children
 // (they die with it); nothing outside can change them. The steps themselves are in
-// provisioningsteps.h: the run walks them in order.
+// provisioningsteps.h: the run's coroutine walks them in order over a StepContext, and the run
+// keeps what the context tells it.
 class ProvisioningRun : public QObject
 {
     Q_OBJECT
@@ -42,8 +41,8 @@ public:
     ProvisioningRun(RunInputs inputs, RunEnvironment environment, QObject *parent = nullptr);
     ~ProvisioningRun() override;
 
-    const RunInputs &inputs() const { return m_inputs; }
-    const Screen &screen() const { return m_inputs.screen; }
+    const RunInputs &inputs() const { return m_context->inputs(); }
+    const Screen &screen() const { return inputs().screen; }
     State state() const { return m_state; }
     bool isFinished() const { return m_state == State::finished; }
     const QList<Step> &steps() const { return m_steps; }
@@ -54,7 +53,7 @@ public:
     std::optional<int> resultStep() const { return m_resultStep; }
     std::optional<QString> resultMessage() const { return m_outcome ? std::optional(m_outcome->message) : std::nullopt; }
     bool succeeded() const { return m_outcome && m_outcome->succeeded(); }
-    bool wasCancelled() const { return m_cancellation.isCancelled(); }
+    bool wasCancelled() const { return m_context->cancelled(); }
     // Why the run failed (Reason::none while it runs or when it succeeded).
     Reason failureReason() const { return m_outcome ? m_outcome->reason : Reason::none; }
     // The screen's label, then "<model> • Android <version>" once the screen is identified.
@@ -62,8 +61,8 @@ public:
     const QDateTime &queuedAt() const { return m_queuedAt; }
     const QDateTime &startedAt() const { return m_startedAt; }
     const QDateTime &finishedAt() const { return m_finishedAt; }
-    const ScreenFacts &facts() const { return m_facts; }
-    const ApkFacts &apk() const { return m_apk; }
+    const ScreenFacts &facts() const { return m_context->facts; }
+    const ApkFacts &apk() const { return m_context->apk; }
     // The step now running, if any.
     std::optional<int> runningStep() const;
 
@@ -93,15 +92,9 @@ Q_SIGNALS:
     void finished();
 
 private:
-    friend class StepContext; // the steps' one door back: transcript, heading, step details
     // The tests' window onto the primitives (tests/support/runprobe.h).
     friend class RunProbe;
 
-    QCoro::Task<> provision();
-    QCoro::Task<> walkSteps(StepContext &context);
-    // After success: the published build's signer becomes trusted for its server when none
-    // was, or takes the place of the key it was rotated from.
-    void trustSigner(const StepContext &context);
     void setStep(int position, StepState state, const QString &detail = {});
     void appendLog(const QString &text);
     void fail(int position, const Verdict &verdict);
@@ -109,8 +102,8 @@ private:
     void finish(Outcome outcome);
     void setHeading(const QString &heading);
 
-    RunInputs m_inputs;
-    RunEnvironment m_environment;
+    // Shared with the run's coroutine, which may outlive the run.
+    std::shared_ptr<StepContext> m_context;
     State m_state = State::queued;
     QList<Step> m_steps;
     QString m_log;
@@ -120,7 +113,4 @@ private:
     QDateTime m_queuedAt;
     QDateTime m_startedAt;
     QDateTime m_finishedAt;
-    ScreenFacts m_facts;
-    ApkFacts m_apk;
-    Cancellation m_cancellation;
 };

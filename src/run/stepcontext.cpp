@@ -1,44 +1,28 @@
 #include "run/stepcontext.h"
 
-#include "run/provisioningrun.h"
-
-StepContext::StepContext(ProvisioningRun *run, RunInputs inputs, RunEnvironment environment,
-                         Cancellation *cancellation)
-    : m_run(run)
-    , m_inputs(std::move(inputs))
+StepContext::StepContext(RunInputs inputs, RunEnvironment environment)
+    : m_inputs(std::move(inputs))
     , m_environment(std::move(environment))
-    , m_cancellation(cancellation)
 {
+    facts.adbSerial = m_inputs.screen.adbSerial;
 }
+
+StepContext::~StepContext() = default;
 
 QCoro::Task<CommandResult> StepContext::adb(AdbCommand command)
 {
-    if (!m_run)
+    if (!m_children)
         co_return CommandResult{CommandResult::Ending::cut, -1, {}, 0, {}};
-    QPointer<ProvisioningRun> run = m_run;
-    AdbChannel::LogSink log = [run](const QString &text) {
-        if (run)
-            run->appendLog(text);
-    };
+    // The context outlives every command it runs: the step awaiting it holds it.
+    AdbChannel::LogSink log = [this](const QString &text) { Q_EMIT logged(text); };
     // Named locals: GCC 12 mishandles temporaries inside a co_await expression.
-    QCoro::Task<CommandResult> running = m_environment.adb.run(std::move(command), run, m_cancellation, std::move(log));
+    QCoro::Task<CommandResult> running =
+        m_environment.adb.run(std::move(command), m_children.get(), &m_cancellation, std::move(log));
     co_return co_await running;
 }
 
-void StepContext::log(const QString &text)
+void StepContext::cut()
 {
-    if (m_run)
-        m_run->appendLog(text);
-}
-
-void StepContext::setHeading(const QString &heading)
-{
-    if (m_run)
-        m_run->setHeading(heading);
-}
-
-void StepContext::setStep(int position, StepState state, const QString &detail)
-{
-    if (m_run)
-        m_run->setStep(position, state, detail);
+    m_children.reset();
+    m_cancellation.cancel();
 }

@@ -9,38 +9,47 @@
 #include "run/runinputs.h"
 #include "run/screenfacts.h"
 #include "run/step.h"
+#include "run/verdict.h"
 #include "server/prefetchedapk.h"
 #include "server/signerpin.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
+#include <QObject>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
-class ProvisioningRun;
-
-// What a step works with: the run's inputs and environment, what earlier steps learned, and
-// one narrow door back to its run (transcript, heading, a step's interim detail). It lives in
-// the run's coroutine, so a step may go on safely even once its run is gone: the door then
-// closes, and every adb command comes back cut at once.
-class StepContext
+// What the steps work with: the run's inputs and environment, what they learn (kept here
+// alone: the run reads it through the context it holds), and the signals by which the run
+// hears of its transcript, heading, steps and end. The steps never see the run. The run and
+// its coroutine share the context, so a step goes on safely once the run has gone: the run
+// cuts the context's adb children as it goes, and nobody hears the signals any more.
+class StepContext : public QObject
 {
+    Q_OBJECT
 public:
-    StepContext(ProvisioningRun *run, RunInputs inputs, RunEnvironment environment, Cancellation *cancellation);
+    StepContext(RunInputs inputs, RunEnvironment environment);
+    ~StepContext() override;
 
     const RunInputs &inputs() const { return m_inputs; }
     const RunEnvironment &environment() const { return m_environment; }
-    bool cancelled() const { return !m_cancellation || m_cancellation->isCancelled(); }
-    Cancellation *cancellation() const { return m_cancellation; }
+    Cancellation *cancellation() { return &m_cancellation; }
+    bool cancelled() const { return m_cancellation.isCancelled(); }
 
     // Runs a command for the run, echoed with its output in the transcript.
     QCoro::Task<CommandResult> adb(AdbCommand command);
-    void log(const QString &text);
-    void setHeading(const QString &heading);
+    void log(const QString &text) { Q_EMIT logged(text); }
+    void setHeading(const QString &heading) { Q_EMIT headingChanged(heading); }
     // A step other than the running one changes too (pairing's "Already connected").
-    void setStep(int position, StepState state, const QString &detail = {});
+    void setStep(int position, StepState state, const QString &detail = {})
+    {
+        Q_EMIT stepChanged(position, state, detail);
+    }
+
+    // The owner of the work is going: its adb children are killed now, every later command
+    // comes back cut, and the work is cancelled.
+    void cut();
 
     // What the steps learn, in order.
     QString serial;
@@ -59,9 +68,19 @@ public:
     // or when the fetcher had gone).
     std::unique_ptr<PrefetchedApk> apkAhead;
 
+Q_SIGNALS:
+    void logged(const QString &text);
+    void headingChanged(const QString &heading);
+    void stepChanged(int position, StepState state, const QString &detail);
+    // How the walk through the steps ended; one of the three, once.
+    void succeeded();
+    void failedAt(int position, const Verdict &verdict);
+    void cancelledAt(int position);
+
 private:
-    QPointer<ProvisioningRun> m_run;
     RunInputs m_inputs;
     RunEnvironment m_environment;
-    QPointer<Cancellation> m_cancellation;
+    Cancellation m_cancellation;
+    // The adb children's owner: they die with it.
+    std::unique_ptr<QObject> m_children = std::make_unique<QObject>();
 };

@@ -41,6 +41,6 @@ public:
             if (guarded)
                 guarded->appendLog(text);
         };
-        return run->m_environment.adb.run(std::move(command), run, &run->m_cancellation, std::move(log));
+        return run->m_context->environment().adb.run(std::move(command), run, run->m_context->cancellation(), std::move(log));
     }
 };
