@@ -3,35 +3,29 @@
 #include "models/screenlistmodel.h"
 #include "setup/setupmodel.h"
 #include "ui/elidedlabel.h"
-#include "ui/icons.h"
-#include "ui/iconwidget.h"
-#include "ui/spinner.h"
+#include "ui/resultbanner.h"
+#include "ui/roundedframe.h"
+#include "ui/stepline.h"
+#include "ui/steplook.h"
+#include "ui/stepsscroller.h"
 #include "ui/stopquestion.h"
 #include "ui/textstyles.h"
-#include "ui/wrappedlabel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
+#include <QLocale>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QLocale>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStackedLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 using namespace TextStyles;
-
-// How a step line looks: its state, with a step stopped by a cancel told apart from a failure.
-enum class StepLook { pending, running, done, warning, failed, cancelled };
 
 namespace {
 
@@ -46,271 +40,6 @@ StepLook lookOf(StepState state, bool cancelled)
     }
     return StepLook::pending;
 }
-
-// What a screen reader says for a step's marker.
-QString lookName(StepLook look)
-{
-    switch (look) {
-    case StepLook::pending: return QCoreApplication::translate("ProgressPane", "pending");
-    case StepLook::running: return QCoreApplication::translate("ProgressPane", "running");
-    case StepLook::done: return QCoreApplication::translate("ProgressPane", "done");
-    case StepLook::warning: return QCoreApplication::translate("ProgressPane", "warning");
-    case StepLook::failed: return QCoreApplication::translate("ProgressPane", "failed");
-    case StepLook::cancelled: return QCoreApplication::translate("ProgressPane", "cancelled");
-    }
-    return {};
-}
-
-} // namespace
-
-// A step's state marker: an icon, or the spinner while the step runs.
-class StepMarker : public QWidget
-{
-public:
-    explicit StepMarker(QWidget *parent)
-        : QWidget(parent)
-        , m_stack(new QStackedLayout(this))
-        , m_icon(new IconWidget(Icon::circle, 0.9, this))
-        , m_spinner(new Spinner(0.9, this))
-    {
-        fitWidth();
-        auto wrap = [this](QWidget *w) {
-            auto *box = new QWidget(this);
-            auto *l = new QHBoxLayout(box);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->addWidget(w, 0, Qt::AlignHCenter | Qt::AlignTop);
-            return box;
-        };
-        m_stack->addWidget(wrap(m_icon));
-        m_stack->addWidget(wrap(m_spinner));
-    }
-
-    void setLook(StepLook look)
-    {
-        m_look = look;
-        setAccessibleName(lookName(look));
-        if (look == StepLook::running) {
-            m_stack->setCurrentIndex(1);
-            return;
-        }
-        m_stack->setCurrentIndex(0);
-        const QPalette &p = palette();
-        switch (look) {
-        case StepLook::pending:
-            m_icon->setIcon(Icon::circle);
-            m_icon->setColor(Colors::secondary(p));
-            break;
-        case StepLook::done:
-            m_icon->setIcon(Icon::checkCircle);
-            m_icon->setColor(Colors::green(p));
-            break;
-        case StepLook::warning:
-            m_icon->setIcon(Icon::exclamationCircle);
-            m_icon->setColor(Colors::orange(p));
-            break;
-        case StepLook::failed:
-            m_icon->setIcon(Icon::xCircle);
-            m_icon->setColor(Colors::red(p));
-            break;
-        case StepLook::cancelled:
-            // The grey of a cancelled row: stopped on purpose, not gone wrong.
-            m_icon->setIcon(Icon::minusCircle);
-            m_icon->setColor(Colors::cancelled(p));
-            break;
-        case StepLook::running:
-            break;
-        }
-    }
-
-    Icon icon() const { return m_icon->icon(); }
-
-protected:
-    void changeEvent(QEvent *event) override
-    {
-        QWidget::changeEvent(event);
-        // The state colours have light and dark variants.
-        if (event->type() == QEvent::PaletteChange)
-            setLook(m_look);
-        if (event->type() == QEvent::FontChange)
-            fitWidth();
-    }
-
-private:
-    // The icon's column grows with the font, as the icon does.
-    void fitWidth() { setFixedWidth(m_icon->sizeHint().width() + 4); }
-
-    QStackedLayout *m_stack;
-    IconWidget *m_icon;
-    Spinner *m_spinner;
-    StepLook m_look = StepLook::pending;
-};
-
-// One step: marker, title with the time it has been running, and the detail below it
-// when there is one.
-class StepLine : public QWidget
-{
-public:
-    explicit StepLine(QWidget *parent)
-        : QWidget(parent)
-        , m_marker(new StepMarker(this))
-        , m_title(new WrappedLabel(this))
-        , m_elapsed(new QLabel(this))
-        , m_detail(new WrappedLabel(this))
-    {
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addWidget(m_marker, 0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(1);
-        m_title->setTextFormat(Qt::PlainText);
-        // A long step in German at a large font takes a second line rather than running out
-        // of the pane, which never scrolls sideways.
-        m_title->setWordWrap(true);
-        m_elapsed->setTextFormat(Qt::PlainText);
-        apply(m_elapsed, Style::caption);
-        makeSecondary(m_elapsed);
-        m_elapsed->hide();
-        m_detail->setTextFormat(Qt::PlainText);
-        m_detail->setWordWrap(true);
-        apply(m_detail, Style::caption);
-        makeSecondary(m_detail);
-        // Details carry serials and error texts the operator may want to copy.
-        m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        auto *titleLine = new QHBoxLayout;
-        titleLine->setSpacing(8);
-        // The title takes the line's width, so that it wraps only where the line is too short.
-        titleLine->addWidget(m_title, 1);
-        titleLine->addWidget(m_elapsed, 0, Qt::AlignBaseline);
-        texts->addLayout(titleLine);
-        texts->addWidget(m_detail);
-        row->addLayout(texts, 1);
-    }
-
-    // `saidBelow`: the detail is the result box's message, which says it once, there.
-    void setStep(const Step &step, StepLook look, bool saidBelow)
-    {
-        m_marker->setLook(look);
-        m_title->setText(step.title);
-        // The run's own word for a cancel is not the operator's language.
-        const QString detail = look == StepLook::cancelled ? ProgressPane::cancelledText()
-                               : saidBelow                 ? QString()
-                                                           : step.detail;
-        m_detail->setText(detail);
-        m_detail->setVisible(!detail.isEmpty());
-    }
-
-    // Empty hides the time.
-    void setElapsed(const QString &text)
-    {
-        if (m_elapsed->text() != text)
-            m_elapsed->setText(text);
-        m_elapsed->setVisible(!text.isEmpty());
-    }
-
-private:
-    StepMarker *m_marker;
-    QLabel *m_title;
-    QLabel *m_elapsed;
-    QLabel *m_detail;
-};
-
-// The result message on a green or red tint with rounded corners.
-class ResultBanner : public QLabel
-{
-public:
-    explicit ResultBanner(QWidget *parent)
-        : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setContentsMargins(10, 10, 10, 10);
-        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
-
-    void setSuccess(bool success)
-    {
-        m_success = success;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const QColor base = m_success ? Colors::green(palette()) : Colors::red(palette());
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(rect()), 8, 8);
-            // A light tint vanishes on a dark window: darker themes get a stronger one.
-            painter.fillPath(shape, Colors::tint(base, Colors::isDark(palette()) ? 0.28 : 0.15));
-        }
-        QLabel::paintEvent(event);
-    }
-
-private:
-    bool m_success = false;
-};
-
-namespace {
-
-// The log's background: the colour of text areas, rounded like the banner.
-class RoundedFrame : public QWidget
-{
-public:
-    explicit RoundedFrame(QWidget *parent)
-        : QWidget(parent)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 6, 6);
-        painter.fillPath(shape, palette().color(QPalette::Base));
-    }
-};
-
-// Asks for the whole of its content, and gives way down to a few lines of it.
-class StepsScroller : public QScrollArea
-{
-public:
-    explicit StepsScroller(QWidget *parent)
-        : QScrollArea(parent)
-    {
-        setWidgetResizable(true);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    QSize sizeHint() const override
-    {
-        const QSize content = widget() ? widget()->sizeHint() : QSize();
-        return {content.width() + verticalScrollBar()->sizeHint().width(), content.height()};
-    }
-
-    QSize minimumSizeHint() const override
-    {
-        const int width = widget() ? widget()->minimumSizeHint().width() : 0;
-        return {width, std::min(sizeHint().height(), 4 * fontMetrics().height())};
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // Steps and a result came or went: the pane's layout asks again for what the content
-        // wants, which a scroll area's widget never tells its parents by itself.
-        if (watched == widget() && event->type() == QEvent::LayoutRequest)
-            updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
