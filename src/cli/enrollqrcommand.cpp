@@ -258,7 +258,7 @@ int run(const QCommandLineParser &parser, const QStringList &adbCandidates, QTex
         if (!server.isEmpty())
             model.setServerURL(server);
         // A password of the stored server address is read from the secret store first.
-        QCoro::waitFor(model.serverPasswordRead());
+        QCoro::waitFor(model.serverSetting()->passwordRead());
         if (!json)
             err << tr("Getting the published app from %1…").arg(safe(model.serverSetting()->shownAddress())) << '\n'
                 << Qt::flush;

@@ -40,19 +40,19 @@ ExitStatus startServerAndRefresh(SetupModel &model, Interruption &interruption)
     // announces itself right now takes about a second. A system bus that does not answer is
     // given up within its own limit, which this one covers so that the listing can say so.
     using namespace std::chrono_literals;
-    if (!finishUnlessInterrupted(model.startServer(), interruption)
+    if (!finishUnlessInterrupted(model.discovery()->startServer(), interruption)
         || !finishUnlessInterrupted(model.discovery()->settleBrowsing(300ms, Timings().systemBusAnswer + 500ms),
                                     interruption)
-        || !finishUnlessInterrupted(model.refresh(), interruption)) {
+        || !finishUnlessInterrupted(model.discovery()->refresh(), interruption)) {
         err() << "tessary-setup: " << tr("interrupted while looking for screens") << '\n' << Qt::flush;
         return interrupted;
     }
-    if (!model.adbWarning().isEmpty())
-        err() << model.adbWarning() << '\n' << Qt::flush;
+    if (!model.discovery()->adbWarning().isEmpty())
+        err() << model.discovery()->adbWarning() << '\n' << Qt::flush;
     if (const ServiceBrowser *browser = model.discovery()->serviceBrowser(); browser && !browser->fault().isEmpty())
         err() << "tessary-setup: " << browser->fault() << '\n' << Qt::flush;
-    if (model.listingError()) {
-        err() << "tessary-setup: " << tr("adb could not list the screens: ") << safe(*model.listingError()) << '\n'
+    if (model.discovery()->listingError()) {
+        err() << "tessary-setup: " << tr("adb could not list the screens: ") << safe(*model.discovery()->listingError()) << '\n'
               << Qt::flush;
         return failed;
     }
@@ -67,18 +67,18 @@ int listScreens(SetupModel &model, bool json, Interruption &interruption)
         return status;
     if (json) {
         QJsonArray screens;
-        for (const Screen &screen : model.screens())
+        for (const Screen &screen : model.discovery()->screens())
             screens.append(screenJson(screen));
         printJson(screens);
         return success;
     }
-    if (model.screens().isEmpty()) {
+    if (model.discovery()->screens().isEmpty()) {
         out() << tr("No screens found yet.") << '\n' << Qt::flush;
         return success;
     }
     QList<QStringList> rows{{tr("ID"), tr("LABEL"), tr("STATUS"),
                              tr("PAIRING"), tr("CONNECT")}};
-    for (const Screen &screen : model.screens()) {
+    for (const Screen &screen : model.discovery()->screens()) {
         rows << QStringList{safe(screen.id), safe(screen.label), ScreenStatus::line(screen),
                             safe(screen.pairingAddress.value_or(QStringLiteral("-"))),
                             safe(screen.connectAddress.value_or(QStringLiteral("-")))};

@@ -78,7 +78,7 @@ int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json,
     });
     QObject::connect(&watcher, &QrPairingWatcher::timedOut, &loop, &QEventLoop::quit);
     QObject::connect(&interruption, &Interruption::requested, &loop, &QEventLoop::quit);
-    model.startDiscovery();
+    model.discovery()->start();
     loop.exec();
     watcher.stop();
     if (!run) {

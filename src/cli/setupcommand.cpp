@@ -48,9 +48,9 @@ int finishRuns(SetupModel &model, const QList<ProvisioningRun *> &runs, bool jso
             printers.push_back(std::make_unique<StepPrinter>(
                 run, runs.size() > 1 ? QLatin1Char('[') + safe(run->screen().label) + QStringLiteral("] ") : QString()));
     }
-    QObject::connect(&interruption, &Interruption::requested, &model, &SetupModel::cancelAll);
+    QObject::connect(&interruption, &Interruption::requested, model.runQueue(), &RunQueue::cancelAll);
     // The run's own end, not the model's discovery pass after it: nothing here needs the list again.
-    QCoro::waitFor(model.allRunsFinished());
+    QCoro::waitFor(model.runQueue()->allRunsFinished());
 
     if (json) {
         if (runs.size() == 1) {
@@ -147,7 +147,7 @@ std::optional<int> applyRunOptions(const QCommandLineParser &parser, SetupModel 
     }
     // A password of the server address kept in the desktop's secret store is read before
     // any run takes the address.
-    QCoro::waitFor(model.serverPasswordRead());
+    QCoro::waitFor(model.serverSetting()->passwordRead());
     return std::nullopt;
 }
 
@@ -183,7 +183,7 @@ int setUpByAddresses(const QCommandLineParser &parser, SetupModel &model, bool j
     const ManualEntry::Request request = ManualEntry::fromTypedAddresses(
         parser.value(QStringLiteral("pair-address")), code, parser.value(QStringLiteral("connect-address")));
     // The connect port of a freshly paired screen comes from discovery.
-    if (!finishUnlessInterrupted(model.startServer(), interruption)) {
+    if (!finishUnlessInterrupted(model.discovery()->startServer(), interruption)) {
         err() << "tessary-setup: " << tr("interrupted before the set-up began") << '\n' << Qt::flush;
         return interrupted;
     }
@@ -243,7 +243,7 @@ int setUpScreens(const QCommandLineParser &parser, SetupModel &model, bool json,
 
     QList<std::pair<Screen, QString>> toRun;
     if (all) {
-        for (const Screen &screen : model.screens()) {
+        for (const Screen &screen : model.discovery()->screens()) {
             if (screen.adbSerial)
                 toRun << std::pair{screen, QString()};
         }
@@ -253,7 +253,7 @@ int setUpScreens(const QCommandLineParser &parser, SetupModel &model, bool json,
         }
     }
     for (const Wanted &item : std::as_const(wanted)) {
-        const std::optional<Screen> screen = model.screen(item.id);
+        const std::optional<Screen> screen = model.discovery()->screen(item.id);
         if (!screen)
             return usageError(tr("unknown screen: %1 (see tessary-setup list)").arg(safe(item.id)));
         if (ScreenStatus::needsPairingCode(*screen) && !item.code)

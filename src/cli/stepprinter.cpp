@@ -8,16 +8,15 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("CommandLine", text); }
-
+// Each with its context spelled out, which lupdate reads: a tr() outside a class has none.
 QString stateWord(StepState state)
 {
     switch (state) {
-    case StepState::pending: return tr("pending");
-    case StepState::running: return tr("running");
-    case StepState::done: return tr("done");
-    case StepState::warning: return tr("warning");
-    case StepState::failed: return tr("failed");
+    case StepState::pending: return QCoreApplication::translate("CommandLine", "pending");
+    case StepState::running: return QCoreApplication::translate("CommandLine", "running");
+    case StepState::done: return QCoreApplication::translate("CommandLine", "done");
+    case StepState::warning: return QCoreApplication::translate("CommandLine", "warning");
+    case StepState::failed: return QCoreApplication::translate("CommandLine", "failed");
     }
     return {};
 }

@@ -53,15 +53,15 @@ ScreenListModel::ScreenListModel(SetupModel *model, QList<QJsonObject> history, 
     , m_model(model)
     , m_history(std::move(history))
 {
-    connect(m_model, &SetupModel::screensChanged, this, &ScreenListModel::takeScreens);
-    connect(m_model, &SetupModel::runsChanged, this, &ScreenListModel::refreshRows);
-    connect(m_model, &SetupModel::runStarted, this, &ScreenListModel::watch);
+    connect(m_model->discovery(), &Discovery::screensChanged, this, &ScreenListModel::takeScreens);
+    connect(m_model->runQueue(), &RunQueue::runsChanged, this, &ScreenListModel::refreshRows);
+    connect(m_model->runQueue(), &RunQueue::runAdded, this, &ScreenListModel::watch);
     connect(m_model, &SetupModel::runFinished, this, [this](ProvisioningRun *run) {
         // The run's own line, as the history file has it now; the file is not read again.
         m_history << run->record();
         refreshRows();
     });
-    for (ProvisioningRun *run : m_model->runs())
+    for (ProvisioningRun *run : m_model->runQueue()->runs())
         watch(run);
     takeScreens();
 }
@@ -138,7 +138,7 @@ int ScreenListModel::rowOf(const QString &screenId) const
 
 void ScreenListModel::takeScreens()
 {
-    const QList<Screen> &screens = m_model->screens();
+    const QList<Screen> &screens = m_model->discovery()->screens();
     QSet<QString> found;
     for (const Screen &screen : screens)
         found.insert(screen.id);
@@ -214,7 +214,7 @@ ScreenListModel::Row ScreenListModel::rowFor(const Screen &screen) const
 {
     Row row;
     row.screen = screen;
-    ProvisioningRun *run = m_model->latestRun(screen.id);
+    ProvisioningRun *run = m_model->runQueue()->latestRun(screen.id);
 
     // What tells the physical screen apart.
     std::optional<QString> serialNumber = screen.serialNumber;
@@ -293,7 +293,7 @@ ScreenListModel::Counts ScreenListModel::counts() const
     Counts counts;
     counts.screens = int(m_rows.size());
     for (const Row &row : m_rows) {
-        ProvisioningRun *run = m_model->latestRun(row.screen.id);
+        ProvisioningRun *run = m_model->runQueue()->latestRun(row.screen.id);
         if (run && run->state() == ProvisioningRun::State::queued)
             ++counts.queued;
         else if (run && !run->isFinished())
@@ -328,7 +328,7 @@ QString ScreenListModel::summary() const
 QString ScreenListModel::windowTitle() const
 {
     const QString title = tr("Tessary Setup");
-    if (m_model->unfinishedRunCount() == 0)
+    if (m_model->runQueue()->unfinishedRunCount() == 0)
         return title;
     const Counts c = counts();
     // The application's name last, as the desktop adds it to a title that does not end with it.
@@ -339,7 +339,7 @@ QList<Screen> ScreenListModel::screensToSetUpAll() const
 {
     QList<Screen> screens;
     for (const Row &row : m_rows) {
-        const ProvisioningRun *run = m_model->latestRun(row.screen.id);
+        const ProvisioningRun *run = m_model->runQueue()->latestRun(row.screen.id);
         // A stack is retried as a whole: what failed or was cancelled goes again.
         if (row.screen.adbSerial && (!run || (run->isFinished() && !run->succeeded())))
             screens << row.screen;
@@ -365,7 +365,7 @@ QString ScreenListModel::setUpAllToolTip() const
     QStringList lines{PluralText::english(tr("Sets up %n screen(s):", nullptr, n), n)};
     for (const Screen &screen : screens) {
         const QString name = ScreenNames::distinct(screen, listed);
-        const ProvisioningRun *run = m_model->latestRun(screen.id);
+        const ProvisioningRun *run = m_model->runQueue()->latestRun(screen.id);
         if (!run)
             lines << name;
         else if (run->wasCancelled() || run->failureReason() == Reason::cancelled)
@@ -408,8 +408,8 @@ QString ScreenListModel::whyNotManualEntry() const
     // not needed for them.
     if (!m_model->adbChoice()->path())
         return noAdbReason();
-    if (!m_model->adbCanPair())
-        return m_model->adbWarning();
+    if (!m_model->discovery()->adbCanPair())
+        return m_model->discovery()->adbWarning();
     return {};
 }
 
@@ -417,7 +417,7 @@ QString ScreenListModel::whyNotQrPairing() const
 {
     // A QR code also needs the screen to be found on the network.
     const QString manual = whyNotManualEntry();
-    return manual.isEmpty() ? m_model->adbWarning() : manual;
+    return manual.isEmpty() ? m_model->discovery()->adbWarning() : manual;
 }
 
 bool ScreenListModel::anyScreenSetUp() const
@@ -433,7 +433,7 @@ int ScreenListModel::screensWaitingToPair() const
 {
     int waiting = 0;
     for (const Row &row : m_rows) {
-        const ProvisioningRun *run = m_model->latestRun(row.screen.id);
+        const ProvisioningRun *run = m_model->runQueue()->latestRun(row.screen.id);
         if (ScreenStatus::needsPairingCode(row.screen) && (!run || run->isFinished()))
             ++waiting;
     }

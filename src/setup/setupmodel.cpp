@@ -68,12 +68,6 @@ SetupModel::SetupModel(QObject *parent, const QStringList &adbCandidates, Prefer
         m_missingLocalApk = local;
         m_preferences.fallBackToPublished();
     }
-    connect(m_discovery, &Discovery::screensChanged, this, &SetupModel::screensChanged);
-    connect(m_discovery, &Discovery::adbWarningChanged, this, &SetupModel::adbWarningChanged);
-    connect(m_discovery, &Discovery::mdnsServicesListed, this, &SetupModel::mdnsServicesListed);
-    connect(m_runs, &RunQueue::runsChanged, this, &SetupModel::runsChanged);
-    connect(m_runs, &RunQueue::runAdded, this, &SetupModel::runStarted);
-    connect(m_runs, &RunQueue::maxParallelRunsChanged, this, &SetupModel::maxParallelRunsChanged);
     connect(m_runs, &RunQueue::runEnded, this, &SetupModel::afterRun);
     connect(m_adbChoice, &AdbChoice::pathChanged, this, [this] { m_discovery->setChannel(adbChannel()); });
     connect(m_server, &ServerSetting::addressChanged, this, [this] {
@@ -165,7 +159,7 @@ ProvisioningRun *SetupModel::setUp(const Screen &screen, const QString &pairingC
                                    const std::optional<QString> &manualPairAddress,
                                    const std::optional<QString> &manualConnectAddress)
 {
-    if (ProvisioningRun *previous = latestRun(screen.id); previous && !previous->isFinished())
+    if (ProvisioningRun *previous = m_runs->latestRun(screen.id); previous && !previous->isFinished())
         return nullptr;
     RunInputs inputs;
     inputs.screen = screen;

@@ -64,24 +64,17 @@ public:
     // Identify, and what ran on a screen outside any run.
     ScreenIdentifier *identifier() const { return m_identifier; }
 
-    const QList<Screen> &screens() const { return m_discovery->screens(); }
-    std::optional<Screen> screen(const QString &id) const { return m_discovery->screen(id); }
     // Password included: for the runs; what may be shown is serverSetting()->shownAddress().
     const QString &serverURL() const { return m_preferences.serverURL(); }
     ApkSource apkSource() const { return m_preferences.apkSource(); }
     const std::optional<QString> &localApk() const { return m_preferences.localApkPath(); }
     // The stored local APK that was gone at start-up (the source fell back to published).
     const std::optional<QString> &missingLocalApk() const { return m_missingLocalApk; }
-    // Set by discovery when adb cannot do Wi-Fi (no mdns); cleared when a listing works.
-    const QString &adbWarning() const { return m_discovery->adbWarning(); }
-    bool adbCanPair() const { return m_discovery->adbCanPair(); }
 
     // Taken without a check (the window checks first: serverSetting()->check()).
     void setServerURL(const QString &url);
     // For this session only: used, never stored.
     void useServerURLWithoutStoring(const QString &url);
-    // Resumes once a password of the server address kept in the secret store has been read.
-    QCoro::Task<> serverPasswordRead() { return m_server->passwordRead(); }
     void setApkSource(ApkSource source);
     void setLocalApk(const std::optional<QString> &filePath);
     // The file chooser's rule: an ".apk" file (any letter case) becomes the local APK and
@@ -91,22 +84,12 @@ public:
     void setTimings(const Timings &timings);
     const Timings &timings() const { return m_timings; }
 
-    // How many runs may do adb work at once; more wait, queued in the order started.
-    int maxParallelRuns() const { return m_runs->maxParallelRuns(); }
+    // How many runs may do adb work at once (stored); more wait, queued in the order started.
     void setMaxParallelRuns(int runs);
 
     // The window's instructions box, folded or not, as the operator last left it (stored).
     const std::optional<bool> &instructionsFolded() const { return m_preferences.instructionsFolded(); }
     void setInstructionsFolded(bool folded) { m_preferences.setInstructionsFolded(folded); }
-
-    // Discovery: startDiscovery() starts the loop once per model; refresh() is one pass, and
-    // asking for one while a pass runs joins that pass.
-    void startDiscovery() { m_discovery->start(); }
-    QCoro::Task<> refresh() { return m_discovery->refresh(); }
-    // `adb start-server`, which the first mDNS listing needs; its result is returned.
-    QCoro::Task<CommandResult> startServer() { return m_discovery->startServer(); }
-    // The last pass's own adb failure ("error: ..." or a non-zero status), if it had one.
-    const std::optional<QString> &listingError() const { return m_discovery->listingError(); }
 
     // Starts a new run for the screen with the current inputs and returns at once (the run
     // begins from the event loop, or waits queued for a free slot). Refused, returning
@@ -120,27 +103,11 @@ public:
     QrPairingWatcher *watchQrPairing(QrPairingPayload payload, std::chrono::milliseconds patience,
                                      QObject *parent = nullptr);
 
-    // Every run of this session, oldest first.
-    const QList<ProvisioningRun *> &runs() const { return m_runs->runs(); }
-    // The newest run of a screen (by id), if any.
-    ProvisioningRun *latestRun(const QString &screenId) const { return m_runs->latestRun(screenId); }
-    int unfinishedRunCount() const { return m_runs->unfinishedRunCount(); }
-    void cancelAll() { m_runs->cancelAll(); }
-    // Resumes once no run is unfinished (at once when none is).
-    QCoro::Task<> allRunsFinished() { return m_runs->allRunsFinished(); }
 
 Q_SIGNALS:
-    void screensChanged();
     void serverURLChanged();
     void apkSourceChanged();
     void localApkChanged();
-    void adbWarningChanged();
-    void maxParallelRunsChanged();
-    // Every discovery pass's parsed mDNS services (the QR pairing watcher needs instance names).
-    void mdnsServicesListed(const QList<MdnsService> &services);
-    // A run was added to runs(), or one changed its state.
-    void runsChanged();
-    void runStarted(ProvisioningRun *run);
     // A run is over and recorded in the history, the discovery pass after it included.
     void runFinished(ProvisioningRun *run);
 

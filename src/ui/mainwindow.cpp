@@ -143,7 +143,7 @@ void MainWindow::showEvent(QShowEvent *event)
     // once. A window that is never exposed (minimized at start) begins a little later.
     if (QWindow *handle = windowHandle())
         handle->installEventFilter(this);
-    QTimer::singleShot(std::chrono::seconds(1), m_model, &SetupModel::startDiscovery);
+    QTimer::singleShot(std::chrono::seconds(1), m_model->discovery(), &Discovery::start);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -151,7 +151,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
         // The expose paints the window once it is handled; discovery follows from the event loop.
-        QTimer::singleShot(0, m_model, &SetupModel::startDiscovery);
+        QTimer::singleShot(0, m_model->discovery(), &Discovery::start);
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -191,7 +191,7 @@ QString MainWindow::keepRunningText() { return StopQuestion::keepRunningText(); 
 QStringList MainWindow::unfinishedScreens() const
 {
     QStringList names;
-    for (const ProvisioningRun *run : m_model->runs()) {
+    for (const ProvisioningRun *run : m_model->runQueue()->runs()) {
         if (!run->isFinished())
             names << ScreenNames::withSerial(run->screen());
     }
@@ -219,7 +219,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (m_model->unfinishedRunCount() == 0) {
+    if (m_model->runQueue()->unfinishedRunCount() == 0) {
         QMainWindow::closeEvent(event);
         return;
     }
@@ -234,8 +234,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The question follows the runs: it names those still going, and goes once none is,
     // as nothing is left to cancel.
     bool allEnded = false;
-    const QMetaObject::Connection following = connect(m_model, &SetupModel::runsChanged, &question, [&] {
-        if (m_model->unfinishedRunCount() == 0) {
+    const QMetaObject::Connection following = connect(m_model->runQueue(), &RunQueue::runsChanged, &question, [&] {
+        if (m_model->runQueue()->unfinishedRunCount() == 0) {
             allEnded = true;
             question.done(QDialog::Accepted);
         } else {
@@ -253,11 +253,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
     // The runs end their adb children (SIGTERM, then SIGKILL after the grace); the window
     // closes once they have, or at the model's own limit, and the event loop turns meanwhile.
-    m_model->cancelAll();
-    if (m_model->unfinishedRunCount() > 0) {
+    m_model->runQueue()->cancelAll();
+    if (m_model->runQueue()->unfinishedRunCount() > 0) {
         event->ignore();
-        m_windingDown = connect(m_model, &SetupModel::runsChanged, this, [this] {
-            if (m_model->unfinishedRunCount() == 0)
+        m_windingDown = connect(m_model->runQueue(), &RunQueue::runsChanged, this, [this] {
+            if (m_model->runQueue()->unfinishedRunCount() == 0)
                 closeOnceWoundDown();
         });
         QTimer::singleShot(m_model->timings().killGrace + std::chrono::seconds(5), this, &MainWindow::closeOnceWoundDown);

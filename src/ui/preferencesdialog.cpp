@@ -76,7 +76,7 @@ PreferencesDialog::PreferencesDialog(SetupModel *model, QWidget *parent)
 
     auto *runsForm = new QFormLayout;
     m_parallel->setRange(1, 16);
-    m_parallel->setValue(m_model->maxParallelRuns());
+    m_parallel->setValue(m_model->runQueue()->maxParallelRuns());
     m_parallel->setAccessibleName(tr("Screens set up at once"));
     connect(m_parallel, &QSpinBox::valueChanged, m_model, &SetupModel::setMaxParallelRuns);
     runsForm->addRow(tr("Screens set up at once:"), m_parallel);

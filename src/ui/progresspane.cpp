@@ -182,9 +182,9 @@ ProgressPane::ProgressPane(SetupModel *model, RunSelection *selection, QWidget *
     connect(m_selection, &RunSelection::busyChanged, this, &ProgressPane::showCancel);
     // A cancel marks its step before the run ends: the step turns grey once the run has.
     connect(m_selection, &RunSelection::busyChanged, this, &ProgressPane::showSteps);
-    connect(m_model, &SetupModel::runsChanged, this, &ProgressPane::showCancel);
+    connect(m_model->runQueue(), &RunQueue::runsChanged, this, &ProgressPane::showCancel);
     // A queued run moves up as others start or end.
-    connect(m_model, &SetupModel::runsChanged, this, &ProgressPane::showState);
+    connect(m_model->runQueue(), &RunQueue::runsChanged, this, &ProgressPane::showState);
     connect(m_selection, &RunSelection::selectedRunChanged, this, &ProgressPane::showState);
 
     m_elapsedTimer.setInterval(1000);

@@ -61,7 +61,7 @@ QrPairSheet::QrPairSheet(SetupModel *model, QWidget *parent, std::chrono::millis
     layout->addLayout(buttons);
 
     // The watcher reads the running discovery loop's passes.
-    model->startDiscovery();
+    model->discovery()->start();
     watch();
     fixWidth(420);
 }

@@ -11,12 +11,12 @@ RunSelection::RunSelection(SetupModel *model, QObject *parent)
     : QObject(parent)
     , m_model(model)
 {
-    connect(model, &SetupModel::runStarted, this, [this](ProvisioningRun *run) {
+    connect(model->runQueue(), &RunQueue::runAdded, this, [this](ProvisioningRun *run) {
         if (m_followsNewRuns || run->screen().id == m_screenId)
             selectRun(run);
     });
     // Discovery may name a screen anew (its model once it is connected): the heading follows.
-    connect(model, &SetupModel::screensChanged, this, &RunSelection::updateActiveScreenLabel);
+    connect(model->discovery(), &Discovery::screensChanged, this, &RunSelection::updateActiveScreenLabel);
     // A screen without a run shows its own transcript (Identify's commands).
     connect(model->identifier(), &ScreenIdentifier::screenLogChanged, this, [this](const QString &screenId) {
         if (!m_selected && screenId == m_screenId) {
@@ -34,7 +34,7 @@ RunSelection::~RunSelection()
 
 void RunSelection::selectScreen(const QString &screenId)
 {
-    if (ProvisioningRun *run = m_model->latestRun(screenId)) {
+    if (ProvisioningRun *run = m_model->runQueue()->latestRun(screenId)) {
         selectRun(run);
         return;
     }
@@ -82,13 +82,13 @@ void RunSelection::selectRun(ProvisioningRun *run)
 
 void RunSelection::updateActiveScreenLabel()
 {
-    std::optional<Screen> screen = m_screenId.isEmpty() ? std::nullopt : m_model->screen(m_screenId);
+    std::optional<Screen> screen = m_screenId.isEmpty() ? std::nullopt : m_model->discovery()->screen(m_screenId);
     // A screen no longer found keeps the name it was set up under.
     if (!screen && m_selected)
         screen = m_selected->screen();
     // Named as everywhere else: with its serial while another screen bears its label.
     const std::optional<QString> label =
-        screen ? std::optional(ScreenNames::distinct(*screen, m_model->screens())) : std::nullopt;
+        screen ? std::optional(ScreenNames::distinct(*screen, m_model->discovery()->screens())) : std::nullopt;
     std::optional<QString> details;
     if (m_selected && m_selected->facts().model && m_selected->facts().android)
         details = tr("%1 • Android %2").arg(*m_selected->facts().model, *m_selected->facts().android);

@@ -83,7 +83,7 @@ ScreenListPane::ScreenListPane(SetupModel *model, RunSelection *selection, QWidg
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    connect(m_model, &SetupModel::adbWarningChanged, this, &ScreenListPane::showListState);
+    connect(m_model->discovery(), &Discovery::adbWarningChanged, this, &ScreenListPane::showListState);
     connect(m_model->adbChoice(), &AdbChoice::pathChanged, this, &ScreenListPane::showListState);
     // The rows are the list model's: added, removed or changed there, drawn here.
     connect(m_list, &QAbstractItemModel::rowsInserted, this, &ScreenListPane::showScreens);
@@ -154,7 +154,7 @@ void ScreenListPane::fitToRoom()
     const int room = parentWidget() ? parentWidget()->height() : height();
     const int needed = heightForEveryRow();
     const bool measured = m_list->rowCount() > 0 && isVisible();
-    const bool settled = m_model->unfinishedRunCount() == 0 || m_resized;
+    const bool settled = m_model->runQueue()->unfinishedRunCount() == 0 || m_resized;
     const bool folded = m_model->instructionsFolded().value_or(
         settled ? m_list->anyScreenSetUp() || (measured && room < needed) : m_instructions->isFolded());
     const int neededFolded = needed - (folded ? m_instructions->stepsHeight() : 0);
@@ -227,7 +227,7 @@ void ScreenListPane::showScreens()
             connect(row->setUpButton(), &QPushButton::clicked, this, [this, row] {
                 // The row acted on is the row shown, whatever was selected before.
                 selectRow(row);
-                if (const std::optional<Screen> screen = m_model->screen(row->screenId()))
+                if (const std::optional<Screen> screen = m_model->discovery()->screen(row->screenId()))
                     Q_EMIT setUpRequested(*screen);
             });
             row->onClick = [this, row] { selectRow(row); };
@@ -261,11 +261,11 @@ QString ScreenListPane::identifyText() { return tr("Identify"); }
 
 void ScreenListPane::identify(ScreenRow *row)
 {
-    const std::optional<Screen> screen = m_model->screen(row->screenId());
+    const std::optional<Screen> screen = m_model->discovery()->screen(row->screenId());
     if (!screen || !m_list->whyNotIdentify(row->screenId()).isEmpty())
         return;
     // The right pane shows the screen, where its commands and their answers appear.
-    if (m_model->identifier()->identify(*screen, ScreenNames::distinct(*screen, m_model->screens())))
+    if (m_model->identifier()->identify(*screen, ScreenNames::distinct(*screen, m_model->discovery()->screens())))
         selectRow(row);
 }
 
@@ -289,7 +289,7 @@ void ScreenListPane::showRowMenu(ScreenRow *row, const QPoint &at)
 
 void ScreenListPane::askToCancel(const QString &screenId)
 {
-    StopQuestion::ask(m_model->latestRun(screenId), this);
+    StopQuestion::ask(m_model->runQueue()->latestRun(screenId), this);
 }
 
 void ScreenListPane::showRuns()

@@ -87,7 +87,7 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
     makeSecondary(m_setUpAllNote);
     stack->addWidget(m_setUpAllNote);
 
-    connect(m_model, &SetupModel::adbWarningChanged, this, &ScreensHeader::showAdbState);
+    connect(m_model->discovery(), &Discovery::adbWarningChanged, this, &ScreensHeader::showAdbState);
     connect(m_model->adbChoice(), &AdbChoice::pathChanged, this, &ScreensHeader::showAdbState);
     connect(m_model->discovery(), &Discovery::noticeChanged, this, &ScreensHeader::showAdbState);
     connect(m_list, &ScreenListModel::summaryChanged, this, &ScreensHeader::showSummary);
@@ -97,7 +97,7 @@ ScreensHeader::ScreensHeader(SetupModel *model, ScreenListModel *list, QWidget *
     m_quiet->setSingleShot(true);
     m_quiet->setInterval(std::chrono::seconds(30));
     connect(m_quiet, &QTimer::timeout, this, [this] { m_spinner->setPaused(true); });
-    connect(m_model, &SetupModel::screensChanged, this, [this] {
+    connect(m_model->discovery(), &Discovery::screensChanged, this, [this] {
         m_spinner->setPaused(false);
         m_quiet->start();
     });
@@ -120,9 +120,9 @@ void ScreensHeader::showAdbState()
     m_searching->setVisible(found);
     m_adbMissingIcon->setVisible(!found);
     m_adbMissing->setVisible(!found);
-    m_adbWarning->setText(m_model->adbWarning());
-    m_adbWarning->setVisible(!m_model->adbWarning().isEmpty());
-    m_oldAdbChoose->setVisible(found && !m_model->adbWarning().isEmpty());
+    m_adbWarning->setText(m_model->discovery()->adbWarning());
+    m_adbWarning->setVisible(!m_model->discovery()->adbWarning().isEmpty());
+    m_oldAdbChoose->setVisible(found && !m_model->discovery()->adbWarning().isEmpty());
     m_notice->setText(m_model->discovery()->notice());
     m_notice->setVisible(found && !m_notice->text().isEmpty());
     showSummary();
@@ -192,7 +192,7 @@ void ScreensHeader::showNote()
     // or stands empty where it was.
     const QString note = m_list->setUpAllNote();
     QSizePolicy policy = m_setUpAllNote->sizePolicy();
-    const bool between = m_model->unfinishedRunCount() == 0;
+    const bool between = m_model->runQueue()->unfinishedRunCount() == 0;
     if (!between && !m_setUpAllNote->isVisibleTo(this) && !policy.retainSizeWhenHidden())
         return;
     policy.setRetainSizeWhenHidden(!between);

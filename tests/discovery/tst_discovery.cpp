@@ -206,19 +206,19 @@ private Q_SLOTS:
         fake.load(FakeScreen::defaultRules(), FakeScreen::initialState());
         fake.install();
         SetupModel model;
-        QSignalSpy changed(&model, &SetupModel::screensChanged);
+        QSignalSpy changed(model.discovery(), &Discovery::screensChanged);
 
-        QCoro::waitFor(model.refresh());
+        QCoro::waitFor(model.discovery()->refresh());
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(model.screens().size(), 1);
-        QCoro::waitFor(model.refresh());
+        QCOMPARE(model.discovery()->screens().size(), 1);
+        QCoro::waitFor(model.discovery()->refresh());
         QCOMPARE(changed.count(), 1);
 
         // A changed field publishes again; discovery never writes to the log.
         fake.setState(QStringLiteral("connected"), true);
-        QCoro::waitFor(model.refresh());
+        QCoro::waitFor(model.discovery()->refresh());
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(model.screens().first().adbSerial, std::optional(FakeScreen::connectAddress));
+        QCOMPARE(model.discovery()->screens().first().adbSerial, std::optional(FakeScreen::connectAddress));
         QVERIFY(RunView::log(model).isEmpty());
     }
 
@@ -269,15 +269,15 @@ private Q_SLOTS:
         fake.load(rules, FakeScreen::initialState());
         fake.install();
         SetupModel model;
-        QSignalSpy warned(&model, &SetupModel::adbWarningChanged);
+        QSignalSpy warned(model.discovery(), &Discovery::adbWarningChanged);
 
-        QCoro::waitFor(model.refresh());
-        QCOMPARE(model.adbWarning(), warning);
-        QCOMPARE(model.listingError(), std::nullopt);
+        QCoro::waitFor(model.discovery()->refresh());
+        QCOMPARE(model.discovery()->adbWarning(), warning);
+        QCOMPARE(model.discovery()->listingError(), std::nullopt);
         QCOMPARE(warned.count(), warning.isEmpty() ? 0 : 1);
         // The listing itself is unchanged: the USB screen still shows.
-        QCOMPARE(describe(model.screens()), describe({usb(QStringLiteral("R58M40ABCDE"), QStringLiteral("Panel A10 (USB)"), QStringLiteral("1-4"))}));
-        QCoro::waitFor(model.refresh());
+        QCOMPARE(describe(model.discovery()->screens()), describe({usb(QStringLiteral("R58M40ABCDE"), QStringLiteral("Panel A10 (USB)"), QStringLiteral("1-4"))}));
+        QCoro::waitFor(model.discovery()->refresh());
         QCOMPARE(warned.count(), warning.isEmpty() ? 0 : 1);
         // What adb can do is read once per adb, not at every pass.
         QCOMPARE(fake.calls().count(QStringList{QStringLiteral("version")}), 1);
@@ -353,13 +353,13 @@ private Q_SLOTS:
         SetupModel model(nullptr, TestEnvironment::adbCandidates());
         QCOMPARE(model.adbChoice()->path(), std::nullopt);
         model.setTimings({20ms, 20ms, 200ms});
-        QSignalSpy changed(&model, &SetupModel::screensChanged);
-        model.startDiscovery();
-        model.startDiscovery();
-        QCoro::waitFor(model.refresh());
+        QSignalSpy changed(model.discovery(), &Discovery::screensChanged);
+        model.discovery()->start();
+        model.discovery()->start();
+        QCoro::waitFor(model.discovery()->refresh());
         QTest::qWait(100);
         QVERIFY(fake.calls().isEmpty());
-        QVERIFY(model.screens().isEmpty());
+        QVERIFY(model.discovery()->screens().isEmpty());
         QCOMPARE(changed.count(), 0);
     }
 
@@ -370,12 +370,12 @@ private Q_SLOTS:
         fake.install();
         auto model = std::make_unique<SetupModel>();
         model->setTimings({20ms, 50ms, 200ms});
-        model->startDiscovery();
-        model->startDiscovery();
+        model->discovery()->start();
+        model->discovery()->start();
         const QStringList mdns{QStringLiteral("mdns"), QStringLiteral("services")};
         const QStringList devices{QStringLiteral("devices"), QStringLiteral("-l")};
         QTRY_VERIFY_WITH_TIMEOUT(fake.calls().count(devices) >= 3, 10000);
-        QCOMPARE(model->screens().size(), 1);
+        QCOMPARE(model->discovery()->screens().size(), 1);
         model.reset();
         // A pass under way still lists devices; after that the loop notices the model is gone.
         QTRY_COMPARE_WITH_TIMEOUT(fake.calls().last(), devices, 10000);
@@ -399,16 +399,16 @@ private Q_SLOTS:
         fake.install();
         SetupModel model;
         model.setTimings({20ms, 1h, 200ms});
-        model.startDiscovery();
+        model.discovery()->start();
         const QStringList devices{QStringLiteral("devices"), QStringLiteral("-l")};
         QTRY_VERIFY_WITH_TIMEOUT(fake.calls().contains(devices), 10000);
-        QVERIFY(model.screens().isEmpty());
+        QVERIFY(model.discovery()->screens().isEmpty());
 
         fake.setState(QStringLiteral("plugged"), true);
-        QTRY_COMPARE_WITH_TIMEOUT(model.screens().size(), 1, 10000);
-        QCOMPARE(model.screens().first().usbPort, QStringLiteral("1-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(model.discovery()->screens().size(), 1, 10000);
+        QCOMPARE(model.discovery()->screens().first().usbPort, QStringLiteral("1-1"));
         fake.setState(QStringLiteral("plugged"), false);
-        QTRY_VERIFY_WITH_TIMEOUT(model.screens().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(model.discovery()->screens().isEmpty(), 10000);
         // The tracker itself is never in the transcript of calls a pass makes.
         QVERIFY(!fake.called({QStringLiteral("track-devices")}));
     }
@@ -423,7 +423,7 @@ private Q_SLOTS:
         fake.install();
         SetupModel model;
         model.setTimings({20ms, 1h, 200ms});
-        model.startDiscovery();
+        model.discovery()->start();
         const QStringList devices{QStringLiteral("devices"), QStringLiteral("-l")};
         QTRY_VERIFY_WITH_TIMEOUT(fake.calls().contains(devices), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(model.discovery()->deviceTracker(), 10000);
@@ -432,7 +432,7 @@ private Q_SLOTS:
         fake.setState(QStringLiteral("plugged"), true);
         QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), 10000);
         fake.setState(QStringLiteral("release"), true);
-        QTRY_COMPARE_WITH_TIMEOUT(model.screens().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(model.discovery()->screens().size(), 1, 10000);
     }
 
     // A tracker that ends is started again later and later; one adb does not know is left alone.
@@ -460,7 +460,7 @@ private Q_SLOTS:
         timings.trackerRestart = 10ms;
         timings.trackerRestartLongest = 40ms;
         model.setTimings(timings);
-        model.startDiscovery();
+        model.discovery()->start();
         const QStringList track{QStringLiteral("track-devices")};
         QTRY_VERIFY_WITH_TIMEOUT(model.discovery()->deviceTracker(), 10000);
         DeviceTracker *tracker = model.discovery()->deviceTracker();
@@ -485,7 +485,7 @@ private Q_SLOTS:
         fake.install();
         auto model = std::make_unique<SetupModel>();
         model->setTimings({20ms, 1h, 200ms});
-        model->startDiscovery();
+        model->discovery()->start();
         QTRY_VERIFY_WITH_TIMEOUT(model->discovery()->deviceTracker(), 10000);
         QProcess *child = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((child = model->discovery()->deviceTracker()->findChild<QProcess *>())

@@ -62,8 +62,8 @@ struct Fixture
 
     ~Fixture()
     {
-        model->cancelAll();
-        QCoro::waitFor(model->allRunsFinished());
+        model->runQueue()->cancelAll();
+        QCoro::waitFor(model->runQueue()->allRunsFinished());
     }
 
     void pass(const QString &mdns, const QString &devices)
@@ -80,7 +80,7 @@ struct Fixture
             FakeAdb::rule({QStringLiteral("-s"), QStringLiteral("**")}, QStringLiteral("\n")),
             FakeAdb::rule({QStringLiteral("start-server")}, {}),
         });
-        QCoro::waitFor(model->refresh());
+        QCoro::waitFor(model->discovery()->refresh());
     }
 
     bool m_runsHang = false;
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(!list.whyNotIdentify(QStringLiteral("unknown")).isEmpty());
 
         // The one attached screen has a run: nothing is left for "Set up all".
-        fixture.model->setUp(*fixture.model->screen(QStringLiteral("AAA")), {}, {}, {});
+        fixture.model->setUp(*fixture.model->discovery()->screen(QStringLiteral("AAA")), {}, {}, {});
         QVERIFY(!list.canSetUpAll());
 
         // Without an adb nothing can be done, for the one reason.
@@ -356,8 +356,8 @@ private Q_SLOTS:
                                row.data(ScreenListModel::EnabledRole).toBool() ? QStringLiteral("enabled")
                                                                                 : row.data(ScreenListModel::WhyNotRole).toString()};
         };
-        ProvisioningRun *running = fixture.model->setUp(*fixture.model->screen(QStringLiteral("AAA")), {}, {}, {});
-        ProvisioningRun *queued = fixture.model->setUp(*fixture.model->screen(QStringLiteral("BBB")), {}, {}, {});
+        ProvisioningRun *running = fixture.model->setUp(*fixture.model->discovery()->screen(QStringLiteral("AAA")), {}, {}, {});
+        ProvisioningRun *queued = fixture.model->setUp(*fixture.model->discovery()->screen(QStringLiteral("BBB")), {}, {}, {});
         QVERIFY(running && queued);
         QTRY_VERIFY(running->runningStep().has_value());
         QCOMPARE(state(QStringLiteral("AAA")).mid(1), (QStringList{QStringLiteral("running"), QStringLiteral("Set up"),
@@ -388,7 +388,7 @@ private Q_SLOTS:
         fixture.pass({}, usbLine(QStringLiteral("AAA"), QStringLiteral("1-1")));
         ScreenListModel list(fixture.model.get(), {});
         QSignalSpy finished(fixture.model.get(), &SetupModel::runFinished);
-        ProvisioningRun *run = fixture.model->setUp(*fixture.model->screen(QStringLiteral("AAA")), {}, {}, {});
+        ProvisioningRun *run = fixture.model->setUp(*fixture.model->discovery()->screen(QStringLiteral("AAA")), {}, {}, {});
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
         const QModelIndex row = list.index(0);
         QCOMPARE(row.data(ScreenListModel::StatusRole).toString(),

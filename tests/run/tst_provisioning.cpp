@@ -275,9 +275,9 @@ private Q_SLOTS:
         QCOMPARE(calls.mid(callsWhenIdle),
                  (QList<QStringList>{{QStringLiteral("mdns"), QStringLiteral("services")},
                                      {QStringLiteral("devices"), QStringLiteral("-l")}}));
-        QCOMPARE(m_model->screens().size(), 1);
-        QCOMPARE(m_model->screens().first().label, QStringLiteral("Panel A10 (192.168.1.50)"));
-        QCOMPARE(m_model->screens().first().adbSerial, std::optional(FakeScreen::connectAddress));
+        QCOMPARE(m_model->discovery()->screens().size(), 1);
+        QCOMPARE(m_model->discovery()->screens().first().label, QStringLiteral("Panel A10 (192.168.1.50)"));
+        QCOMPARE(m_model->discovery()->screens().first().adbSerial, std::optional(FakeScreen::connectAddress));
     }
 
     // Only the pairing service is advertised: the connect port shows up in discovery after pairing.
@@ -489,7 +489,7 @@ private Q_SLOTS:
         QVERIFY(second->succeeded());
         QVERIFY(!first->log().contains(QLatin1String("OTHER1")));
         QVERIFY(second->log().contains(QLatin1String("-s OTHER1 install")));
-        QCOMPARE(m_model->runs(), (QList<ProvisioningRun *>{first, second}));
+        QCOMPARE(m_model->runQueue()->runs(), (QList<ProvisioningRun *>{first, second}));
     }
 
     void pairingOutcome_data()

@@ -236,7 +236,7 @@ private Q_SLOTS:
         QTRY_COMPARE(runningCount(runs), 2);
         QCOMPARE(runs[2]->state(), ProvisioningRun::State::queued);
         QCOMPARE(runs[3]->state(), ProvisioningRun::State::queued);
-        QTRY_COMPARE_WITH_TIMEOUT(m_model->unfinishedRunCount(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_model->runQueue()->unfinishedRunCount(), 0, 60000);
         QCOMPARE(mostRunning, 2);
         QCOMPARE(startOrder, runs);
         for (const ProvisioningRun *run : std::as_const(runs))
@@ -431,7 +431,7 @@ private Q_SLOTS:
                                       start(wirelessScreen(FakeScreen::pairAddress, FakeScreen::connectAddress),
                                             FakeScreen::code),
                                       start(usbScreen(QStringLiteral("USB0003")))};
-        QTRY_COMPARE_WITH_TIMEOUT(m_model->unfinishedRunCount(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_model->runQueue()->unfinishedRunCount(), 0, 60000);
         for (const ProvisioningRun *run : std::as_const(runs)) {
             QVERIFY(!run->succeeded());
             QCOMPARE(run->failureReason(), Reason::downloadFailed);
@@ -646,7 +646,7 @@ private Q_SLOTS:
 
         busy->cancel();
         QTRY_VERIFY_WITH_TIMEOUT(busy->isFinished(), 2000);
-        QCOMPARE(m_model->unfinishedRunCount(), 0);
+        QCOMPARE(m_model->runQueue()->unfinishedRunCount(), 0);
         for (const QStringList &call : m_fake->calls())
             QVERIFY2(!call.contains(QStringLiteral("USB0002")), qPrintable(call.join(QLatin1Char(' '))));
         QCOMPARE(queued->log(), QString());
@@ -673,7 +673,7 @@ private Q_SLOTS:
     void destroyedMidRun()
     {
         prepare(withDefaults({hangOn(installOn(QStringLiteral("USB0001")))}));
-        m_model->startDiscovery();
+        m_model->discovery()->start();
         ProvisioningRun *run = start(usbScreen(QStringLiteral("USB0001")));
         QTRY_VERIFY(m_fake->called(installOn(QStringLiteral("USB0001")).mid(0, 3)));
         QVERIFY(!run->isFinished());

@@ -120,7 +120,7 @@ private Q_SLOTS:
         preferences().setValue(Preferences::serverURLKey, bare);
         {
             SetupModel model(nullptr, TestEnvironment::adbCandidates(), Preferences::Mode::readOnly, secrets);
-            QCoro::waitFor(model.serverPasswordRead());
+            QCoro::waitFor(model.serverSetting()->passwordRead());
             QCOMPARE(model.serverURL(), ServerAddress::withPassword(bare, password));
             model.setServerURL(QStringLiteral("http://other:Pw2@127.0.0.1:9"));
         }
@@ -245,15 +245,15 @@ private Q_SLOTS:
         ProvisioningRun *first = RunView::latest(model);
         QVERIFY(first);
         QCOMPARE(model.setUp(lobby(), {}, {}, {}), nullptr);
-        QCOMPARE(model.runs().size(), 1);
-        QCOMPARE(model.latestRun(lobby().id), first);
+        QCOMPARE(model.runQueue()->runs().size(), 1);
+        QCOMPARE(model.runQueue()->latestRun(lobby().id), first);
 
         ProvisioningRun *second =
             model.setUp(Screen{QStringLiteral("y"), QStringLiteral("Other"), {}, {}, {}, false}, {}, {}, {});
         QVERIFY(second);
-        QCOMPARE(model.runs(), (QList<ProvisioningRun *>{first, second}));
+        QCOMPARE(model.runQueue()->runs(), (QList<ProvisioningRun *>{first, second}));
         QCOMPARE(second->heading(), QStringLiteral("Other"));
-        QCOMPARE(model.latestRun(lobby().id), first);
+        QCOMPARE(model.runQueue()->latestRun(lobby().id), first);
     }
 
     void logRule()

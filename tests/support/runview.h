@@ -10,7 +10,7 @@ namespace RunView {
 
 inline ProvisioningRun *latest(const SetupModel &model)
 {
-    return model.runs().isEmpty() ? nullptr : model.runs().last();
+    return model.runQueue()->runs().isEmpty() ? nullptr : model.runQueue()->runs().last();
 }
 
 inline QList<Step> steps(const SetupModel &model)

@@ -199,7 +199,7 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     // Two discovery passes: the list is settled.
-    QSignalSpy screens(&model, &SetupModel::screensChanged);
+    QSignalSpy screens(model.discovery(), &Discovery::screensChanged);
     screens.wait(10000);
     QTest::qWait(3500);
 

@@ -156,7 +156,7 @@ private Q_SLOTS:
         // The server field shows the built-in address as a greyed example only.
         QCOMPARE(dialog.serverEditor()->addressField()->placeholderText(), SetupModel::defaultServerURL());
         dialog.parallelRuns()->setValue(5);
-        QCOMPARE(rig.model->maxParallelRuns(), 5);
+        QCOMPARE(rig.model->runQueue()->maxParallelRuns(), 5);
     }
 
     // adb's abilities arrive after the dialog is up; on a narrow dialog they wrap, and the
@@ -336,7 +336,7 @@ private Q_SLOTS:
 
         // The next start reads it from the store; without one it is gone with the session.
         rig.makeModel();
-        QCoro::waitFor(rig.model->serverPasswordRead());
+        QCoro::waitFor(rig.model->serverSetting()->passwordRead());
         QCOMPARE(rig.model->serverURL(), secretStore ? address : bare);
     }
 

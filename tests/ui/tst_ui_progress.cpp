@@ -276,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(visibleWithText(&pane, ProgressPane::cancelledText()));
         // Only the shown run.
         QCOMPARE(first->isFinished(), !queued);
-        rig.model->cancelAll();
+        rig.model->runQueue()->cancelAll();
         QVERIFY(rig.waitForRunEnd());
     }
 

@@ -148,8 +148,8 @@ private Q_SLOTS:
         rig.useLocalApk(); // the run goes to the screen without asking a server
         ContentView content(rig.model.get());
         content.show();
-        QCoro::waitFor(rig.model->refresh());
-        QCOMPARE(rig.model->screens().size(), 4);
+        QCoro::waitFor(rig.model->discovery()->refresh());
+        QCOMPARE(rig.model->discovery()->screens().size(), 4);
 
         QPushButton *setUp = content.screenListPane()->setUpButton(id);
         QVERIFY(setUp);
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(icons.size(), 1);
         QCOMPARE(int(icons.first()->icon()), icon);
 
-        const auto screen = std::find_if(rig.model->screens().cbegin(), rig.model->screens().cend(),
+        const auto screen = std::find_if(rig.model->discovery()->screens().cbegin(), rig.model->discovery()->screens().cend(),
                                          [&](const Screen &s) { return s.id == id; });
         QTest::mouseClick(setUp, Qt::LeftButton);
         if (asksForCode) {
@@ -195,11 +195,11 @@ private Q_SLOTS:
         QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint()));
 
         rig.fake.setRules(listingRules({}, devicesListing));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QVERIFY(!visibleWithText(&content, ScreenListPane::emptyHint()));
 
         rig.fake.setRules(listingRules({}, {}));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QVERIFY(visibleWithText(&content, ScreenListPane::emptyHint()));
     }
 
@@ -208,7 +208,7 @@ private Q_SLOTS:
         Rig rig(listingRules(mdnsListing, devicesListing));
         ContentView content(rig.model.get());
         content.show();
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         auto *manual = byAccessibleName(&content, QStringLiteral("Enter IP address manually…"));
         auto *qr = byAccessibleName(&content, QStringLiteral("Pair with QR code…"));
         QVERIFY(manual && qr);
@@ -216,8 +216,8 @@ private Q_SLOTS:
 
         const QString running = QStringLiteral("R58M123ABCD");
         QTest::mouseClick(content.screenListPane()->setUpButton(running), Qt::LeftButton);
-        QVERIFY(rig.model->latestRun(running));
-        for (const Screen &screen : rig.model->screens()) {
+        QVERIFY(rig.model->runQueue()->latestRun(running));
+        for (const Screen &screen : rig.model->discovery()->screens()) {
             QPushButton *button = content.screenListPane()->setUpButton(screen.id);
             QCOMPARE(button->isEnabled(), screen.id != running);
             if (screen.id == running)
@@ -253,11 +253,11 @@ private Q_SLOTS:
         rig.useLocalApk();
         ContentView content(rig.model.get());
         content.show();
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         ScreenListPane *pane = content.screenListPane();
         const auto start = [&](const QString &id) {
             QTest::mouseClick(pane->setUpButton(id), Qt::LeftButton);
-            return rig.model->latestRun(id);
+            return rig.model->runQueue()->latestRun(id);
         };
 
         ProvisioningRun *done = start(QStringLiteral("R58M000AAAA"));
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(content.selection()->selectedRun(), failed);
         QCOMPARE(content.selection()->resultMessage(), std::optional(Messages::anotherOwner()));
 
-        rig.model->cancelAll();
+        rig.model->runQueue()->cancelAll();
         QVERIFY(rig.waitForRunEnd());
         QVERIFY(hanging->wasCancelled());
         // A cancelled run is no failure: it has its own word.
@@ -316,7 +316,7 @@ private Q_SLOTS:
         Rig rig(listingRules(mdnsListing, devicesListing));
         ContentView content(rig.model.get());
         content.show();
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         ScreenListPane *pane = content.screenListPane();
         QCOMPARE(pane->identityLine(QStringLiteral("R58M123ABCD"))->fullText(), QStringLiteral("R58M123ABCD · usb:1-1"));
         QVERIFY(pane->identityLine(QStringLiteral("R58M123ABCD"))->isVisible());
@@ -351,7 +351,7 @@ private Q_SLOTS:
         rig.useLocalApk(); // the run reads the screen without asking a server first
         ContentView content(rig.model.get());
         content.show();
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         ScreenListPane *list = content.screenListPane();
         ProgressPane *progress = content.progressPane();
 
@@ -370,7 +370,7 @@ private Q_SLOTS:
         if (id == QLatin1String("192.168.1.70")) {
             QCOMPARE(progress->heading()->fullText(), QStringLiteral("192.168.1.70"));
             rig.fake.setRules(listingRules(mdnsListing, QStringLiteral("192.168.1.70:40123 device product:x model:Panel_Hall device:x\n")));
-            QCoro::waitFor(rig.model->refresh());
+            QCoro::waitFor(rig.model->discovery()->refresh());
             QCOMPARE(list->nameLine(id)->fullText(), QStringLiteral("Panel Hall (192.168.1.70)"));
             QCOMPARE(progress->heading()->fullText(), list->nameLine(id)->fullText());
         }
@@ -412,7 +412,7 @@ private Q_SLOTS:
         content.setPalette(palette);
         content.show();
         QVERIFY(QTest::qWaitForWindowActive(&content));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         ScreenListPane *pane = content.screenListPane();
         QWidget *a = pane->row(QStringLiteral("R58M000AAAA"));
         QWidget *b = pane->row(QStringLiteral("R58M111BBBB"));
@@ -458,7 +458,7 @@ private Q_SLOTS:
         ContentView content(rig.model.get());
         content.show();
         QVERIFY(QTest::qWaitForWindowActive(&content));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         ScreenListPane *pane = content.screenListPane();
         QVERIFY(pane->row(usb)->toolTip().contains(QStringLiteral("Ctrl+I")));
 
@@ -513,14 +513,14 @@ private Q_SLOTS:
         Rig rig(listingRules({}, QStringLiteral("BBB device usb:1-2\nAAA device usb:1-1\n")));
         ContentView content(rig.model.get());
         content.show();
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         ScreenListPane *pane = content.screenListPane();
         QCOMPARE(pane->rowOrder(), (QStringList{QStringLiteral("AAA"), QStringLiteral("BBB")}));
         QWidget *first = pane->row(QStringLiteral("AAA"));
         rig.fake.setRules(listingRules(mdnsListing, QStringLiteral("AAA device usb:1-1 model:Zulu\n"
                                                                    "BBB device usb:1-2 model:Alpha\n"
                                                                    "CCC device usb:1-3\n")));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QCOMPARE(pane->rowOrder(), (QStringList{QStringLiteral("AAA"), QStringLiteral("BBB"), QStringLiteral("CCC"),
                                                 QStringLiteral("192.168.1.50"), QStringLiteral("192.168.1.70")}));
         QCOMPARE(pane->row(QStringLiteral("AAA")), first);
@@ -548,14 +548,14 @@ private Q_SLOTS:
         ContentView content(rig.model.get());
         content.show();
         QVERIFY(QTest::qWaitForWindowActive(&content));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         ScreenListPane *pane = content.screenListPane();
         const QString a = QStringLiteral("R58M000AAAA");
         const QString b = QStringLiteral("R58M111BBBB");
 
         pane->row(a)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pane->row(a), Qt::Key_Return);
-        ProvisioningRun *runA = rig.model->latestRun(a);
+        ProvisioningRun *runA = rig.model->runQueue()->latestRun(a);
         QVERIFY(runA);
         QCOMPARE(content.selection()->selectedRun(), runA);
         QTest::keyClick(pane->row(a), Qt::Key_Down);
@@ -563,7 +563,7 @@ private Q_SLOTS:
         // A screen without a run: the right pane shows none.
         QCOMPARE(content.selection()->selectedRun(), nullptr);
         QTest::keyClick(pane->row(b), Qt::Key_Enter);
-        ProvisioningRun *runB = rig.model->latestRun(b);
+        ProvisioningRun *runB = rig.model->runQueue()->latestRun(b);
         QVERIFY(runB);
         QTest::keyClick(pane->row(b), Qt::Key_Up);
         QVERIFY(pane->row(a)->hasFocus());
@@ -589,7 +589,7 @@ private Q_SLOTS:
         QTRY_VERIFY(runA->isFinished());
         QVERIFY(runA->wasCancelled());
         QVERIFY(!runB->isFinished());
-        rig.model->cancelAll();
+        rig.model->runQueue()->cancelAll();
         QVERIFY(rig.waitForRunEnd());
     }
 
@@ -603,7 +603,7 @@ private Q_SLOTS:
         ContentView content(rig.model.get());
         content.show();
         QVERIFY(QTest::qWaitForWindowActive(&content));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         ScreenListPane *pane = content.screenListPane();
         const QStringList ids = pane->rowOrder();
         QCOMPARE(ids.size(), 4);
@@ -616,14 +616,14 @@ private Q_SLOTS:
         // Space on the first row's button: that row keeps the keyboard and the right pane.
         pane->setUpButton(a)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pane->setUpButton(a), Qt::Key_Space);
-        QVERIFY(rig.model->latestRun(a));
-        QTRY_VERIFY(rig.model->latestRun(a)->runningStep());
+        QVERIFY(rig.model->runQueue()->latestRun(a));
+        QTRY_VERIFY(rig.model->runQueue()->latestRun(a)->runningStep());
         QVERIFY(pane->row(a)->hasFocus());
         QCOMPARE(content.selection()->selectedScreenId(), a);
-        QCOMPARE(content.selection()->selectedRun(), rig.model->latestRun(a));
+        QCOMPARE(content.selection()->selectedRun(), rig.model->runQueue()->latestRun(a));
         // A second Space starts nothing else.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(rig.model->runs().size(), 1);
+        QCOMPARE(rig.model->runQueue()->runs().size(), 1);
 
         // A screen without a run: the pane says so, not "choose a screen".
         QTest::mouseClick(pane->statusLine(c), Qt::LeftButton);
@@ -634,19 +634,19 @@ private Q_SLOTS:
         // "Set up all" with the keyboard: the chosen row stays chosen and gets the focus.
         pane->setUpAllButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pane->setUpAllButton(), Qt::Key_Space);
-        QCOMPARE(rig.model->runs().size(), 4);
+        QCOMPARE(rig.model->runQueue()->runs().size(), 4);
         QCOMPARE(content.selection()->selectedScreenId(), c);
-        QCOMPARE(content.selection()->selectedRun(), rig.model->latestRun(c));
+        QCOMPARE(content.selection()->selectedRun(), rig.model->runQueue()->latestRun(c));
         QVERIFY(pane->row(c)->hasFocus());
         QVERIFY(paneSays(ProgressPane::waitingText(1)));
         QCOMPARE(ProgressPane::waitingText(1), QStringLiteral("Waiting for a free slot (1 ahead)"));
         QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens · 1 running · 3 queued"));
 
         QTest::keyClick(pane->row(c), Qt::Key_Down);
-        QCOMPARE(content.selection()->selectedRun(), rig.model->latestRun(d));
+        QCOMPARE(content.selection()->selectedRun(), rig.model->runQueue()->latestRun(d));
         QVERIFY(paneSays(QStringLiteral("Waiting for a free slot (2 ahead)")));
         // The queue moves up as the running one ends.
-        rig.model->latestRun(a)->cancel();
+        rig.model->runQueue()->latestRun(a)->cancel();
         QTRY_VERIFY(paneSays(ProgressPane::waitingText(1)));
     }
 
@@ -657,7 +657,7 @@ private Q_SLOTS:
         Rig rig(listingRules(mdnsListing, devicesListing));
         ContentView content(rig.model.get());
         content.show();
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         ScreenListPane *pane = content.screenListPane();
         QCOMPARE(pane->summaryLine()->text(), QStringLiteral("4 screens"));
         QCOMPARE(pane->listModel()->windowTitle(), QStringLiteral("Tessary Setup"));
@@ -667,7 +667,7 @@ private Q_SLOTS:
         QTest::mouseClick(pane->setUpAllButton(), Qt::LeftButton);
         QVERIFY(!content.pairSheet());
         QStringList started;
-        for (const ProvisioningRun *run : rig.model->runs())
+        for (const ProvisioningRun *run : rig.model->runQueue()->runs())
             started << run->screen().id;
         QCOMPARE(started, (QStringList{QStringLiteral("R58M123ABCD"), QStringLiteral("192.168.1.60")}));
         // Counted as waiting until the event loop starts them.
@@ -705,7 +705,7 @@ private Q_SLOTS:
                  QStringLiteral("Sets up 2 screens:\nPanel USB (USB) (again: it failed)\nPanel Net (192.168.1.60) (again: it failed)"));
         QVERIFY(pane->setUpAllNote()->isVisible());
         QTest::mouseClick(pane->setUpAllButton(), Qt::LeftButton);
-        QCOMPARE(rig.model->runs().size(), 4);
+        QCOMPARE(rig.model->runQueue()->runs().size(), 4);
         QVERIFY(!pane->setUpAllButton()->isEnabled());
         QVERIFY(pane->setUpAllButton()->toolTip().startsWith(QStringLiteral("Every attached screen is set up or being set up")));
         QVERIFY(rig.waitForRunEnd());
@@ -723,11 +723,11 @@ private Q_SLOTS:
         pane->header()->setQuietAfter(std::chrono::milliseconds(20));
         QTRY_VERIFY(!pane->header()->spinner()->isSpinning());
         QVERIFY(pane->header()->spinner()->isVisible());
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QTRY_VERIFY(!pane->header()->spinner()->isSpinning());
         rig.fake.setRules(listingRules(mdnsListing, devicesListing));
         pane->header()->setQuietAfter(std::chrono::seconds(60));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QVERIFY(pane->header()->spinner()->isSpinning());
     }
 
@@ -746,22 +746,22 @@ private Q_SLOTS:
         rig.useLocalApk();
         ContentView content(rig.model.get());
         content.show();
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         ScreenListPane *pane = content.screenListPane();
 
         const QStringList ids{QStringLiteral("R58M000AAAA"), QStringLiteral("R58M111BBBB"), QStringLiteral("R58M333DDDD")};
         for (const QString &id : ids)
             QTest::mouseClick(pane->setUpButton(id), Qt::LeftButton);
-        QCOMPARE(rig.model->runs().size(), 3);
+        QCOMPARE(rig.model->runQueue()->runs().size(), 3);
         for (const QString &id : ids) {
             QVERIFY2(!pane->setUpButton(id)->isEnabled(), qPrintable(id));
-            QCOMPARE(rig.model->latestRun(id)->screen().id, id);
+            QCOMPARE(rig.model->runQueue()->latestRun(id)->screen().id, id);
         }
         QVERIFY(pane->setUpButton(QStringLiteral("R58M222CCCC"))->isEnabled());
 
         QVERIFY(rig.waitForRunEnd());
         for (const QString &id : ids) {
-            const ProvisioningRun *run = rig.model->latestRun(id);
+            const ProvisioningRun *run = rig.model->runQueue()->latestRun(id);
             const QString expected = run->succeeded()
                                          ? QStringLiteral("Set up \u2713 ")
                                                + run->finishedAt().toLocalTime().toString(QStringLiteral("HH:mm"))
@@ -806,7 +806,7 @@ private Q_SLOTS:
         // Room for the steps and every row: a short window folds them for room alone.
         content->resize(1000, 1100);
         content->show();
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         const auto folded = [&] {
             ScreenListPane *pane = content->screenListPane();
             // The toggle says what a press does.
@@ -818,7 +818,7 @@ private Q_SLOTS:
         if (setUpNow) {
             QTest::mouseClick(content->screenListPane()->setUpButton(QStringLiteral("R58M000AAAA")), Qt::LeftButton);
             QVERIFY(rig.waitForRunEnd());
-            QVERIFY(rig.model->latestRun(QStringLiteral("R58M000AAAA"))->succeeded());
+            QVERIFY(rig.model->runQueue()->latestRun(QStringLiteral("R58M000AAAA"))->succeeded());
             QVERIFY(folded());
         }
 
@@ -872,7 +872,7 @@ private Q_SLOTS:
 
         ContentView content(rig.model.get());
         content.show();
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         ScreenListPane *pane = content.screenListPane();
         QVERIFY2(pane->statusLine(id), qPrintable(id));
         const bool setUp = status.isEmpty();
@@ -892,7 +892,7 @@ private Q_SLOTS:
         QVERIFY(!model.adbChoice()->path());
         ContentView content(&model);
         content.show();
-        model.startDiscovery();
+        model.discovery()->start();
         QVERIFY(visibleWithText(&content, QStringLiteral("adb not found")));
         QVERIFY(!visibleWithText(&content, QStringLiteral("Searching…")));
         // The list area explains itself instead of asking to open the pairing dialog.
@@ -1020,7 +1020,7 @@ private Q_SLOTS:
         ContentView content(rig.model.get());
         content.show();
         QVERIFY(!visibleWithText(&content, Messages::oldAdb()));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QVERIFY(visibleWithText(&content, Messages::oldAdb()));
         // Pairing over Wi-Fi cannot work with this adb: the buttons say so.
         for (const QString &name : {QStringLiteral("Enter IP address manually…"), QStringLiteral("Pair with QR code…")}) {
@@ -1030,7 +1030,7 @@ private Q_SLOTS:
         }
 
         rig.fake.setRules(listingRules({}, {}));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QVERIFY(!visibleWithText(&content, Messages::oldAdb()));
         QVERIFY(byAccessibleName(&content, QStringLiteral("Pair with QR code…"))->isEnabled());
     }
@@ -1065,7 +1065,7 @@ private Q_SLOTS:
         ContentView content(rig.model.get());
         content.show();
         QVERIFY(!visibleWithText(&content, warning));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QVERIFY(visibleWithText(&content, warning));
         auto *manual = byAccessibleName(&content, QStringLiteral("Enter IP address manually…"));
         QCOMPARE(manual->isEnabled(), manualWorks);
@@ -1263,7 +1263,7 @@ private Q_SLOTS:
         Rig rig(listingRules(mdnsListing, devicesListing));
         ContentView content(rig.model.get());
         content.show();
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         rig.model->setApkSource(ApkSource::localFile);
         const QString path = TestEnvironment::freshFolder(QStringLiteral("apk")) + QStringLiteral("/Kiosk.apk");
         QFile file(path);

@@ -388,7 +388,7 @@ private Q_SLOTS:
         QTest::keyClick(connectField, Qt::Key_Return);
         if (!startable) {
             QVERIFY(sheet && sheet->isVisible());
-            QVERIFY(rig.model->runs().isEmpty());
+            QVERIFY(rig.model->runQueue()->runs().isEmpty());
             for (const auto &check : checks) {
                 auto *problem = byAccessibleName<QLabel>(sheet, check.field + QStringLiteral(" problem"));
                 QCOMPARE(problem->isVisible(), check.wrong);
@@ -401,7 +401,7 @@ private Q_SLOTS:
             return;
         }
         QTRY_VERIFY(!sheet);
-        QCOMPARE(rig.model->runs().size(), 1);
+        QCOMPARE(rig.model->runQueue()->runs().size(), 1);
         QVERIFY(rig.waitForRunEnd());
     }
 
@@ -433,7 +433,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet);
         // The fake pairs, then cannot connect: the run fails.
         QVERIFY(rig.waitForRunEnd());
-        QVERIFY(!rig.model->runs().first()->succeeded());
+        QVERIFY(!rig.model->runQueue()->runs().first()->succeeded());
 
         content.openManualSheet();
         sheet = content.manualSheet();

@@ -181,8 +181,8 @@ private Q_SLOTS:
         view.resize(1200, 900);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCoro::waitFor(rig.model->refresh());
-        ProvisioningRun *run = RunProbe::idleRun(*rig.model, rig.model->screens().first());
+        QCoro::waitFor(rig.model->discovery()->refresh());
+        ProvisioningRun *run = RunProbe::idleRun(*rig.model, rig.model->discovery()->screens().first());
         const auto end = qScopeGuard([run] { run->cancelNow(); });
         view.selection()->selectRun(run);
         RunProbe::setStep(run, Steps::pair, StepState::done);
@@ -273,7 +273,7 @@ private Q_SLOTS:
 
         // With one screen left the pane has room again: a title that gave way comes back.
         rig.fake.setRules(listingRules({}, devices.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n')));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QTRY_COMPARE(pane->rowOrder().size(), 1);
         QTRY_VERIFY(pane->title()->isVisible());
     }
@@ -349,7 +349,7 @@ private Q_SLOTS:
 
         pane->setUpButton(started)->setFocus();
         QTest::keyClick(pane->setUpButton(started), Qt::Key_Return);
-        QVERIFY(rig.model->latestRun(started));
+        QVERIFY(rig.model->runQueue()->latestRun(started));
         auto *server = byAccessibleName<QLineEdit>(&window, QStringLiteral("Halvex server address"));
         if (operatorMovesOn)
             server->setFocus();
@@ -387,7 +387,7 @@ private Q_SLOTS:
         QTRY_VERIFY(pane->setUpButton(QStringLiteral("R58M111BBBB")));
         for (const QString &id : QStringList{QStringLiteral("R58M000AAAA"), QStringLiteral("R58M111BBBB")}.first(runs))
             QTest::mouseClick(pane->setUpButton(id), Qt::LeftButton);
-        QCOMPARE(rig.model->unfinishedRunCount(), runs);
+        QCOMPARE(rig.model->runQueue()->unfinishedRunCount(), runs);
 
         QString asked;
         QString details;
@@ -426,14 +426,14 @@ private Q_SLOTS:
         QCOMPARE(defaultAnswer, QStringLiteral("Keep running"));
         if (closes) {
             // Closed only once every run had ended.
-            QCOMPARE(rig.model->unfinishedRunCount(), 0);
-            for (const ProvisioningRun *run : rig.model->runs()) {
+            QCOMPARE(rig.model->runQueue()->unfinishedRunCount(), 0);
+            for (const ProvisioningRun *run : rig.model->runQueue()->runs()) {
                 QVERIFY(run->wasCancelled());
                 QCOMPARE(run->resultMessage(), std::optional(Messages::cancelled()));
             }
         } else {
-            QCOMPARE(rig.model->unfinishedRunCount(), runs);
-            rig.model->cancelAll();
+            QCOMPARE(rig.model->runQueue()->unfinishedRunCount(), runs);
+            rig.model->runQueue()->cancelAll();
         }
     }
 
@@ -464,7 +464,7 @@ private Q_SLOTS:
             if (asked.isEmpty() || asked.last() != box->informativeText())
                 asked << box->informativeText();
             // One run ends, then the other, while the question is up.
-            const QList<ProvisioningRun *> &runs = rig.model->runs();
+            const QList<ProvisioningRun *> &runs = rig.model->runQueue()->runs();
             if (step == 0 || (step == 1 && runs.at(0)->isFinished()))
                 runs.at(step++)->cancel();
         });
@@ -591,7 +591,7 @@ private Q_SLOTS:
         MainWindow second(rig.model.get());
         second.show();
         // Whatever the second show started would have run by the end of this pass.
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         const QList<QStringList> calls = rig.fake.calls();
         QCOMPARE(std::count(calls.cbegin(), calls.cend(), QStringList{QStringLiteral("start-server")}), 1);
     }
@@ -626,7 +626,7 @@ private Q_SLOTS:
 
         // A screen scanning a cancelled code starts nothing.
         rig.fake.setRules(listingRules(pairingServiceLine(old.serviceName, QStringLiteral("192.168.1.77:40001")), {}));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QVERIFY(!content.selection()->busy());
     }
 
@@ -645,14 +645,14 @@ private Q_SLOTS:
         rig.fake.setRules(listingRules(pairingServiceLine(QStringLiteral("tessary-someoneelse"),
                                                           QStringLiteral("192.168.1.78:40002")),
                                        {}));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QVERIFY(sheet);
         QVERIFY(!content.selection()->busy());
 
         rig.fake.setRules(listingRules(pairingServiceLine(payload.serviceName + QStringLiteral("._adb-tls-pairing._tcp."),
                                                           QStringLiteral("192.168.1.77:40001")),
                                        {}));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QTRY_VERIFY(!sheet);
         QCOMPARE(content.selection()->activeScreenLabel(), std::optional<QString>(QStringLiteral("192.168.1.77")));
         QVERIFY(rig.waitForRunEnd());
@@ -687,11 +687,11 @@ private Q_SLOTS:
 
         // The new code is watched; the old one starts nothing.
         rig.fake.setRules(listingRules(pairingServiceLine(old.serviceName, QStringLiteral("192.168.1.77:40001")), {}));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QVERIFY(!content.selection()->busy());
         rig.fake.setRules(listingRules(
             pairingServiceLine(sheet->payload().serviceName, QStringLiteral("192.168.1.78:40002")), {}));
-        QCoro::waitFor(rig.model->refresh());
+        QCoro::waitFor(rig.model->discovery()->refresh());
         QTRY_VERIFY(!sheet);
         QVERIFY(rig.waitForRunEnd());
     }

@@ -113,7 +113,7 @@ struct Rig
         // instead of when the wait gives up.
         if (!model)
             return;
-        model->cancelAll();
+        model->runQueue()->cancelAll();
         // A run made by hand for the pane (RunProbe::idleRun) has no work to stop: it ends here.
         for (ProvisioningRun *run : model->runQueue()->runs()) {
             if (RunProbe::isIdle(run) && !run->isFinished())
@@ -125,9 +125,9 @@ struct Rig
     // Every unfinished run over, each with its discovery pass and history line.
     bool waitForRunEnd()
     {
-        if (!model || model->unfinishedRunCount() == 0)
+        if (!model || model->runQueue()->unfinishedRunCount() == 0)
             return true;
-        const int unfinished = model->unfinishedRunCount();
+        const int unfinished = model->runQueue()->unfinishedRunCount();
         QSignalSpy finished(model.get(), &SetupModel::runFinished);
         return QTest::qWaitFor([&] { return finished.size() >= unfinished; }, 20000);
     }
