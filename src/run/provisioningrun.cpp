@@ -5,21 +5,9 @@
 #include "run/provisioningsteps.h"
 #include "run/steps.h"
 
-#include <QJsonArray>
-
 namespace {
 
 const QString cancelledDetail = QStringLiteral("Cancelled");
-
-QString isoUtc(const QDateTime &time)
-{
-    return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
-}
-
-QJsonValue optionalText(const std::optional<QString> &text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
 
 } // namespace
 
@@ -250,38 +238,31 @@ void ProvisioningRun::finish(Outcome outcome)
     Q_EMIT finished();
 }
 
-QJsonObject ProvisioningRun::record() const
+History::Record ProvisioningRun::record() const
 {
-    QJsonArray steps;
-    for (const Step &step : m_steps) {
-        steps.append(QJsonObject{{QStringLiteral("title"), step.title},
-                                 {QStringLiteral("state"), stepStateName(step.state)},
-                                 {QStringLiteral("detail"), step.detail}});
-    }
-    QJsonObject record{
-        {QStringLiteral("started"), isoUtc(m_startedAt)},
-        {QStringLiteral("finished"), isoUtc(m_finishedAt)},
-        {QStringLiteral("screen"), m_heading},
-        {QStringLiteral("adbSerial"), optionalText(m_facts.adbSerial)},
-        {QStringLiteral("serialNumber"), optionalText(m_facts.serialNumber)},
-        {QStringLiteral("usbPort"), optionalText(m_inputs.screen.usbPort)},
-        {QStringLiteral("model"), optionalText(m_facts.model)},
-        {QStringLiteral("android"), optionalText(m_facts.android)},
-        {QStringLiteral("apkSource"),
-         m_inputs.apkSource == ApkSource::published ? QStringLiteral("published") : QStringLiteral("local")},
-        {QStringLiteral("apkVersion"), optionalText(m_apk.version)},
-        {QStringLiteral("apkFile"), m_apk.fileName.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(m_apk.fileName)},
-        {QStringLiteral("apkSha256"), optionalText(m_apk.sha256)},
-        {QStringLiteral("apkVerified"), m_apk.verified ? QJsonValue(*m_apk.verified) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("apkPackage"), optionalText(m_apk.packageName)},
-        {QStringLiteral("apkVersionCode"), m_apk.versionCode ? QJsonValue(double(*m_apk.versionCode)) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("apkSigner"), optionalText(m_apk.signerSha256)},
-        {QStringLiteral("apkSignatureVerified"),
-         m_apk.signatureVerified ? QJsonValue(*m_apk.signatureVerified) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("steps"), steps},
-        {QStringLiteral("log"), m_log},
-    };
+    History::Record record;
+    record.started = m_startedAt;
+    record.finished = m_finishedAt;
+    record.screen = m_heading;
+    record.adbSerial = m_facts.adbSerial;
+    record.serialNumber = m_facts.serialNumber;
+    record.usbPort = m_inputs.screen.usbPort;
+    record.model = m_facts.model;
+    record.android = m_facts.android;
+    record.apkPublished = m_inputs.apkSource == ApkSource::published;
+    record.apkVersion = m_apk.version;
+    if (!m_apk.fileName.isEmpty())
+        record.apkFile = m_apk.fileName;
+    record.apkSha256 = m_apk.sha256;
+    record.apkVerified = m_apk.verified;
+    record.apkPackage = m_apk.packageName;
+    record.apkVersionCode = m_apk.versionCode;
+    record.apkSigner = m_apk.signerSha256;
+    record.apkSignatureVerified = m_apk.signatureVerified;
+    for (const Step &step : m_steps)
+        record.steps << History::Record::Step{step.title, stepStateName(step.state), step.detail};
+    record.log = m_log;
     // A run that has not ended has not succeeded.
-    m_outcome.value_or(Outcome{Outcome::Kind::failed, Reason::none, QString()}).writeTo(record);
+    record.outcome = m_outcome.value_or(Outcome{Outcome::Kind::failed, Reason::none, QString()});
     return record;
 }
