@@ -3,7 +3,6 @@
 #include "base/messages.h"
 #include "cli/commandlinehelpers.h"
 #include "cli/standardoutput.h"
-#include "enroll/enrollmentrecord.h"
 #include "history/history.h"
 #include "setup/setupmodel.h"
 
@@ -20,55 +19,53 @@ int showHistory(bool json, bool csv)
 {
     const QString historyFile = QFileInfo(SetupModel::historyFile()).absoluteFilePath();
     QString unreadable;
-    const QList<QJsonObject> entries = History::read(historyFile, nullptr, &unreadable);
+    const QList<History::Record> records = History::read(historyFile, nullptr, &unreadable);
     if (!unreadable.isEmpty()) {
         err() << Messages::historyUnreadable(QDir::toNativeSeparators(historyFile), unreadable) << '\n' << Qt::flush;
         return failed;
     }
     if (json) {
         QJsonArray array;
-        for (const QJsonObject &entry : entries)
-            array.append(entry);
+        for (const History::Record &record : records)
+            array.append(record.toJson());
         printJson(array);
         return success;
     }
     if (csv) {
-        out() << History::toCsv(entries) << Qt::flush;
+        out() << History::toCsv(records) << Qt::flush;
         return success;
     }
-    if (entries.isEmpty()) {
+    if (records.isEmpty()) {
         out() << tr("No runs recorded yet.") << '\n' << Qt::flush;
         return success;
     }
-    const auto text = [](const QJsonObject &entry, const char *key) {
-        const QJsonValue value = entry.value(QLatin1String(key));
-        return value.isString() && !value.toString().isEmpty() ? safe(value.toString()) : QStringLiteral("-");
+    const auto text = [](const std::optional<QString> &value) {
+        return value && !value->isEmpty() ? safe(*value) : QStringLiteral("-");
     };
-    const auto result = [&text](const QJsonObject &entry) {
-        switch (History::outcome(entry).kind) {
+    const auto result = [&text](const History::Record &record) {
+        switch (record.outcome.kind) {
         case Outcome::Kind::succeeded: return tr("ok");
         case Outcome::Kind::cancelled: return tr("cancelled");
         case Outcome::Kind::failed: break;
         }
-        return tr("failed: ") + text(entry, "message");
+        return tr("failed: ") + text(record.outcome.message);
     };
     QList<QStringList> rows{{tr("FINISHED"), tr("SCREEN"), tr("SERIAL"),
                              tr("APK"), tr("RESULT")}};
-    for (const QJsonObject &entry : entries) {
-        const QDateTime finished =
-            QDateTime::fromString(entry.value(QStringLiteral("finished")).toString(), Qt::ISODateWithMs);
-        const QString when = finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                                : QStringLiteral("-");
-        const QString version = Messages::shownVersion(text(entry, "apkVersion"));
-        if (EnrollmentRecord::is(entry)) {
-            const QString wifi = entry.value(QStringLiteral("wifiSsid")).toString();
+    for (const History::Record &record : records) {
+        const QString when = record.finished.isValid()
+                                 ? record.finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                 : QStringLiteral("-");
+        const QString version = Messages::shownVersion(text(record.apkVersion));
+        if (record.isEnrollmentQr()) {
             rows << QStringList{when, tr("Enrollment QR code"), QStringLiteral("-"), version,
-                                wifi.isEmpty() ? tr("made, without Wi-Fi") : tr("made for Wi-Fi %1").arg(safe(wifi))};
+                                record.wifiSsid.isEmpty() ? tr("made, without Wi-Fi")
+                                                          : tr("made for Wi-Fi %1").arg(safe(record.wifiSsid))};
             continue;
         }
-        if (!History::isRun(entry))
+        if (!record.isRun())
             continue;
-        rows << QStringList{when, text(entry, "screen"), text(entry, "serialNumber"), version, result(entry)};
+        rows << QStringList{when, text(record.screen), text(record.serialNumber), version, result(record)};
     }
     printTable(rows);
     return success;

@@ -31,11 +31,7 @@ namespace {
 // outcome as the history holds it among them.
 QJsonObject reportJson(const ProvisioningRun &run)
 {
-    const QJsonObject record = run.record();
-    QJsonObject report;
-    for (const char *key : {"screen", "success", "outcome", "reason", "message", "steps", "log"})
-        report.insert(QLatin1String(key), record.value(QLatin1String(key)));
-    return report;
+    return run.record().summaryJson();
 }
 
 } // namespace

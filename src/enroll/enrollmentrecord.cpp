@@ -6,39 +6,34 @@
 
 namespace EnrollmentRecord {
 
-QJsonObject make(const EnrollmentQr &qr, const ApkInfo &apk, const Source &source, const QDateTime &made)
+History::Record make(const EnrollmentQr &qr, const ApkInfo &apk, const Source &source, const QDateTime &made)
 {
     const QJsonObject payload = qr.payload.masked();
-    const QString ssid = payload.value(EnrollmentPayload::ssidKey).toString();
-    QJsonObject entry{
-        {kindKey, kind},
-        {QStringLiteral("finished"), made.toUTC().toString(Qt::ISODateWithMs)},
-        // Words for an older reader, which shows these columns; ours shows its own.
-        {QStringLiteral("screen"), QStringLiteral("Enrollment QR code")},
-        {QStringLiteral("success"), true},
-        {QStringLiteral("outcome"), QStringLiteral("succeeded")},
-        {QStringLiteral("message"), ssid.isEmpty() ? QStringLiteral("Enrollment QR code made, without Wi-Fi")
-                                                   : QString(QStringLiteral("Enrollment QR code made for the Wi-Fi ") + ssid)},
-        {QStringLiteral("apkPackage"), apk.packageName},
-        {QStringLiteral("apkVersion"), apk.versionName},
-        {QStringLiteral("apkVersionCode"), QString::number(apk.versionCode)},
-        {QStringLiteral("apkSha256"), source.apkSha256},
-        {QStringLiteral("apkSource"), source.fromServer ? QStringLiteral("published") : QStringLiteral("local")},
-        {QStringLiteral("apkLocation"), payload.value(EnrollmentPayload::locationKey).toString()},
-        {QStringLiteral("adminComponent"), qr.check.component},
-        {QStringLiteral("signerSha256"), qr.check.signerSha256},
-        {QStringLiteral("wifiSsid"), ssid},
-        {QStringLiteral("wifiSecurity"), payload.value(EnrollmentPayload::securityKey).toString()},
-        {QStringLiteral("locale"), payload.value(EnrollmentPayload::localeKey).toString()},
-        {QStringLiteral("timeZone"), payload.value(EnrollmentPayload::timeZoneKey).toString()},
-        // An older reader shows this as the run's log: what the code holds, without the password.
-        {QStringLiteral("log"), qr.payload.maskedText()},
-    };
+    History::Record record;
+    record.kind = History::Record::enrollmentQrKind;
+    record.finished = made;
+    record.wifiSsid = payload.value(EnrollmentPayload::ssidKey).toString();
+    // Words for an older reader, which shows these columns; ours shows its own.
+    record.screen = QStringLiteral("Enrollment QR code");
+    record.outcome = Outcome::success(
+        record.wifiSsid.isEmpty() ? QStringLiteral("Enrollment QR code made, without Wi-Fi")
+                                  : QString(QStringLiteral("Enrollment QR code made for the Wi-Fi ") + record.wifiSsid));
+    record.apkPackage = apk.packageName;
+    record.apkVersion = apk.versionName;
+    record.apkVersionCode = apk.versionCode;
+    record.apkSha256 = source.apkSha256;
+    record.apkPublished = source.fromServer;
+    record.apkLocation = payload.value(EnrollmentPayload::locationKey).toString();
+    record.adminComponent = qr.check.component;
+    record.signerSha256 = qr.check.signerSha256;
+    record.wifiSecurity = payload.value(EnrollmentPayload::securityKey).toString();
+    record.locale = payload.value(EnrollmentPayload::localeKey).toString();
+    record.timeZone = payload.value(EnrollmentPayload::timeZoneKey).toString();
+    // An older reader shows this as the run's log: what the code holds, without the password.
+    record.log = qr.payload.maskedText();
     if (source.fromServer)
-        entry.insert(QStringLiteral("server"), source.server);
-    return entry;
+        record.server = source.server;
+    return record;
 }
-
-bool is(const QJsonObject &entry) { return entry.value(kindKey).toString() == kind; }
 
 } // namespace EnrollmentRecord

@@ -1,21 +1,19 @@
 #pragma once
 
+#include "history/record.h"
+
 #include <QDateTime>
-#include <QJsonObject>
 #include <QString>
 
 struct ApkInfo;
 struct EnrollmentQr;
 
 // An enrollment QR code made, as a line of the history: when, which APK and signer, which
-// Wi-Fi, never its password. A record of its own kind ("kind": "enrollmentQr") beside the
-// runs, whose lines have no kind. It also carries the fields an older reader of the history
-// shows for a run, so that one lists it as a line of its own rather than as a failure, and
-// no serial number, so that it is never taken for a screen's run.
+// Wi-Fi, never its password. A record of its own kind (History::Record::enrollmentQrKind)
+// beside the runs, whose lines have no kind. It also carries the fields an older reader of the
+// history shows for a run, so that one lists it as a line of its own rather than as a failure,
+// and no serial number, so that it is never taken for a screen's run.
 namespace EnrollmentRecord {
-
-inline const QString kindKey = QStringLiteral("kind");
-inline const QString kind = QStringLiteral("enrollmentQr");
 
 struct Source
 {
@@ -24,8 +22,6 @@ struct Source
     QString server;       // the Halvex server as it may be shown, for a published APK
 };
 
-QJsonObject make(const EnrollmentQr &qr, const ApkInfo &apk, const Source &source, const QDateTime &made);
-
-bool is(const QJsonObject &entry);
+History::Record make(const EnrollmentQr &qr, const ApkInfo &apk, const Source &source, const QDateTime &made);
 
 } // namespace EnrollmentRecord

@@ -1,7 +1,6 @@
 #include "history/history.h"
 
 #include "base/filewrite.h"
-#include "base/messages.h"
 #include "base/terminaltext.h"
 #include "discovery/screennames.h"
 
@@ -17,7 +16,7 @@
 
 namespace History {
 
-bool append(const QString &filePath, const QJsonObject &entry, QString *error)
+bool append(const QString &filePath, const Record &record, QString *error)
 {
     std::error_code created;
     std::filesystem::create_directories(std::filesystem::path(QFileInfo(filePath).absolutePath().toStdU16String()),
@@ -28,7 +27,7 @@ bool append(const QString &filePath, const QJsonObject &entry, QString *error)
                          .arg(filePath, QString::fromStdString(created.message()));
         return false;
     }
-    QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact);
+    QByteArray line = QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact);
     line += '\n';
     // Append mode is O_APPEND: each write lands whole at the end, whoever else appends.
     QFile file(filePath);
@@ -37,7 +36,7 @@ bool append(const QString &filePath, const QJsonObject &entry, QString *error)
             *error = QCoreApplication::translate("History", "Could not open %1: %2").arg(filePath, file.errorString());
         return false;
     }
-    // A writer that died mid-line left no line feed: start a fresh line, or this entry would
+    // A writer that died mid-line left no line feed: start a fresh line, or this record would
     // be glued to the torn half and skipped with it.
     if (file.size() > 0) {
         QFile tail(filePath);
@@ -53,15 +52,15 @@ bool append(const QString &filePath, const QJsonObject &entry, QString *error)
     return true;
 }
 
-QList<QJsonObject> read(const QString &filePath, QStringList *warnings)
+QList<Record> read(const QString &filePath, QStringList *warnings)
 {
     QString ignored;
     return read(filePath, warnings, &ignored);
 }
 
-QList<QJsonObject> read(const QString &filePath, QStringList *warnings, QString *error)
+QList<Record> read(const QString &filePath, QStringList *warnings, QString *error)
 {
-    QList<QJsonObject> entries;
+    QList<Record> records;
     error->clear();
     // Only "no such file" means no history yet; anything else in the way is worth a word.
     std::error_code looked;
@@ -70,16 +69,16 @@ QList<QJsonObject> read(const QString &filePath, QStringList *warnings, QString 
     if (looked) {
         if (looked != std::errc::no_such_file_or_directory)
             *error = QString::fromStdString(looked.message());
-        return entries;
+        return records;
     }
     if (std::filesystem::is_directory(status)) {
         *error = QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message());
-        return entries;
+        return records;
     }
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
-        return entries;
+        return records;
     }
     int lineNumber = 0;
     while (!file.atEnd()) {
@@ -101,45 +100,23 @@ QList<QJsonObject> read(const QString &filePath, QStringList *warnings, QString 
                 *warnings << warning;
             continue;
         }
-        entries << document.object();
+        records << Record::fromJson(document.object());
     }
-    return entries;
+    return records;
 }
 
-Outcome outcome(const QJsonObject &entry)
-{
-    if (std::optional<Outcome> stored = Outcome::readFrom(entry))
-        return *stored;
-    const QString message = entry.value(QStringLiteral("message")).toString();
-    if (entry.value(QStringLiteral("success")).toBool())
-        return Outcome::success(message);
-    const bool cancelled = message == QString::fromUtf8(Messages::cancelled.english()) || message == Messages::cancelled();
-    return cancelled ? Outcome::failure(Reason::cancelled, message) : Outcome{Outcome::Kind::failed, Reason::none, message};
-}
-
-QString kind(const QJsonObject &entry)
-{
-    const QString stored = entry.value(QStringLiteral("kind")).toString();
-    return stored.isEmpty() ? QStringLiteral("run") : stored;
-}
-
-bool isRun(const QJsonObject &entry) { return kind(entry) == QLatin1String("run"); }
-
-std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial)
+std::optional<QDateTime> lastSuccess(const QList<Record> &records, const QString &serial)
 {
     std::optional<QDateTime> newest;
     if (serial.isEmpty())
         return newest;
-    for (const QJsonObject &entry : entries) {
-        if (!isRun(entry) || !entry.value(QStringLiteral("success")).toBool())
+    for (const Record &record : records) {
+        if (!record.isRun() || !record.outcome.succeeded())
             continue;
-        if (entry.value(QStringLiteral("serialNumber")).toString() != serial
-            && entry.value(QStringLiteral("adbSerial")).toString() != serial)
+        if (record.serialNumber != serial && record.adbSerial != serial)
             continue;
-        const QDateTime finished =
-            QDateTime::fromString(entry.value(QStringLiteral("finished")).toString(), Qt::ISODateWithMs);
-        if (finished.isValid() && (!newest || finished > *newest))
-            newest = finished;
+        if (record.finished.isValid() && (!newest || record.finished > *newest))
+            newest = record.finished;
     }
     return newest;
 }
@@ -180,32 +157,33 @@ QString csvField(const QJsonValue &value)
 
 } // namespace
 
-QStringList screenNames(const QList<QJsonObject> &entries)
+QStringList screenNames(const QList<Record> &records)
 {
     QList<ScreenNames::Named> named;
-    named.reserve(entries.size());
-    for (const QJsonObject &entry : entries) {
-        QString serial = entry.value(QStringLiteral("serialNumber")).toString();
+    named.reserve(records.size());
+    for (const Record &record : records) {
+        QString serial = record.serialNumber.value_or(QString());
         if (serial.isEmpty())
-            serial = entry.value(QStringLiteral("adbSerial")).toString();
-        named << ScreenNames::Named{entry.value(QStringLiteral("screen")).toString(), serial,
-                                    entry.value(QStringLiteral("usbPort")).toString()};
+            serial = record.adbSerial.value_or(QString());
+        named << ScreenNames::Named{record.screen, serial, record.usbPort.value_or(QString())};
     }
     return ScreenNames::distinct(named);
 }
 
-QString toCsv(const QList<QJsonObject> &entries)
+QString toCsv(const QList<Record> &records)
 {
     QString csv = csvColumns.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    const QStringList names = screenNames(entries);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QJsonObject &entry = entries[i];
+    const QStringList names = screenNames(records);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const Record &record = records[i];
+        // The line's own values, as `history --json` gives them.
+        const QJsonObject line = record.toJson();
         QStringList fields;
         for (const QString &column : csvColumns)
-            fields << csvField(column == QLatin1String("outcome")  ? QJsonValue(Outcome::kindName(outcome(entry).kind))
+            fields << csvField(column == QLatin1String("outcome")  ? QJsonValue(Outcome::kindName(record.outcome.kind))
                                : column == QLatin1String("screen") ? QJsonValue(names[i])
-                               : column == QLatin1String("kind")   ? QJsonValue(kind(entry))
-                                                                   : entry.value(column));
+                               : column == QLatin1String("kind")   ? QJsonValue(record.kind)
+                                                                   : line.value(column));
         csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return csv;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "base/outcome.h"
+#include "history/record.h"
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 #include <QString>
@@ -14,43 +13,30 @@
 // window and command line of this user.
 namespace History {
 
-// Appends `entry` as one line in a single write, so that parallel runs and two processes
+// Appends `record` as one line in a single write, so that parallel runs and two processes
 // never interleave their lines. False, with a reason, when the file cannot be written.
-bool append(const QString &filePath, const QJsonObject &entry, QString *error = nullptr);
+bool append(const QString &filePath, const Record &record, QString *error = nullptr);
 
-// Every entry in file order. A torn or malformed line is skipped with a warning on stderr
+// Every line in file order. A torn or malformed line is skipped with a warning on stderr
 // (and in `warnings`); the file is never rewritten. A missing file is an empty history.
-QList<QJsonObject> read(const QString &filePath, QStringList *warnings = nullptr);
+QList<Record> read(const QString &filePath, QStringList *warnings = nullptr);
 // The same, but a file that is there and cannot be read (a folder in its place, no
 // permission) is told apart from none at all: it leaves the system's reason in *error
 // ("Is a directory", "Permission denied") and returns nothing. *error stays empty otherwise.
-QList<QJsonObject> read(const QString &filePath, QStringList *warnings, QString *error);
-
-// How the entry's run ended (Outcome::readFrom()): decisions take its kind and reason, never the
-// message, whose text depends on the language and the wording of the day it was written. A line
-// written before outcomes were stored has none: then "success", and for a failure its message
-// compared with the cancel message as it reads in English and in the operator's language now
-// (the best such a line allows), with no reason.
-Outcome outcome(const QJsonObject &entry);
-
-// What a line records: a screen's run (lines without a "kind", as every line before kinds
-// were) or another kind, such as an enrollment QR code made ("enrollmentQr"). Readers that
-// count or match runs skip the other kinds.
-QString kind(const QJsonObject &entry); // "run" for a line without one
-bool isRun(const QJsonObject &entry);
+QList<Record> read(const QString &filePath, QStringList *warnings, QString *error);
 
 // The newest successful run of the screen whose ro.serialno or adb serial is `serial`.
-std::optional<QDateTime> lastSuccess(const QList<QJsonObject> &entries, const QString &serial);
+std::optional<QDateTime> lastSuccess(const QList<Record> &records, const QString &serial);
 
-// Each entry's screen as the window names it among `entries`: with its serial (or USB port)
-// where another screen's entries bear the same name (ScreenNames::distinct).
-QStringList screenNames(const QList<QJsonObject> &entries);
+// Each record's screen as the window names it among `records`: with its serial (or USB port)
+// where another screen's records bear the same name (ScreenNames::distinct).
+QStringList screenNames(const QList<Record> &records);
 
-// RFC 4180 CSV of the entries with a header row; the screen column is screenNames(), the
-// outcome column is outcome(), so older lines have one too. Text that a spreadsheet would take for a formula (a cell beginning with
-// =, +, -, @, tab or carriage return) gets a leading ', and control characters are shown
-// escaped as on a terminal.
-QString toCsv(const QList<QJsonObject> &entries);
+// RFC 4180 CSV of the records with a header row; the screen column is screenNames(), the
+// outcome column is Record::outcome, so older lines have one too. Text that a spreadsheet
+// would take for a formula (a cell beginning with =, +, -, @, tab or carriage return) gets a
+// leading ', and control characters are shown escaped as on a terminal.
+QString toCsv(const QList<Record> &records);
 inline const QStringList csvColumns = {
     QStringLiteral("finished"), QStringLiteral("screen"),     QStringLiteral("serialNumber"),
     QStringLiteral("model"),    QStringLiteral("android"),    QStringLiteral("apkVersion"),

@@ -14,15 +14,6 @@
 
 #include <utility>
 
-namespace {
-
-QString jsonText(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toString();
-}
-
-} // namespace
-
 QString ScreenListModel::labelOf(const Screen &screen)
 {
     return ScreenNames::label(screen);
@@ -48,7 +39,7 @@ ScreenListModel::ScreenListModel(SetupModel *model, QObject *parent)
 {
 }
 
-ScreenListModel::ScreenListModel(SetupModel *model, QList<QJsonObject> history, QObject *parent)
+ScreenListModel::ScreenListModel(SetupModel *model, QList<History::Record> history, QObject *parent)
     : QAbstractListModel(parent)
     , m_model(model)
     , m_history(std::move(history))
@@ -190,8 +181,8 @@ void ScreenListModel::refreshRows()
     Q_EMIT summaryChanged();
 }
 
-std::optional<QJsonObject> ScreenListModel::newestRecord(const Screen &screen,
-                                                         const std::function<bool(const QJsonObject &)> &wanted) const
+std::optional<History::Record>
+ScreenListModel::newestRecord(const Screen &screen, const std::function<bool(const History::Record &)> &wanted) const
 {
     QStringList serials;
     if (screen.adbSerial)
@@ -201,10 +192,10 @@ std::optional<QJsonObject> ScreenListModel::newestRecord(const Screen &screen,
     if (serials.isEmpty())
         return std::nullopt;
     for (auto it = m_history.crbegin(); it != m_history.crend(); ++it) {
-        if (!History::isRun(*it) || !wanted(*it))
+        if (!it->isRun() || !wanted(*it))
             continue;
-        if (serials.contains(jsonText(*it, QStringLiteral("serialNumber")))
-            || serials.contains(jsonText(*it, QStringLiteral("adbSerial"))))
+        if (serials.contains(it->serialNumber.value_or(QString()))
+            || serials.contains(it->adbSerial.value_or(QString())))
             return *it;
     }
     return std::nullopt;
@@ -232,12 +223,15 @@ ScreenListModel::Row ScreenListModel::rowFor(const Screen &screen) const
     Screen known = screen;
     known.serialNumber = serialNumber;
     // Else what an earlier run learned about the same screen.
-    for (auto &[fact, key] : {std::pair(&model, QStringLiteral("model")), std::pair(&android, QStringLiteral("android"))}) {
+    for (auto &[fact, field] :
+         {std::pair(&model, &History::Record::model), std::pair(&android, &History::Record::android)}) {
         if (*fact)
             continue;
-        const auto hasIt = [&key](const QJsonObject &entry) { return !jsonText(entry, key).isEmpty(); };
-        if (const std::optional<QJsonObject> record = newestRecord(known, hasIt))
-            *fact = jsonText(*record, key);
+        const auto hasIt = [field](const History::Record &record) {
+            return !(record.*field).value_or(QString()).isEmpty();
+        };
+        if (const std::optional<History::Record> record = newestRecord(known, hasIt))
+            *fact = (*record).*field;
     }
     QStringList tip{labelOf(screen)};
     if (model)
@@ -254,11 +248,10 @@ ScreenListModel::Row ScreenListModel::rowFor(const Screen &screen) const
 
     bool succeeded = false;
     if (!run) {
-        const auto successful = [](const QJsonObject &entry) { return entry.value(QStringLiteral("success")).toBool(); };
-        if (const std::optional<QJsonObject> record = newestRecord(known, successful)) {
-            const QDateTime when = QDateTime::fromString(jsonText(*record, QStringLiteral("finished")), Qt::ISODateWithMs);
+        const auto successful = [](const History::Record &record) { return record.outcome.succeeded(); };
+        if (const std::optional<History::Record> record = newestRecord(known, successful)) {
             succeeded = true;
-            row.status = tr("Set up ✓ %1").arg(when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")));
+            row.status = tr("Set up ✓ %1").arg(record->finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")));
             row.tone = Tone::success;
         } else {
             row.status = ScreenStatus::line(screen);
@@ -424,9 +417,7 @@ bool ScreenListModel::anyScreenSetUp() const
 {
     // The history holds this session's finished runs too.
     return std::any_of(m_history.cbegin(), m_history.cend(),
-                       [](const QJsonObject &entry) {
-                           return History::isRun(entry) && entry.value(QStringLiteral("success")).toBool();
-                       });
+                       [](const History::Record &record) { return record.isRun() && record.outcome.succeeded(); });
 }
 
 int ScreenListModel::screensWaitingToPair() const

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "discovery/screen.h"
+#include "history/record.h"
 
 #include <QAbstractListModel>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -54,7 +54,7 @@ public:
     // Reads the history once, from SetupModel::historyFile().
     explicit ScreenListModel(SetupModel *model, QObject *parent = nullptr);
     // With the history given (the tests' own).
-    ScreenListModel(SetupModel *model, QList<QJsonObject> history, QObject *parent = nullptr);
+    ScreenListModel(SetupModel *model, QList<History::Record> history, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -127,10 +127,10 @@ private:
     void refreshRows();
     Row rowFor(const Screen &screen) const;
     // The newest history line of the screen (by adb serial or serial number) that `wanted` takes.
-    std::optional<QJsonObject> newestRecord(const Screen &screen,
-                                            const std::function<bool(const QJsonObject &)> &wanted) const;
+    std::optional<History::Record> newestRecord(const Screen &screen,
+                                                const std::function<bool(const History::Record &)> &wanted) const;
 
     SetupModel *m_model;
-    QList<QJsonObject> m_history;
+    QList<History::Record> m_history;
     QList<Row> m_rows;
 };

@@ -5,25 +5,9 @@
 #include "run/provisioningsteps.h"
 #include "run/steps.h"
 
-#include <QJsonArray>
-
 namespace {
 
 const QString cancelledDetail = QStringLiteral("Cancelled");
-
-QString isoUtc(const QDateTime &time)
-{
-    return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
-}
-
-QJsonValue optionalText(const std::optional<QString> &text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
-
-} // namespace
-
-namespace {
 
 // After success: the published build's signer becomes trusted for its server when none was,
 // or takes the place of the key it was rotated from.
@@ -258,38 +242,31 @@ void ProvisioningRun::finish(Outcome outcome)
     Q_EMIT finished();
 }
 
-QJsonObject ProvisioningRun::record() const
+History::Record ProvisioningRun::record() const
 {
-    QJsonArray steps;
-    for (const Step &step : m_steps) {
-        steps.append(QJsonObject{{QStringLiteral("title"), step.title},
-                                 {QStringLiteral("state"), stepStateName(step.state)},
-                                 {QStringLiteral("detail"), step.detail}});
-    }
-    QJsonObject record{
-        {QStringLiteral("started"), isoUtc(m_startedAt)},
-        {QStringLiteral("finished"), isoUtc(m_finishedAt)},
-        {QStringLiteral("screen"), m_heading},
-        {QStringLiteral("adbSerial"), optionalText(facts().adbSerial)},
-        {QStringLiteral("serialNumber"), optionalText(facts().serialNumber)},
-        {QStringLiteral("usbPort"), optionalText(inputs().screen.usbPort)},
-        {QStringLiteral("model"), optionalText(facts().model)},
-        {QStringLiteral("android"), optionalText(facts().android)},
-        {QStringLiteral("apkSource"),
-         inputs().apkSource == ApkSource::published ? QStringLiteral("published") : QStringLiteral("local")},
-        {QStringLiteral("apkVersion"), optionalText(apk().version)},
-        {QStringLiteral("apkFile"), apk().fileName.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(apk().fileName)},
-        {QStringLiteral("apkSha256"), optionalText(apk().sha256)},
-        {QStringLiteral("apkVerified"), apk().verified ? QJsonValue(*apk().verified) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("apkPackage"), optionalText(apk().packageName)},
-        {QStringLiteral("apkVersionCode"), apk().versionCode ? QJsonValue(double(*apk().versionCode)) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("apkSigner"), optionalText(apk().signerSha256)},
-        {QStringLiteral("apkSignatureVerified"),
-         apk().signatureVerified ? QJsonValue(*apk().signatureVerified) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("steps"), steps},
-        {QStringLiteral("log"), m_log},
-    };
+    History::Record record;
+    record.started = m_startedAt;
+    record.finished = m_finishedAt;
+    record.screen = m_heading;
+    record.adbSerial = facts().adbSerial;
+    record.serialNumber = facts().serialNumber;
+    record.usbPort = inputs().screen.usbPort;
+    record.model = facts().model;
+    record.android = facts().android;
+    record.apkPublished = inputs().apkSource == ApkSource::published;
+    record.apkVersion = apk().version;
+    if (!apk().fileName.isEmpty())
+        record.apkFile = apk().fileName;
+    record.apkSha256 = apk().sha256;
+    record.apkVerified = apk().verified;
+    record.apkPackage = apk().packageName;
+    record.apkVersionCode = apk().versionCode;
+    record.apkSigner = apk().signerSha256;
+    record.apkSignatureVerified = apk().signatureVerified;
+    for (const Step &step : m_steps)
+        record.steps << History::Record::Step{step.title, stepStateName(step.state), step.detail};
+    record.log = m_log;
     // A run that has not ended has not succeeded.
-    m_outcome.value_or(Outcome{Outcome::Kind::failed, Reason::none, QString()}).writeTo(record);
+    record.outcome = m_outcome.value_or(Outcome{Outcome::Kind::failed, Reason::none, QString()});
     return record;
 }

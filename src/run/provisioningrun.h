@@ -5,6 +5,7 @@
 #include "base/outcome.h"
 #include "base/timings.h"
 #include "discovery/screen.h"
+#include "history/record.h"
 #include "run/apkfacts.h"
 #include "run/runenvironment.h"
 #include "run/runinputs.h"
@@ -19,7 +20,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QObject>
 
 #include <functional>
@@ -78,9 +78,9 @@ public:
     // What else ran on the screen while or after the run (Identify), added to its transcript.
     void appendToLog(const QString &text) { appendLog(text); }
 
-    // The run as it ended: one line of history.jsonl, and (a subset of it) the command
-    // line's JSON report. It holds the outcome as Outcome::writeTo() writes it.
-    QJsonObject record() const;
+    // The run as it ended: one line of history.jsonl, and (its summary) the command line's
+    // JSON report.
+    History::Record record() const;
 
 Q_SIGNALS:
     void stateChanged();

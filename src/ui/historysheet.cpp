@@ -1,7 +1,6 @@
 #include "ui/historysheet.h"
 
 #include "base/messages.h"
-#include "enroll/enrollmentrecord.h"
 #include "history/history.h"
 #include "ui/textstyles.h"
 
@@ -32,18 +31,6 @@ namespace {
 // Where an entry sits in m_entries, on every item of its row.
 constexpr int entryRole = Qt::UserRole + 1;
 
-QString text(const QJsonObject &entry, const QString &key)
-{
-    return entry.value(key).toString();
-}
-
-QDateTime finishedAt(const QJsonObject &entry)
-{
-    return QDateTime::fromString(text(entry, QStringLiteral("finished")), Qt::ISODateWithMs);
-}
-
-bool wasCancelled(const QJsonObject &entry) { return History::outcome(entry).cancelled(); }
-
 // The largest width that, given to every one of `columns` wider than it, fits them all in
 // `room` (their natural widths when they fit as they are).
 int widestFitting(const QList<int> &columns, const QList<int> &natural, int room)
@@ -62,19 +49,19 @@ int widestFitting(const QList<int> &columns, const QList<int> &natural, int room
     return sorted.isEmpty() ? 0 : sorted.last();
 }
 
-QString resultText(const QJsonObject &entry)
+QString resultText(const History::Record &record)
 {
-    if (EnrollmentRecord::is(entry)) {
-        const QString wifi = text(entry, QStringLiteral("wifiSsid"));
-        return wifi.isEmpty() ? QCoreApplication::translate("HistorySheet", "QR code made, without Wi-Fi")
-                              : QCoreApplication::translate("HistorySheet", "QR code made for Wi-Fi %1").arg(wifi);
+    if (record.isEnrollmentQr()) {
+        return record.wifiSsid.isEmpty()
+                   ? QCoreApplication::translate("HistorySheet", "QR code made, without Wi-Fi")
+                   : QCoreApplication::translate("HistorySheet", "QR code made for Wi-Fi %1").arg(record.wifiSsid);
     }
-    if (History::outcome(entry).succeeded())
+    if (record.outcome.succeeded())
         return QCoreApplication::translate("HistorySheet", "Set up");
     // A cancelled run is no failure: it has its own word, in grey.
-    if (wasCancelled(entry))
+    if (record.outcome.cancelled())
         return QCoreApplication::translate("HistorySheet", "Cancelled");
-    return QCoreApplication::translate("HistorySheet", "Failed: %1").arg(text(entry, QStringLiteral("message")));
+    return QCoreApplication::translate("HistorySheet", "Failed: %1").arg(record.outcome.message);
 }
 
 } // namespace
@@ -163,12 +150,10 @@ HistorySheet::HistorySheet(const QString &historyFile, QWidget *parent)
     QStringList warnings;
     m_entries = History::read(historyFile, &warnings);
     // Newest first; entries without a readable time go last, in file order.
-    std::stable_sort(m_entries.begin(), m_entries.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        const QDateTime left = finishedAt(a);
-        const QDateTime right = finishedAt(b);
-        if (left.isValid() != right.isValid())
-            return left.isValid();
-        return left > right;
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const History::Record &a, const History::Record &b) {
+        if (a.finished.isValid() != b.finished.isValid())
+            return a.finished.isValid();
+        return a.finished > b.finished;
     });
     fill();
     QStringList notes;
@@ -201,12 +186,12 @@ void HistorySheet::fill()
         m_rows->setHeaderData(column, Qt::Horizontal, titles[column], Qt::ToolTipRole);
     const QStringList names = History::screenNames(m_entries);
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const QJsonObject &entry = m_entries[i];
-        const QDateTime finished = finishedAt(entry);
-        const QDateTime started = QDateTime::fromString(text(entry, QStringLiteral("started")), Qt::ISODateWithMs);
+        const History::Record &record = m_entries[i];
+        const QDateTime &finished = record.finished;
+        const QDateTime &started = record.started;
         // "2024-05-01 10:02–10:05": when the run began and ended (one time within a minute).
         QString time = finished.isValid() ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                          : text(entry, QStringLiteral("finished"));
+                                          : record.finishedText();
         const QString begun = started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         if (finished.isValid() && started.isValid() && begun != time)
             time = begun + (started.toLocalTime().date() == finished.toLocalTime().date()
@@ -214,19 +199,19 @@ void HistorySheet::fill()
                                 : finished.toLocalTime().toString(QStringLiteral(" – yyyy-MM-dd HH:mm")));
         const QStringList cells = {
             time,
-            EnrollmentRecord::is(entry) ? tr("Enrollment QR code") : names[i],
-            text(entry, QStringLiteral("serialNumber")),
-            text(entry, QStringLiteral("model")),
-            text(entry, QStringLiteral("android")),
-            Messages::shownVersion(text(entry, QStringLiteral("apkVersion"))),
-            resultText(entry),
+            record.isEnrollmentQr() ? tr("Enrollment QR code") : names[i],
+            record.serialNumber.value_or(QString()),
+            record.model.value_or(QString()),
+            record.android.value_or(QString()),
+            Messages::shownVersion(record.apkVersion.value_or(QString())),
+            resultText(record),
         };
         QList<QStandardItem *> row;
         for (const QString &cell : cells) {
             auto *item = new QStandardItem(cell);
             item->setData(int(i), entryRole);
             item->setToolTip(cell);
-            if (wasCancelled(entry))
+            if (record.outcome.cancelled())
                 item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
             row << item;
         }
@@ -291,9 +276,9 @@ void HistorySheet::fitColumns()
     header->setStretchLastSection(true);
 }
 
-QList<QJsonObject> HistorySheet::shownEntries() const
+QList<History::Record> HistorySheet::shownEntries() const
 {
-    QList<QJsonObject> shown;
+    QList<History::Record> shown;
     for (int row = 0; row < m_filtered->rowCount(); ++row)
         shown << m_entries.at(m_filtered->index(row, 0).data(entryRole).toInt());
     return shown;
@@ -306,7 +291,7 @@ void HistorySheet::showSelectedLog()
         m_log->clear();
         return;
     }
-    m_log->setPlainText(text(m_entries.at(selected.first().data(entryRole).toInt()), QStringLiteral("log")));
+    m_log->setPlainText(m_entries.at(selected.first().data(entryRole).toInt()).log);
 }
 
 bool HistorySheet::exportCsv(const QString &filePath)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "history/record.h"
 #include "ui/sheet.h"
 
-#include <QJsonObject>
 #include <QList>
 
 class QLabel;
@@ -29,7 +29,7 @@ public:
 
     QTableView *table() const { return m_table; }
     // The entries the table shows, in its order (the filter applied).
-    QList<QJsonObject> shownEntries() const;
+    QList<History::Record> shownEntries() const;
     // Writes shownEntries() as CSV; false with a reason the sheet shows.
     bool exportCsv(const QString &filePath);
 
@@ -44,7 +44,7 @@ private:
     void showSelectedLog();
     void chooseExportFile();
 
-    QList<QJsonObject> m_entries;
+    QList<History::Record> m_entries;
     QStandardItemModel *m_rows;
     QSortFilterProxyModel *m_filtered;
     QLineEdit *m_filter;

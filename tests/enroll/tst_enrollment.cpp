@@ -146,9 +146,10 @@ private Q_SLOTS:
         QVERIFY(qr.payload.qrText().contains(password));
         QVERIFY(!qr.payload.maskedText().contains(password));
         QCOMPARE(qr.payload.masked().value(EnrollmentPayload::passwordKey).toString(), EnrollmentPayload::maskedPassword);
-        const QJsonObject record = EnrollmentRecord::make(qr, apk, {QStringLiteral("ab12"), false, {}}, QDateTime::currentDateTime());
+        const QJsonObject record =
+            EnrollmentRecord::make(qr, apk, {QStringLiteral("ab12"), false, {}}, QDateTime::currentDateTime()).toJson();
         QVERIFY(!QString::fromUtf8(QJsonDocument(record).toJson()).contains(password));
-        QVERIFY(EnrollmentRecord::is(record));
+        QVERIFY(History::Record::fromJson(record).isEnrollmentQr());
         QCOMPARE(record.value(QStringLiteral("wifiSsid")).toString(), QStringLiteral("Lobby Wi-Fi"));
         QCOMPARE(record.value(QStringLiteral("signerSha256")).toString(), m_signerSha256);
         QCOMPARE(record.value(QStringLiteral("apkVersion")).toString(), QStringLiteral("4.2.0"));

@@ -43,6 +43,22 @@ void write(const QString &path, const QByteArray &bytes)
 
 QByteArray line(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n'; }
 
+QList<History::Record> records(const QList<QJsonObject> &lines)
+{
+    QList<History::Record> read;
+    for (const QJsonObject &each : lines)
+        read << History::Record::fromJson(each);
+    return read;
+}
+
+QList<QJsonObject> lines(const QList<History::Record> &records)
+{
+    QList<QJsonObject> written;
+    for (const History::Record &each : records)
+        written << each.toJson();
+    return written;
+}
+
 } // namespace
 
 // history.jsonl: what one run appends, what a reader makes of a damaged file, appends from
@@ -61,7 +77,7 @@ private Q_SLOTS:
     void roundTrip()
     {
         const QString path = TestEnvironment::freshFolder(QStringLiteral("history")) + QStringLiteral("/sub/folder/history.jsonl");
-        QCOMPARE(History::read(path), QList<QJsonObject>{}); // no file yet: no history
+        QCOMPARE(lines(History::read(path)), QList<QJsonObject>{}); // no file yet: no history
         QJsonObject withLog = entry(QStringLiteral("2024-05-01T10:00:00.000Z"), QStringLiteral("R58M123ABCD"), true,
                                     QStringLiteral("Done."));
         // Line feeds, quotes and text beyond the BMP stay inside their one line.
@@ -69,14 +85,14 @@ private Q_SLOTS:
         withLog.insert(QStringLiteral("steps"), QJsonArray{QJsonObject{{QStringLiteral("title"), QStringLiteral("Pair")}}});
         withLog.insert(QStringLiteral("model"), QJsonValue(QJsonValue::Null));
         const QList<QJsonObject> entries{withLog, entry(QStringLiteral("2024-05-01T11:00:00.000Z"), {}, false, QStringLiteral("x"))};
-        for (const QJsonObject &each : entries) {
+        for (const History::Record &each : records(entries)) {
             QString error;
             QVERIFY2(History::append(path, each, &error), qPrintable(error));
             QVERIFY(error.isEmpty());
         }
         QCOMPARE(contents(path).count('\n'), 2);
         QStringList warnings;
-        QCOMPARE(History::read(path, &warnings), entries);
+        QCOMPARE(lines(History::read(path, &warnings)), entries);
         QCOMPARE(warnings, QStringList{});
     }
 
@@ -109,11 +125,11 @@ private Q_SLOTS:
         }
         QString error = QStringLiteral("left over");
         QStringList warnings;
-        QCOMPARE(History::read(path, &warnings, &error), QList<QJsonObject>{});
+        QCOMPARE(lines(History::read(path, &warnings, &error)), QList<QJsonObject>{});
         QCOMPARE(error, reason);
         QCOMPARE(warnings, QStringList{});
         // The older call still reads it as no history at all.
-        QCOMPARE(History::read(path), QList<QJsonObject>{});
+        QCOMPARE(lines(History::read(path)), QList<QJsonObject>{});
     }
 
     void appendFailsWithReason()
@@ -121,7 +137,7 @@ private Q_SLOTS:
         // A folder where the file should be: the append says so instead of losing the entry silently.
         const QString path = TestEnvironment::freshFolder(QStringLiteral("history"));
         QString error;
-        QVERIFY(!History::append(path, entry({}, {}, true), &error));
+        QVERIFY(!History::append(path, History::Record(), &error));
         QVERIFY2(error.contains(path), qPrintable(error));
     }
 
@@ -150,7 +166,7 @@ private Q_SLOTS:
         write(path, bytes);
 
         QStringList warnings;
-        QCOMPARE(History::read(path, &warnings), (QList<QJsonObject>{first, second}));
+        QCOMPARE(lines(History::read(path, &warnings)), (QList<QJsonObject>{first, second}));
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().startsWith(path + QLatin1Char(':') + QString::number(badLine) + QLatin1Char(':')),
                  qPrintable(warnings.first()));
@@ -166,9 +182,9 @@ private Q_SLOTS:
         const QByteArray torn = "{\"finished\":\"2024-05-01T12:00:00.000Z\",\"scr";
         write(path, line(first) + torn);
         const QJsonObject next = entry(QStringLiteral("2024-05-02T09:00:00.000Z"), QStringLiteral("B"), true);
-        QVERIFY(History::append(path, next));
+        QVERIFY(History::append(path, History::Record::fromJson(next)));
         QStringList warnings;
-        QCOMPARE(History::read(path, &warnings), (QList<QJsonObject>{first, next}));
+        QCOMPARE(lines(History::read(path, &warnings)), (QList<QJsonObject>{first, next}));
         QCOMPARE(warnings.size(), 1);
         QVERIFY(contents(path).startsWith(line(first) + torn)); // what was there stays as it was
     }
@@ -197,8 +213,9 @@ private Q_SLOTS:
         const auto writer = [&](const QString &name) {
             return QThread::create([&, name] {
                 for (int i = 0; i < perWriter; ++i) {
-                    History::append(path, {{QStringLiteral("writer"), name}, {QStringLiteral("n"), i},
-                                           {QStringLiteral("pad"), padding}});
+                    History::append(path, History::Record::fromJson({{QStringLiteral("writer"), name},
+                                                                     {QStringLiteral("n"), i},
+                                                                     {QStringLiteral("pad"), padding}}));
                 }
             });
         };
@@ -212,7 +229,7 @@ private Q_SLOTS:
         QCOMPARE(other.exitCode(), 0);
 
         QStringList warnings;
-        const QList<QJsonObject> entries = History::read(path, &warnings);
+        const QList<QJsonObject> entries = lines(History::read(path, &warnings));
         QCOMPARE(warnings, QStringList{});
         QCOMPARE(entries.size(), 3 * perWriter);
         QHash<QString, int> next;
@@ -260,7 +277,7 @@ private Q_SLOTS:
                 return other;
             }(),
         };
-        const std::optional<QDateTime> found = History::lastSuccess(entries, serial);
+        const std::optional<QDateTime> found = History::lastSuccess(records(entries), serial);
         if (newest.isEmpty())
             QCOMPARE(found, std::nullopt);
         else
@@ -327,17 +344,18 @@ private Q_SLOTS:
         QFETCH(QString, outcome);
         QFETCH(QString, reason);
         const QString path = freshFile();
-        QVERIFY(History::append(path, stored));
-        const QList<QJsonObject> entries = History::read(path);
-        QCOMPARE(entries.size(), 1);
+        QVERIFY(History::append(path, History::Record::fromJson(stored)));
 
+        // An older line's outcome is taken as it is read, in the language of that moment.
         QTranslator translator;
         if (!readIn.isEmpty()) {
             QVERIFY(translator.load(QStringLiteral(":/i18n/tessary_%1.qm").arg(readIn)));
             QCoreApplication::installTranslator(&translator);
         }
         const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
-        const Outcome read = History::outcome(entries.first());
+        const QList<History::Record> entries = History::read(path);
+        QCOMPARE(entries.size(), 1);
+        const Outcome read = entries.first().outcome;
         QCOMPARE(Outcome::kindName(read.kind), outcome);
         QCOMPARE(Reasons::code(read.reason), reason);
         QCOMPARE(read.message, stored.value(QStringLiteral("message")).toString());
@@ -348,7 +366,7 @@ private Q_SLOTS:
         const QStringList row = History::toCsv(entries).split(QStringLiteral("\r\n")).at(1).split(QLatin1Char(','));
         QCOMPARE(row.at(row.size() - fromEnd), outcome);
         QCOMPARE(row.last(), QStringLiteral("run"));
-        QVERIFY(History::isRun(entries.first()));
+        QVERIFY(entries.first().isRun());
     }
 
     void csvHeader()
@@ -404,7 +422,7 @@ private Q_SLOTS:
                         {QStringLiteral("log"), QStringLiteral("not exported, \"never\"")}};
         if (!message.isUndefined())
             row.insert(QStringLiteral("message"), message);
-        const QString csv = History::toCsv({row});
+        const QString csv = History::toCsv({History::Record::fromJson(row)});
         const QString header = QStringLiteral("finished,screen,serialNumber,model,android,apkVersion,apkSha256,success,message,"
                                               "apkVerified,outcome,reason,started,usbPort,apkSource,apkFile,apkPackage,"
                                               "apkVersionCode,apkSigner,"
@@ -425,9 +443,9 @@ private Q_SLOTS:
                               {QStringLiteral("apkVersionCode"), 2030100},
                               {QStringLiteral("apkSigner"), signer},
                               {QStringLiteral("apkSignatureVerified"), true}};
-        const QStringList lines = History::toCsv({row}).split(QStringLiteral("\r\n"));
-        QVERIFY2(lines.at(1).endsWith(QStringLiteral(",succeeded,,,,,,com.tessary.app,2030100,") + signer + QStringLiteral(",true,run")),
-                 qPrintable(lines.at(1)));
+        const QStringList rows = History::toCsv({History::Record::fromJson(row)}).split(QStringLiteral("\r\n"));
+        QVERIFY2(rows.at(1).endsWith(QStringLiteral(",succeeded,,,,,,com.tessary.app,2030100,") + signer + QStringLiteral(",true,run")),
+                 qPrintable(rows.at(1)));
     }
 };
 

@@ -146,11 +146,14 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         QCOMPARE(ScreenNames::distinct(named), names);
         // History and its CSV name their entries the same way.
-        QList<QJsonObject> entries;
-        for (const ScreenNames::Named &one : named)
-            entries << QJsonObject{{QStringLiteral("screen"), one.label},
-                                   {QStringLiteral("serialNumber"), one.serial},
-                                   {QStringLiteral("usbPort"), one.port}};
+        QList<History::Record> entries;
+        for (const ScreenNames::Named &one : named) {
+            History::Record entry;
+            entry.screen = one.label;
+            entry.serialNumber = one.serial;
+            entry.usbPort = one.port;
+            entries << entry;
+        }
         QCOMPARE(History::screenNames(entries), names);
     }
 
@@ -284,12 +287,13 @@ private Q_SLOTS:
     {
         Fixture fixture;
         fixture.pass({}, usbLine(QStringLiteral("AAA"), QStringLiteral("1-1")));
-        const QList<QJsonObject> history{
-            {{QStringLiteral("serialNumber"), QStringLiteral("AAA")}, {QStringLiteral("success"), true},
-             {QStringLiteral("finished"), QStringLiteral("2026-03-04T10:00:00.000Z")},
-             {QStringLiteral("model"), QStringLiteral("Panel A")}, {QStringLiteral("android"), QStringLiteral("13")}},
-            {{QStringLiteral("adbSerial"), QStringLiteral("AAA")}, {QStringLiteral("success"), false},
-             {QStringLiteral("finished"), QStringLiteral("2026-03-05T10:00:00.000Z")}},
+        const QList<History::Record> history{
+            History::Record::fromJson({{QStringLiteral("serialNumber"), QStringLiteral("AAA")}, {QStringLiteral("success"), true},
+                                       {QStringLiteral("finished"), QStringLiteral("2026-03-04T10:00:00.000Z")},
+                                       {QStringLiteral("model"), QStringLiteral("Panel A")},
+                                       {QStringLiteral("android"), QStringLiteral("13")}}),
+            History::Record::fromJson({{QStringLiteral("adbSerial"), QStringLiteral("AAA")}, {QStringLiteral("success"), false},
+                                       {QStringLiteral("finished"), QStringLiteral("2026-03-05T10:00:00.000Z")}}),
         };
         ScreenListModel list(fixture.model.get(), history);
         const QModelIndex row = list.index(0);

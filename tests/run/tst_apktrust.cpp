@@ -209,8 +209,7 @@ private Q_SLOTS:
         QCOMPARE(run->resultMessage(), std::optional(message));
         QCOMPARE(run->steps()[Steps::getApp].state, StepState::failed);
         QVERIFY2(!installed(), qPrintable(run->log()));
-        QCOMPARE(History::read(SetupModel::historyFile()).last().value(QStringLiteral("reason")).toString(),
-                 Reasons::code(reason));
+        QCOMPARE(History::read(SetupModel::historyFile()).last().outcome.reason, reason);
         // A refused published build trusts nobody.
         if (published)
             QCOMPARE(pin(), std::nullopt);

@@ -464,9 +464,9 @@ private Q_SLOTS:
         const QString log = RunView::log(*m_model);
         QVERIFY(log.contains(QStringLiteral("GET ") + m_stub->baseUrl().toString() + versionPath));
         QCOMPARE(log.contains(QStringLiteral("Not verified: the server published no SHA-256 for this APK")), !withDigest);
-        const QList<QJsonObject> entries = History::read(SetupModel::historyFile());
+        const QList<History::Record> entries = History::read(SetupModel::historyFile());
         QCOMPARE(entries.size(), 1);
-        QCOMPARE(entries.first().value(QStringLiteral("apkVerified")), QJsonValue(withDigest));
+        QCOMPARE(entries.first().apkVerified, std::optional(withDigest));
     }
 
     // A screen's unfinished run refuses a second one for it; another screen runs alongside.

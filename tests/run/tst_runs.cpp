@@ -181,8 +181,8 @@ class TestRuns : public QObject
 
     QJsonObject lastHistoryEntry()
     {
-        const QList<QJsonObject> entries = History::read(SetupModel::historyFile());
-        return entries.isEmpty() ? QJsonObject() : entries.last();
+        const QList<History::Record> entries = History::read(SetupModel::historyFile());
+        return entries.isEmpty() ? QJsonObject() : entries.last().toJson();
     }
 
 private Q_SLOTS:
@@ -267,12 +267,12 @@ private Q_SLOTS:
         QVERIFY2(second->succeeded(), qPrintable(second->log()));
         QCOMPARE(m_stub->requests(), (QStringList{versionPath, apkPath}));
 
-        const QList<QJsonObject> entries = History::read(SetupModel::historyFile());
+        const QList<History::Record> entries = History::read(SetupModel::historyFile());
         QCOMPARE(entries.size(), 2);
-        for (const QJsonObject &entry : entries) {
-            QCOMPARE(entry.value(QStringLiteral("apkSha256")).toString(), sha256(m_published));
-            QCOMPARE(entry.value(QStringLiteral("apkVersion")).toString(), QStringLiteral("2.4.0"));
-            QCOMPARE(entry.value(QStringLiteral("apkSource")).toString(), QStringLiteral("published"));
+        for (const History::Record &entry : entries) {
+            QCOMPARE(entry.apkSha256, std::optional(sha256(m_published)));
+            QCOMPARE(entry.apkVersion, std::optional(QStringLiteral("2.4.0")));
+            QVERIFY(entry.apkPublished);
         }
         // Both installed the one cached file.
         const QString cached = SetupModel::apkCacheFolder() + QStringLiteral("/Tessary-2.4.0.apk");
@@ -747,9 +747,10 @@ private Q_SLOTS:
             run->cancel();
         }
         QVERIFY(recorded.wait(60000));
-        const QList<QJsonObject> entries = History::read(SetupModel::historyFile());
+        const QList<History::Record> entries = History::read(SetupModel::historyFile());
         QCOMPARE(entries.size(), 1);
-        const QJsonObject entry = entries.first();
+        // The line as the file has it: the keys and values scripts read.
+        const QJsonObject entry = entries.first().toJson();
         const auto text = [&](const char *key) { return entry.value(QLatin1String(key)); };
         const auto nullUnless = [](bool known, const QString &value) { return known ? QJsonValue(value) : QJsonValue(); };
 
@@ -757,7 +758,7 @@ private Q_SLOTS:
         QCOMPARE(text("message").toString(), message);
         QCOMPARE(text("outcome").toString(), outcome);
         QCOMPARE(text("reason").toString(), reason);
-        QCOMPARE(Outcome::kindName(History::outcome(entry).kind), outcome);
+        QCOMPARE(Outcome::kindName(entries.first().outcome.kind), outcome);
         QCOMPARE(QDateTime::fromString(text("finished").toString(), Qt::ISODateWithMs), run->finishedAt());
         QCOMPARE(QDateTime::fromString(text("started").toString(), Qt::ISODateWithMs), run->startedAt());
         QVERIFY(text("finished").toString().endsWith(QLatin1Char('Z')));

@@ -953,7 +953,7 @@ private Q_SLOTS:
         filler.close();
         QString warning;
         const QString historyFile = mountPoint + QStringLiteral("/history.jsonl");
-        QVERIFY(!History::append(historyFile, {{QStringLiteral("success"), true}}, &warning));
+        QVERIFY(!History::append(historyFile, History::Record(), &warning));
         QVERIFY2(warning.startsWith(QStringLiteral("Could not ")) && warning.contains(historyFile)
                      && warning.endsWith(QStringLiteral(": No space left on device")),
                  qPrintable(warning));

@@ -156,7 +156,7 @@ void writeHistory()
             {QStringLiteral("log"), QStringLiteral("$ adb -s ") + serial + QStringLiteral(" shell getprop ro.product.model\n")
                                         + QString::fromLatin1(run.model) + QLatin1Char('\n')},
         };
-        History::append(SetupModel::historyFile(), entry);
+        History::append(SetupModel::historyFile(), History::Record::fromJson(entry));
     }
 }
 

@@ -149,11 +149,11 @@ private Q_SLOTS:
         QVERIFY(history.open(QIODevice::ReadOnly));
         const QByteArray lines = history.readAll();
         QVERIFY(!lines.contains(password.toUtf8()));
-        const QList<QJsonObject> entries = History::read(SetupModel::historyFile());
+        const QList<History::Record> entries = History::read(SetupModel::historyFile());
         QCOMPARE(entries.size(), 1);
-        QCOMPARE(entries.first().value(QStringLiteral("kind")).toString(), QStringLiteral("enrollmentQr"));
-        QCOMPARE(entries.first().value(QStringLiteral("wifiSsid")).toString(), QStringLiteral("Lobby"));
-        QVERIFY(!History::isRun(entries.first()));
+        QCOMPARE(entries.first().kind, QStringLiteral("enrollmentQr"));
+        QCOMPARE(entries.first().wifiSsid, QStringLiteral("Lobby"));
+        QVERIFY(!entries.first().isRun());
         QTest::qWait(20);
         QVERIFY(rig.secrets->secrets.isEmpty());
         const QSettings stored(QStringLiteral("Tessary"), QStringLiteral("TessarySetup"));

@@ -797,10 +797,11 @@ private Q_SLOTS:
         if (!before.isEmpty()) {
             const bool success = before == QLatin1String("set up");
             QVERIFY(History::append(SetupModel::historyFile(),
-                                    QJsonObject{{QStringLiteral("finished"), QStringLiteral("2024-03-05T10:00:00.000Z")},
-                                                {QStringLiteral("serialNumber"), QStringLiteral("R58N40XYZ")},
-                                                {QStringLiteral("success"), success},
-                                                {QStringLiteral("message"), success ? Messages::success() : Messages::installFailed()}}));
+                                    History::Record::fromJson(
+                                        {{QStringLiteral("finished"), QStringLiteral("2024-03-05T10:00:00.000Z")},
+                                         {QStringLiteral("serialNumber"), QStringLiteral("R58N40XYZ")},
+                                         {QStringLiteral("success"), success},
+                                         {QStringLiteral("message"), success ? Messages::success() : Messages::installFailed()}})));
         }
         auto content = std::make_unique<ContentView>(rig.model.get());
         // Room for the steps and every row: a short window folds them for room alone.
@@ -868,7 +869,7 @@ private Q_SLOTS:
         for (const QJsonObject &line : {entry(QStringLiteral("R58M000AAAA"), QStringLiteral("R58M000AAAA"), true),
                                         entry(QStringLiteral("R58N40XYZ"), QStringLiteral("192.168.1.70:40123"), true),
                                         entry(QStringLiteral("R58M111BBBB"), QStringLiteral("R58M111BBBB"), false)})
-            QVERIFY(History::append(SetupModel::historyFile(), line));
+            QVERIFY(History::append(SetupModel::historyFile(), History::Record::fromJson(line)));
 
         ContentView content(rig.model.get());
         content.show();

@@ -64,13 +64,13 @@ void writeHistory()
 {
     QFile::remove(SetupModel::historyFile());
     const QList<QJsonObject> entries = historyEntries();
-    QVERIFY(History::append(SetupModel::historyFile(), entries[0]));
+    QVERIFY(History::append(SetupModel::historyFile(), History::Record::fromJson(entries[0])));
     QFile file(SetupModel::historyFile());
     QVERIFY(file.open(QIODevice::Append));
     file.write("{\"finished\": \"2024-03-0\n");
     file.close();
-    QVERIFY(History::append(SetupModel::historyFile(), entries[1]));
-    QVERIFY(History::append(SetupModel::historyFile(), entries[2]));
+    QVERIFY(History::append(SetupModel::historyFile(), History::Record::fromJson(entries[1])));
+    QVERIFY(History::append(SetupModel::historyFile(), History::Record::fromJson(entries[2])));
 }
 
 QStringList shownScreens(const HistorySheet *sheet)
@@ -564,7 +564,7 @@ private Q_SLOTS:
         entry[QStringLiteral("screen")] = screen;
         entry[QStringLiteral("success")] = failure.isEmpty();
         entry[QStringLiteral("message")] = failure.isEmpty() ? Messages::success() : failure;
-        QVERIFY(History::append(SetupModel::historyFile(), entry));
+        QVERIFY(History::append(SetupModel::historyFile(), History::Record::fromJson(entry)));
         ContentView content(rig.model.get());
         content.resize(1000, 700);
         content.show();
@@ -640,11 +640,11 @@ private Q_SLOTS:
         static_cast<QDialog *>(dialog)->accept();
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QList<QJsonObject> expected;
+        QList<History::Record> expected;
         for (const QString &screen : screens) {
             for (const QJsonObject &entry : historyEntries()) {
                 if (entry.value(QStringLiteral("screen")).toString() == screen)
-                    expected << entry;
+                    expected << History::Record::fromJson(entry);
             }
         }
         QCOMPARE(QString::fromUtf8(written.readAll()), History::toCsv(expected));
