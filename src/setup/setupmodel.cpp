@@ -197,9 +197,7 @@ void SetupModel::afterRun(ProvisioningRun *run)
         Q_EMIT runFinished(run);
         return;
     }
-    const QPointer<ProvisioningRun> finished(run);
-    QCoro::connect(m_discovery->refresh(), this, [this, finished] {
-        if (finished)
-            Q_EMIT runFinished(finished);
-    });
+    // The run belongs to the model: one that has gone by then is not told of, and the model
+    // is still there for one that has not.
+    QCoro::connect(m_discovery->refresh(), run, [this, run] { Q_EMIT runFinished(run); });
 }

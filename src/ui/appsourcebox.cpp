@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -172,10 +171,9 @@ void AppSourceBox::showLocalApk()
         describeLocalApk(*path);
 }
 
-QCoro::Task<> AppSourceBox::describeLocalApk(QString path)
+void AppSourceBox::describeLocalApk(const QString &path)
 {
     const quint64 generation = m_readGeneration;
-    QPointer<AppSourceBox> self(this);
     m_apkVerdict->setText(tr("Reading the APK…"));
     Colors::setForeground(m_apkVerdict, Colors::secondary(palette()));
     m_apkDetail->clear();
@@ -184,16 +182,21 @@ QCoro::Task<> AppSourceBox::describeLocalApk(QString path)
     while (m_apkFactsLayout->rowCount() > 0)
         m_apkFactsLayout->removeRow(0);
 
-    QCoro::Task<ApkResult<ApkInfo>> reading = ApkChecks::read(path);
-    const ApkResult<ApkInfo> read = co_await reading;
-    // Gone, or another file chosen meanwhile.
-    if (!self || generation != m_readGeneration)
-        co_return;
+    // A box that has gone by then hears nothing.
+    QCoro::connect(ApkChecks::read(path), this, [this, generation](const ApkResult<ApkInfo> &read) {
+        // Another file was chosen meanwhile.
+        if (generation == m_readGeneration)
+            showApkRead(read);
+    });
+}
+
+void AppSourceBox::showApkRead(const ApkResult<ApkInfo> &read)
+{
     if (!read) {
         m_apkVerdict->setText(Messages::notAnApk(read.error().message));
         Colors::setForeground(m_apkVerdict, Colors::red(palette()));
         Q_EMIT localApkDescribed();
-        co_return;
+        return;
     }
     const ApkInfo &info = read.value();
     const bool usable = ApkChecks::routes(info).adb;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "apk/apkinfo.h"
+#include "apk/apkresult.h"
+
 #include <QCoro/QCoroTask>
 #include <QGroupBox>
 
@@ -43,7 +46,8 @@ Q_SIGNALS:
 private:
     void showApkSource();
     void showLocalApk();
-    QCoro::Task<> describeLocalApk(QString path);
+    void describeLocalApk(const QString &path);
+    void showApkRead(const ApkResult<ApkInfo> &read);
 
     SetupModel *m_model;
     QButtonGroup *m_sourceGroup = nullptr;

@@ -203,19 +203,18 @@ EnrollmentDialog::EnrollmentDialog(SetupModel *model, QWidget *parent)
 
 EnrollmentDialog::~EnrollmentDialog() { m_cancel->cancel(); }
 
-QCoro::Task<> EnrollmentDialog::readApk()
+void EnrollmentDialog::readApk()
 {
-    QPointer<EnrollmentDialog> self(this);
     const bool local = m_model->apkSource() == ApkSource::localFile && m_model->localApk();
     QCoro::Task<EnrollmentApk> reading = local
         ? EnrollmentApk::local(*m_model->localApk(), QString())
         : EnrollmentApk::published(m_model->apkFetcher(), m_model->serverURL(), m_cancel.get());
-    EnrollmentApk apk = co_await reading;
-    if (!self)
-        co_return;
-    m_apk = std::move(apk);
-    update();
-    Q_EMIT apkRead();
+    // A dialog that has closed by then hears nothing.
+    QCoro::connect(std::move(reading), this, [this](EnrollmentApk apk) {
+        m_apk = std::move(apk);
+        update();
+        Q_EMIT apkRead();
+    });
 }
 
 std::optional<EnrollmentOptions> EnrollmentDialog::options(QString *problem) const
@@ -372,16 +371,17 @@ void EnrollmentDialog::print()
     record();
 }
 
-QCoro::Task<> EnrollmentDialog::loadRememberedPassword(QString ssid)
+void EnrollmentDialog::loadRememberedPassword(const QString &ssid)
 {
-    QPointer<EnrollmentDialog> self(this);
     std::shared_ptr<SecretStore> secrets = m_model->secrets();
     if (!secrets)
-        co_return;
+        return;
+    // A dialog that has closed by then hears nothing; the store lives until the answer.
     QCoro::Task<SecretStore::Reading> reading = secrets->read(secretKey(ssid));
-    const SecretStore::Reading read = co_await reading;
-    if (self && read.answer == SecretStore::Answer::done && m_password->text().isEmpty() && m_wifiName->text() == ssid)
-        m_password->setText(read.secret);
+    QCoro::connect(std::move(reading), this, [this, ssid, secrets](const SecretStore::Reading &read) {
+        if (read.answer == SecretStore::Answer::done && m_password->text().isEmpty() && m_wifiName->text() == ssid)
+            m_password->setText(read.secret);
+    });
 }
 
 void EnrollmentDialog::keepChoices()

@@ -4,7 +4,6 @@
 #include "enroll/enrollmentqr.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <optional>
 
@@ -65,13 +64,13 @@ protected:
     void done(int result) override;
 
 private:
-    QCoro::Task<> readApk();
+    void readApk();
     void update();
     std::optional<EnrollmentOptions> options(QString *problem) const;
     void record();
     void print();
     void chooseSaveFile();
-    QCoro::Task<> loadRememberedPassword(QString ssid);
+    void loadRememberedPassword(const QString &ssid);
     void keepChoices();
 
     SetupModel *m_model;

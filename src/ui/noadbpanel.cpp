@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -101,14 +100,13 @@ void NoAdbPanel::chooseAdb()
     dialog->open();
 }
 
-QCoro::Task<> NoAdbPanel::useAdb(QString path)
+void NoAdbPanel::useAdb(const QString &path)
 {
-    QPointer<NoAdbPanel> self(this);
-    const QString refusal = co_await m_model->adbChoice()->choose(path);
-    if (!self)
-        co_return;
-    m_adbRefused->setText(refusal);
-    m_adbRefused->setVisible(!refusal.isEmpty());
+    // A panel that has gone by then hears nothing.
+    QCoro::connect(m_model->adbChoice()->choose(path), this, [this](const QString &refusal) {
+        m_adbRefused->setText(refusal);
+        m_adbRefused->setVisible(!refusal.isEmpty());
+    });
 }
 
 void NoAdbPanel::changeEvent(QEvent *event)

@@ -32,7 +32,7 @@ private:
     void showAdbState();
     void chooseAdb();
     // Checks the chosen file as an adb and uses it, or shows why not.
-    QCoro::Task<> useAdb(QString path);
+    void useAdb(const QString &path);
 
     SetupModel *m_model;
     QWidget *m_lookedIn = nullptr;

@@ -212,17 +212,18 @@ void PreferencesDialog::showAdb()
         Q_EMIT adbDescribed();
 }
 
-QCoro::Task<> PreferencesDialog::describeAdb()
+void PreferencesDialog::describeAdb()
 {
     const QString path = m_model->adbChoice()->path().value_or(QString());
-    QPointer<PreferencesDialog> self(this);
-    const AdbProbe probe = co_await AdbProbe::run(path, this);
-    // The dialog may have closed, or another adb been chosen, meanwhile.
-    if (!self || m_model->adbChoice()->path().value_or(QString()) != path)
-        co_return;
-    m_adbAbilities->setText(probe.isAdb ? probe.description() : probe.refusal);
-    fitTexts();
-    Q_EMIT adbDescribed();
+    // A dialog that has closed by then hears nothing.
+    QCoro::connect(AdbProbe::run(path, this), this, [this, path](const AdbProbe &probe) {
+        // Another adb may have been chosen meanwhile.
+        if (m_model->adbChoice()->path().value_or(QString()) != path)
+            return;
+        m_adbAbilities->setText(probe.isAdb ? probe.description() : probe.refusal);
+        fitTexts();
+        Q_EMIT adbDescribed();
+    });
 }
 
 void PreferencesDialog::openAdbChooser()

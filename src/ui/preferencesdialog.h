@@ -45,7 +45,7 @@ private:
     // Texts that arrive once the dialog is shown (adb's abilities, the server's answer) may
     // wrap to more lines than it was laid out for: it grows to show them whole.
     void fitTexts();
-    QCoro::Task<> describeAdb();
+    void describeAdb();
     void openAdbChooser();
     void showSigners();
 
