@@ -6,7 +6,6 @@
 #include "settings/preferences.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 
 ServerSetting::ServerSetting(Preferences *preferences, std::shared_ptr<SecretStore> secrets,
                              PublishedApkFetcher *fetcher, QObject *parent)
@@ -152,42 +151,45 @@ void ServerSetting::setKeeping(PasswordKeeping keeping)
     Q_EMIT passwordKeepingChanged();
 }
 
-QCoro::Task<> ServerSetting::readPassword(QString address, quint64 generation)
+void ServerSetting::readPassword(const QString &address, quint64 generation)
 {
     const QString key = ServerAddress::secretKey(address);
     if (key.isEmpty())
-        co_return;
-    const std::shared_ptr<SecretStore> secrets = m_secrets;
-    QPointer<ServerSetting> self(this);
+        return;
     ++m_pendingReads;
+    // The store lives until it answers; a setting that has gone by then hears nothing.
+    std::shared_ptr<SecretStore> secrets = m_secrets;
     QCoro::Task<SecretStore::Reading> reading = secrets->read(key);
-    const SecretStore::Reading answer = co_await reading;
-    if (!self)
-        co_return;
-    --m_pendingReads;
-    if (generation == m_generation && answer.answer == SecretStore::Answer::done && !answer.secret.isEmpty()) {
-        // Memory only: the settings file keeps the address without it.
-        m_preferences->useServerURLWithoutStoring(ServerAddress::withPassword(address, answer.secret));
-        setKeeping(PasswordKeeping::secretStore);
-        Q_EMIT addressChanged();
-    }
-    if (m_pendingReads == 0)
-        Q_EMIT passwordReadDone();
+    QCoro::connect(std::move(reading), this, [this, address, generation, secrets](const SecretStore::Reading &answer) {
+        --m_pendingReads;
+        if (generation == m_generation && answer.answer == SecretStore::Answer::done && !answer.secret.isEmpty()) {
+            // Memory only: the settings file keeps the address without it.
+            m_preferences->useServerURLWithoutStoring(ServerAddress::withPassword(address, answer.secret));
+            setKeeping(PasswordKeeping::secretStore);
+            Q_EMIT addressChanged();
+        }
+        if (m_pendingReads == 0)
+            Q_EMIT passwordReadDone();
+    });
 }
 
-QCoro::Task<> ServerSetting::keepPassword(QString address, quint64 generation)
+void ServerSetting::keepPassword(const QString &address, quint64 generation, std::function<void()> then)
 {
-    const std::shared_ptr<SecretStore> secrets = m_secrets;
-    QPointer<ServerSetting> self(this);
     const QString key = ServerAddress::secretKey(address);
-    SecretStore::Answer answer = SecretStore::Answer::unavailable;
-    if (!key.isEmpty()) {
-        QCoro::Task<SecretStore::Answer> writing = secrets->write(key, ServerAddress::password(address));
-        answer = co_await writing;
+    const auto kept = [this, generation, then = std::move(then)](SecretStore::Answer answer) {
+        if (generation == m_generation)
+            setKeeping(answer == SecretStore::Answer::done ? PasswordKeeping::secretStore : PasswordKeeping::thisSession);
+        if (then)
+            then();
+    };
+    if (key.isEmpty()) {
+        kept(SecretStore::Answer::unavailable);
+        return;
     }
-    if (!self || generation != m_generation)
-        co_return;
-    setKeeping(answer == SecretStore::Answer::done ? PasswordKeeping::secretStore : PasswordKeeping::thisSession);
+    // The store lives until it answers; a setting that has gone by then hears nothing.
+    std::shared_ptr<SecretStore> secrets = m_secrets;
+    QCoro::Task<SecretStore::Answer> writing = secrets->write(key, ServerAddress::password(address));
+    QCoro::connect(std::move(writing), this, [kept, secrets](SecretStore::Answer answer) { kept(answer); });
 }
 
 QCoro::Task<> ServerSetting::removePassword(QString key)
@@ -198,15 +200,9 @@ QCoro::Task<> ServerSetting::removePassword(QString key)
     co_await removing;
 }
 
-QCoro::Task<> ServerSetting::migrate(QString address, quint64 generation)
+void ServerSetting::migrate(const QString &address, quint64 generation)
 {
     m_keeping = PasswordKeeping::asking;
-    QPointer<ServerSetting> self(this);
-    Preferences *preferences = m_preferences;
-    QCoro::Task<> keeping = keepPassword(address, generation);
-    co_await keeping;
-    if (!self)
-        co_return;
     // Kept in the store or for this session: either way the file holds it no longer.
-    preferences->dropPasswordFromStoredServerURL();
+    keepPassword(address, generation, [preferences = m_preferences] { preferences->dropPasswordFromStoredServerURL(); });
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -85,10 +86,11 @@ private:
     void take(const QString &address, bool store);
     void settle(const std::shared_ptr<ServerCheck> &check);
     void setKeeping(PasswordKeeping keeping);
-    QCoro::Task<> readPassword(QString address, quint64 generation);
-    QCoro::Task<> keepPassword(QString address, quint64 generation);
+    void readPassword(const QString &address, quint64 generation);
+    // `then` follows the store's answer, unless the setting has gone by then.
+    void keepPassword(const QString &address, quint64 generation, std::function<void()> then = {});
     QCoro::Task<> removePassword(QString key);
-    QCoro::Task<> migrate(QString address, quint64 generation);
+    void migrate(const QString &address, quint64 generation);
 
     Preferences *m_preferences;
     std::shared_ptr<SecretStore> m_secrets;
