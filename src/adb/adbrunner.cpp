@@ -1,5 +1,6 @@
 #include "adb/adbrunner.h"
 
+#include "adb/childreaper.h"
 #include "adb/cleanoutput.h"
 #include "async/signalwait.h"
 #include "async/waker.h"
@@ -175,7 +176,8 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     Ending ending = Ending::finished;
     BoundedCapture capture(options.outputLimit);
 
-    auto process = std::make_unique<QProcess>();
+    // Should the frame end while the child runs (its owner gone), the child is let go of, not waited for.
+    const std::unique_ptr<QProcess, ChildReaper::Release> process(new QProcess);
     process->setProgram(path);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -202,27 +204,29 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
         process->terminate();
         killTimer.start(options.killGrace);
     };
-    QObject::connect(&terminateTimer, &QTimer::timeout, process.get(), [&] { stop(Ending::timedOut); });
-    QObject::connect(&killTimer, &QTimer::timeout, process.get(), [&] {
+    // What reaches into this frame from outside listens through an object of the frame: the
+    // child may outlive the frame (let go of), the frame's references must not.
+    QObject listening;
+    QObject::connect(&terminateTimer, &QTimer::timeout, &listening, [&] { stop(Ending::timedOut); });
+    QObject::connect(&killTimer, &QTimer::timeout, &listening, [&] {
         if (process->state() != QProcess::NotRunning) {
             qCDebug(lcAdb) << "still running after SIGTERM, killing" << path << arguments;
             process->kill();
         }
     });
     if (options.cancellation) {
-        QObject::connect(options.cancellation.data(), &Cancellation::cancelled, process.get(),
+        QObject::connect(options.cancellation.data(), &Cancellation::cancelled, &listening,
                          [&] { stop(Ending::cancelled); });
     }
     if (options.owner) {
-        // The owner is going: no event loop may turn again for this child, so it is killed and
-        // reaped here; the waiting coroutine resumes at the next turn, or as the application ends.
-        QObject::connect(options.owner.data(), &QObject::destroyed, process.get(), [&] {
+        // The owner is going: the child is killed, and the waiting coroutine resumes at the next
+        // turn (or as the application ends), letting go of the child without waiting for it.
+        QObject::connect(options.owner.data(), &QObject::destroyed, &listening, [&] {
             QObject::disconnect(process.get(), &QProcess::finished, &done, nullptr);
             if (process->state() != QProcess::NotRunning) {
                 if (ending == Ending::finished)
                     ending = Ending::cut;
                 process->kill();
-                process->waitForFinished(int(options.killGrace.count()));
             }
             Q_EMIT done.woken();
         });

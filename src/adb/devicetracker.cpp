@@ -2,6 +2,7 @@
 
 #include "adb/adbcommands.h"
 #include "adb/adbrunner.h"
+#include "adb/childreaper.h"
 
 #include <QLoggingCategory>
 #include <QProcess>
@@ -35,13 +36,7 @@ DeviceTracker::DeviceTracker(QString adbPath, Delays delays, QObject *parent)
 DeviceTracker::~DeviceTracker()
 {
     m_restart.stop();
-    if (m_process) {
-        m_process->disconnect(this);
-        if (m_process->state() != QProcess::NotRunning) {
-            m_process->kill();
-            m_process->waitForFinished(3000);
-        }
-    }
+    ChildReaper::release(m_process);
 }
 
 void DeviceTracker::start()
@@ -52,8 +47,7 @@ void DeviceTracker::start()
 
 void DeviceTracker::launch()
 {
-    if (m_process)
-        m_process->deleteLater();
+    ChildReaper::release(m_process);
     m_process = new QProcess(this);
     m_process->setProgram(m_adbPath);
     m_process->setArguments(AdbCommands::trackDevices().arguments);

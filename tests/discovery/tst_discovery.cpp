@@ -493,8 +493,9 @@ private Q_SLOTS:
         const qint64 pid = child->processId();
         QCOMPARE(::kill(pid_t(pid), 0), 0);
         model.reset();
-        // Reaped as well as killed: not even a zombie keeps the number.
-        QCOMPARE(::kill(pid_t(pid), 0), -1);
+        // Killed at once, and reaped once the event loop turns (no destructor waits for it):
+        // not even a zombie keeps the number.
+        QTRY_COMPARE(::kill(pid_t(pid), 0), -1);
     }
 };
 

@@ -11,7 +11,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -203,7 +202,7 @@ private Q_SLOTS:
         m_model.reset();
         m_stub.reset();
         if (m_fake)
-            QCOMPARE(processesUnder(m_fake->androidHome()), QStringList{});
+            QTRY_COMPARE(processesUnder(m_fake->androidHome()), QStringList{});
         m_fake.reset();
         qunsetenv("ANDROID_HOME");
     }
@@ -678,12 +677,9 @@ private Q_SLOTS:
         QTRY_VERIFY(m_fake->called(installOn(QStringLiteral("USB0001")).mid(0, 3)));
         QVERIFY(!run->isFinished());
 
-        QElapsedTimer clock;
-        clock.start();
         m_model.reset();
-        // The destructor gives up after the kill grace and 5 s more; it must not need to.
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(processesUnder(m_fake->androidHome()), QStringList{});
+        // Killed at once, and reaped once the event loop turns: no destructor waits for it.
+        QTRY_COMPARE(processesUnder(m_fake->androidHome()), QStringList{});
         const QJsonObject entry = lastHistoryEntry();
         QCOMPARE(entry.value(QStringLiteral("message")).toString(), Messages::cancelled());
         QCOMPARE(entry.value(QStringLiteral("adbSerial")).toString(), QStringLiteral("USB0001"));
