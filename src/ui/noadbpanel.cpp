@@ -2,6 +2,7 @@
 
 #include "adb/adbrunner.h"
 #include "setup/setupmodel.h"
+#include "ui/adbfiledialog.h"
 #include "ui/elidedlabel.h"
 #include "ui/linklabel.h"
 #include "ui/textstyles.h"
@@ -91,11 +92,7 @@ void NoAdbPanel::showAdbState()
 
 void NoAdbPanel::chooseAdb()
 {
-    auto *dialog = new QFileDialog(window(), tr("Choose adb"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setWindowModality(Qt::WindowModal);
+    QFileDialog *dialog = AdbFileDialog::make(window(), tr("Choose adb"));
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { useAdb(path); });
     dialog->open();
 }

@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "run/apkchecks.h"
 #include "setup/setupmodel.h"
+#include "ui/adbfiledialog.h"
 #include "ui/serveraddresseditor.h"
 #include "ui/textstyles.h"
 
@@ -228,11 +229,7 @@ void PreferencesDialog::describeAdb()
 
 void PreferencesDialog::openAdbChooser()
 {
-    auto *dialog = new QFileDialog(this, tr("Choose adb"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setWindowModality(Qt::WindowModal);
+    QFileDialog *dialog = AdbFileDialog::make(this, tr("Choose adb"));
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { chooseAdb(path); });
     dialog->open();
 }
