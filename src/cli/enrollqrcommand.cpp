@@ -48,16 +48,6 @@ QString tr(const char *text) { return QCoreApplication::translate("EnrollQrComma
 
 QString safe(const QString &text) { return TerminalText::field(text); }
 
-bool isTerminal(FILE *stream)
-{
-#if defined(Q_OS_UNIX)
-    return isatty(fileno(stream));
-#else
-    Q_UNUSED(stream)
-    return false;
-#endif
-}
-
 // One line of standard input, without its line break: typed without echo when standard input
 // is a terminal (the prompt then goes to stderr), else read as a script pipes it in.
 std::optional<QString> readPassword(const QString &ssid, QTextStream &err)
@@ -297,7 +287,7 @@ int run(const QCommandLineParser &parser, const QStringList &adbCandidates, QTex
 
     // With --json, standard output carries only the payload.
     QTextStream &show = json ? err : out;
-    show << TerminalQr::render(*matrix, isTerminal(json ? stderr : stdout));
+    show << TerminalQr::render(*matrix, TerminalQr::isTerminal(json ? stderr : stdout));
     show << tr("On each factory-fresh screen: tap the welcome screen six times, scan this code, and wait while it "
                "joins the Wi-Fi, downloads Tessary and makes it device owner; it then shows the kiosk.")
          << '\n';

@@ -19,25 +19,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-#endif
 
 namespace CommandLine {
-
-namespace {
-
-bool isTerminal(FILE *stream)
-{
-#if defined(Q_OS_UNIX)
-    return isatty(fileno(stream));
-#else
-    Q_UNUSED(stream)
-    return false;
-#endif
-}
-
-} // namespace
 
 int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json, Interruption &interruption)
 {
@@ -61,7 +44,7 @@ int pairByQrCode(const QCommandLineParser &parser, SetupModel &model, bool json,
     QTextStream &show = json ? err() : out();
     FILE *showStream = json ? stderr : stdout;
     if (matrix)
-        show << TerminalQr::render(*matrix, isTerminal(showStream));
+        show << TerminalQr::render(*matrix, TerminalQr::isTerminal(showStream));
     show << tr("On the screen: Settings \u2192 Developer options \u2192 Wireless debugging \u2192 Pair device "
                "with QR code, then scan this code.") << '\n'
          << payload.text() << '\n'

@@ -1,6 +1,20 @@
 #include "cli/terminalqr.h"
 
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
 namespace TerminalQr {
+
+bool isTerminal(FILE *stream)
+{
+#if defined(Q_OS_UNIX)
+    return isatty(fileno(stream));
+#else
+    Q_UNUSED(stream)
+    return false;
+#endif
+}
 
 QString render(const QrMatrix &matrix, bool forceColours)
 {

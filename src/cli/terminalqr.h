@@ -4,7 +4,12 @@
 
 #include <QString>
 
+#include <cstdio>
+
 namespace TerminalQr {
+
+// Whether the code goes to a terminal, whose colours render() must pin.
+bool isTerminal(FILE *stream);
 
 // The code as lines of half-block characters (two module rows per line) with its quiet
 // zone. With `forceColours`, ANSI colours pin it to dark on light, which phones need and
