@@ -1,6 +1,5 @@
 #include "adb/adbrunner.h"
 
-#include "adb/childreaper.h"
 #include "adb/cleanoutput.h"
 #include "async/signalwait.h"
 #include "async/waker.h"
@@ -176,8 +175,7 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
     Ending ending = Ending::finished;
     BoundedCapture capture(options.outputLimit);
 
-    // Should the frame end while the child runs (its owner gone), the child is let go of, not waited for.
-    const std::unique_ptr<QProcess, ChildReaper::Release> process(new QProcess);
+    auto process = std::make_unique<QProcess>();
     process->setProgram(path);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -204,29 +202,27 @@ QCoro::Task<CommandResult> run(QString path, QStringList arguments, double timeo
         process->terminate();
         killTimer.start(options.killGrace);
     };
-    // What reaches into this frame from outside listens through an object of the frame: the
-    // child may outlive the frame (let go of), the frame's references must not.
-    QObject listening;
-    QObject::connect(&terminateTimer, &QTimer::timeout, &listening, [&] { stop(Ending::timedOut); });
-    QObject::connect(&killTimer, &QTimer::timeout, &listening, [&] {
+    QObject::connect(&terminateTimer, &QTimer::timeout, process.get(), [&] { stop(Ending::timedOut); });
+    QObject::connect(&killTimer, &QTimer::timeout, process.get(), [&] {
         if (process->state() != QProcess::NotRunning) {
             qCDebug(lcAdb) << "still running after SIGTERM, killing" << path << arguments;
             process->kill();
         }
     });
     if (options.cancellation) {
-        QObject::connect(options.cancellation.data(), &Cancellation::cancelled, &listening,
+        QObject::connect(options.cancellation.data(), &Cancellation::cancelled, process.get(),
                          [&] { stop(Ending::cancelled); });
     }
     if (options.owner) {
-        // The owner is going: the child is killed, and the waiting coroutine resumes at the next
-        // turn (or as the application ends), letting go of the child without waiting for it.
-        QObject::connect(options.owner.data(), &QObject::destroyed, &listening, [&] {
+        // The owner is going: no event loop may turn again for this child, so it is killed and
+        // reaped here; the waiting coroutine resumes at the next turn, or as the application ends.
+        QObject::connect(options.owner.data(), &QObject::destroyed, process.get(), [&] {
             QObject::disconnect(process.get(), &QProcess::finished, &done, nullptr);
             if (process->state() != QProcess::NotRunning) {
                 if (ending == Ending::finished)
                     ending = Ending::cut;
                 process->kill();
+                process->waitForFinished(int(options.killGrace.count()));
             }
             Q_EMIT done.woken();
         });

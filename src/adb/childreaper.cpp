@@ -11,8 +11,9 @@ void release(QProcess *process)
         return;
     // Nobody listens any more: whatever the child still says goes nowhere.
     process->disconnect();
+    // An application that is ending takes no more children: what it holds has been deleted.
     QCoreApplication *application = QCoreApplication::instance();
-    if (!application) {
+    if (!application || QCoreApplication::closingDown()) {
         delete process;
         return;
     }
