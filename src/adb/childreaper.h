@@ -10,10 +10,4 @@ namespace ChildReaper {
 
 void release(QProcess *process);
 
-// For std::unique_ptr<QProcess, ChildReaper::Release>.
-struct Release
-{
-    void operator()(QProcess *process) const { release(process); }
-};
-
 } // namespace ChildReaper
